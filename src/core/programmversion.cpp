@@ -1,0 +1,3 @@
+#include "programmversion.h"
+
+QString FileVersion() { return QStringLiteral(SICHERHOF_VERSION); }

@@ -1,0 +1,24 @@
+#include "core/programmversion.h"
+#include "kennzeil/ui/form1.h"
+#include "platform/dialogport.h"
+#include "platform/pathmapping.h"
+#include "platform/ui/displayselection.h"
+#include "platform/ui/qtdialogport.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    platform::selectPlatformWithoutDisplay();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kennzeil"));
+    QApplication::setApplicationVersion(FileVersion());
+
+    platform::QtDialogPort port;
+    platform::setDialogPort(&port);
+
+    const QStringList arguments = QApplication::arguments().mid(1);
+    TForm1 window(arguments.isEmpty() ? QString()
+                                      : platform::hostArgumentToWindows(arguments.first()));
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
+
+namespace platform {
+
+// The Windows attribute bits the program uses.
+enum FileAttribute : quint32 {
+    FILE_ATTRIBUTE_READONLY = 0x01,
+    FILE_ATTRIBUTE_HIDDEN = 0x02,
+    FILE_ATTRIBUTE_SYSTEM = 0x04,
+    FILE_ATTRIBUTE_DIRECTORY = 0x10,
+    FILE_ATTRIBUTE_ARCHIVE = 0x20,
+    FILE_ATTRIBUTE_NORMAL = 0x80,
+};
+inline constexpr quint32 INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
+
+// GetFileAttributes of a Windows path: R from the owner's write bit, H from a
+// leading "." or the stored bit, S, A and stored H from user.DOSATTRIB ("0x.."),
+// A when the attribute is absent. A file written since its A was cleared here
+// has A again (user.SiHofAClear notes the last-write time of the clearing).
+// Folders: D, and R or A only when stored. FILE_ATTRIBUTE_NORMAL when no bit
+// is set. A link is followed; a dangling one counts as a plain file.
+// INVALID_FILE_ATTRIBUTES when the path cannot be examined (lastError tells
+// missing from the rest: ERROR_NOT_READY for a drive whose folder is gone).
+quint32 getFileAttributes(const QString& windowsPath);
+// SetFileAttributes: R changes the owner's write bit (and the group's and
+// others' where they had it; clearing R gives the owner's back), the rest goes
+// into user.DOSATTRIB. R of a folder is only stored, never taken from the
+// folder's mode. On a volume without extended attributes S, A and a stored H
+// are silently not kept (every file there shows A). A "." name stays hidden.
+bool setFileAttributes(const QString& windowsPath, quint32 attributes);
+
+// Same rules on a host path, for code that already enumerates host folders.
+quint32 hostFileAttributes(const QString& hostPath);
+
+enum class PathState { Exists, Missing, Unknown };
+// Tells a missing path from one that cannot be examined (no permission,
+// I/O error, dead mount, a drive whose folder is gone, an unknown drive):
+// only "Missing" may lead to a copy back or a deletion. A link counts as
+// existing even when its target is gone.
+PathState pathState(const QString& windowsPath);
+
+struct FileTimes {
+    QDateTime creation; // user.SiHofCTime, else birth time, else last write
+    QDateTime lastAccess;
+    QDateTime lastWrite;
+    QDateTime change; // status change time, read only
+};
+
+// All times are UTC with milliseconds (the host keeps nanoseconds; the stored
+// creation time keeps them too).
+bool getFileTimes(const QString& windowsPath, FileTimes* times);
+// SetFileTime: an invalid QDateTime leaves that time alone. The creation
+// time goes into user.SiHofCTime (silently not kept on a volume without
+// extended attributes). Changing the last-write time does not set A.
+bool setFileTimes(const QString& windowsPath, const QDateTime& creation,
+                  const QDateTime& lastAccess, const QDateTime& lastWrite);
+bool hostFileTimes(const QString& hostPath, FileTimes* times);
+
+} // namespace platform

@@ -1,0 +1,572 @@
+#include "fileoperations.h"
+
+#include "drivetable.h"
+#include "hostfiles.h"
+#include "lasterror.h"
+#include "volumes.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace platform {
+
+using namespace host;
+
+namespace {
+
+// Windows' ERROR_NOT_SAME_DEVICE: MoveFile cannot carry a folder to another volume.
+constexpr int kErrorNotSameDevice = 17;
+
+constexpr char kTempMarker[] = ".SiHof-";
+constexpr int kTempRandomLength = 6;
+
+// A write beyond RLIMIT_FSIZE raises SIGXFSZ, whose default action ends the
+// process. A backup that meets a file-size limit must report that one file
+// and go on, so the signal is blocked in the copying thread for the duration
+// of the copy (the write then fails with EFBIG) and a pending one is taken
+// off before the old mask returns. Blocking per thread instead of ignoring
+// the signal for the whole process keeps the disposition of the process as
+// it was and never hands an ignored SIGXFSZ down to programs we start.
+class FileSizeSignalGuard {
+public:
+    FileSizeSignalGuard() {
+        sigset_t only;
+        sigemptyset(&only);
+        sigaddset(&only, SIGXFSZ);
+        active_ = ::pthread_sigmask(SIG_BLOCK, &only, &previous_) == 0 &&
+                  !sigismember(&previous_, SIGXFSZ);
+    }
+    ~FileSizeSignalGuard() {
+        if (!active_)
+            return;
+        sigset_t pending;
+        if (::sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ)) {
+            sigset_t only;
+            sigemptyset(&only);
+            sigaddset(&only, SIGXFSZ);
+            const timespec noWait{};
+            while (::sigtimedwait(&only, nullptr, &noWait) == SIGXFSZ) {
+            }
+        }
+        ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    FileSizeSignalGuard(const FileSizeSignalGuard&) = delete;
+    FileSizeSignalGuard& operator=(const FileSizeSignalGuard&) = delete;
+
+private:
+    sigset_t previous_;
+    bool active_ = false;
+};
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() { reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+    void reset(int fd = -1) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_;
+};
+
+QByteArray parentOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash > 0 ? path.left(slash) : QByteArray("/");
+}
+
+QByteArray nameOf(const QByteArray& path) {
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+QByteArray temporaryNameFor(QByteArray name) {
+    const qsizetype extra = 1 + qsizetype(sizeof kTempMarker) - 1 + kTempRandomLength;
+    if (name.size() + extra > NAME_MAX) {
+        qsizetype keep = NAME_MAX - extra;
+        while (keep > 0 && (quint8(name[keep]) & 0xC0) == 0x80)
+            --keep; // never cut a UTF-8 sequence
+        name.truncate(keep);
+    }
+    static constexpr char kChars[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray random(kTempRandomLength, '\0');
+    for (char& c : random)
+        c = kChars[QRandomGenerator::global()->bounded(int(sizeof kChars) - 1)];
+    return '.' + name + kTempMarker + random;
+}
+
+bool copyRangeUnusable(int e) {
+    return e == EXDEV || e == ENOSYS || e == EOPNOTSUPP || e == EINVAL || e == EBADF;
+}
+
+// 0 or errno. copy_file_range lets the file system share or copy extents
+// itself; read/write takes over where it cannot (other file systems, older
+// kernels, pseudo files that report no data through it).
+int copyData(int in, int out, qint64 expectedSize) {
+    bool useRange = true;
+    qint64 copied = 0;
+    while (useRange) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+        if (n > 0) {
+            copied += n;
+        } else if (n == 0) {
+            if (copied > 0 || expectedSize == 0)
+                return 0;
+            useRange = false;
+        } else if (errno == EINTR) {
+            continue;
+        } else if (copyRangeUnusable(errno)) {
+            useRange = false;
+        } else {
+            return errno;
+        }
+    }
+    constexpr size_t kBlock = size_t(1) << 20;
+    const std::unique_ptr<char[]> buffer(new char[kBlock]);
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.get(), kBlock);
+        if (got == 0)
+            return 0;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(out, buffer.get() + done, size_t(got - done));
+            if (put < 0) {
+                if (errno == EINTR)
+                    continue;
+                return errno;
+            }
+            done += put;
+        }
+    }
+}
+
+// Every user.* attribute: the keyword stream, the stored attributes and the
+// creation time. A destination that keeps none takes the file without them,
+// as a FAT volume takes a file from NTFS.
+int copyUserXattrs(int in, int out) {
+    QList<QByteArray> names;
+    if (const int e = listXattrs(in, &names); e != 0)
+        return e == ENOTSUP ? 0 : e;
+    for (const QByteArray& name : names) {
+        if (!name.startsWith(kUserPrefix))
+            continue;
+        QByteArray value;
+        if (const int e = getXattr(in, name.constData(), &value); e != 0) {
+            if (e == ENODATA)
+                continue; // removed meanwhile
+            return e;
+        }
+        if (const int e = setXattr(out, name.constData(), value); e != 0)
+            return e == ENOTSUP ? 0 : e;
+    }
+    return 0;
+}
+
+// Renames without ever replacing: renameat2 where the file system has it,
+// else a hard link (which fails on an existing name), else a check right
+// before the rename (FAT, which has neither).
+int renameNoReplace(int fromDir, const char* from, int toDir, const char* to, bool folder) {
+    if (::renameat2(fromDir, from, toDir, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return errno;
+    if (!folder) {
+        if (::linkat(fromDir, from, toDir, to, 0) == 0) {
+            ::unlinkat(fromDir, from, 0);
+            return 0;
+        }
+        if (errno != EPERM && errno != ENOTSUP && errno != EMLINK)
+            return errno;
+    }
+    struct stat st;
+    if (::fstatat(toDir, to, &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return EEXIST;
+    if (errno != ENOENT)
+        return errno;
+    return ::renameat(fromDir, from, toDir, to) == 0 ? 0 : errno;
+}
+
+int openSource(const QByteArray& path) {
+    // O_NONBLOCK: a FIFO swapped in after the check must not hang the backup.
+    // O_NOATIME: a backup should not make every file look freshly read.
+    const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    const int fd = ::open(path.constData(), flags | O_NOATIME);
+    if (fd >= 0 || errno != EPERM)
+        return fd;
+    return ::open(path.constData(), flags);
+}
+
+bool isDriveRoot(const QString& windowsPath, const QByteArray& host) {
+    if (host == "/")
+        return true;
+    const Drive* drive = driveTable().find(windowsPath);
+    if (!drive)
+        return false;
+    QByteArray root = encode(drive->hostFolder);
+    QByteArray path = host;
+    while (root.size() > 1 && root.endsWith('/'))
+        root.chop(1);
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    return root == path;
+}
+
+bool isMountRoot(const struct statx& sx) {
+    return (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) &&
+           (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+}
+
+// Empties the folder dirFd (taken over). Never follows a link and never
+// enters another mount: what lies behind them is not part of the tree.
+// Goes on past failures and keeps the first one.
+void removeContents(int dirFd, dev_t device, int* firstError) {
+    auto note = [&](int e) {
+        if (*firstError == 0)
+            *firstError = e;
+    };
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        note(errno);
+        ::close(dirFd);
+        return;
+    }
+    const int fd = ::dirfd(dir);
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            if (errno != 0)
+                note(errno);
+            break;
+        }
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        struct statx sx;
+        if (::statx(fd, name, AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO, &sx) != 0) {
+            if (errno != ENOENT)
+                note(errno);
+            continue;
+        }
+        if (S_ISDIR(sx.stx_mode)) {
+            if (makedev(sx.stx_dev_major, sx.stx_dev_minor) != device || isMountRoot(sx)) {
+                note(EBUSY);
+                continue;
+            }
+            const int sub = ::openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub < 0) {
+                note(errno);
+                continue;
+            }
+            removeContents(sub, device, firstError);
+            if (::unlinkat(fd, name, AT_REMOVEDIR) != 0)
+                note(errno);
+        } else if (::unlinkat(fd, name, 0) != 0 && errno != ENOENT) {
+            note(errno);
+        }
+    }
+    ::closedir(dir);
+}
+
+bool trash(const QByteArray& host, const QString& windowsPath) {
+    struct stat st;
+    if (::lstat(host.constData(), &st) != 0)
+        return failOnPath(errno, host, windowsPath);
+    if (!QFile::moveToTrash(QFile::decodeName(host)))
+        return failWith(ERROR_ACCESS_DENIED);
+    return true;
+}
+
+} // namespace
+
+bool isTemporaryCopyName(const QString& name) {
+    const qsizetype tail = qsizetype(sizeof kTempMarker) - 1 + kTempRandomLength;
+    if (!name.startsWith(u'.') || name.size() < 2 + tail)
+        return false;
+    if (!QStringView(name).sliced(name.size() - tail).startsWith(QLatin1String(kTempMarker)))
+        return false;
+    for (QChar c : QStringView(name).last(kTempRandomLength))
+        if (c.unicode() > 127 || !c.isLetterOrNumber())
+            return false;
+    return true;
+}
+
+bool copyFile(const QString& source, const QString& destination, bool failIfExists, bool durable) {
+    QByteArray from, to;
+    if (!resolve(source, &from) || !resolve(destination, &to))
+        return false;
+
+    struct stat src;
+    if (::stat(from.constData(), &src) != 0)
+        return failOnPath(errno, from, source);
+    // Checked before opening: opening a FIFO waits for a writer, opening a
+    // device may act on it.
+    if (!S_ISREG(src.st_mode))
+        return failWith(ERROR_ACCESS_DENIED, S_ISDIR(src.st_mode) ? EISDIR : EINVAL);
+
+    struct stat old;
+    if (::lstat(to.constData(), &old) == 0) {
+        if (failIfExists)
+            return failWith(ERROR_FILE_EXISTS, EEXIST);
+        if (S_ISDIR(old.st_mode))
+            return failWith(ERROR_ACCESS_DENIED, EISDIR);
+        if (old.st_dev == src.st_dev && old.st_ino == src.st_ino)
+            return failWith(ERROR_SHARING_VIOLATION, 0); // onto itself, as Windows refuses
+        // As CopyFile: a read-only destination is not replaced. (A hidden one
+        // is, unlike CopyFile: every dot-file is hidden here and could never
+        // be backed up again.)
+        if (S_ISREG(old.st_mode) && !(old.st_mode & S_IWUSR))
+            return failWith(ERROR_ACCESS_DENIED, EACCES);
+    } else if (errno != ENOENT) {
+        return failOnPath(errno, to, destination);
+    }
+
+    Fd in(openSource(from));
+    if (in.get() < 0)
+        return failOnPath(errno, from, source);
+    struct stat opened;
+    if (::fstat(in.get(), &opened) != 0)
+        return fail(errno);
+    if (!S_ISREG(opened.st_mode))
+        return failWith(ERROR_ACCESS_DENIED, EINVAL);
+
+    const QByteArray folder = parentOf(to);
+    const QByteArray name = nameOf(to);
+    Fd dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0)
+        return failOnPath(errno, folder, destination);
+
+    QByteArray temp;
+    Fd out;
+    for (int attempt = 0; attempt < 100 && out.get() < 0; ++attempt) {
+        temp = temporaryNameFor(name);
+        out.reset(::openat(dir.get(), temp.constData(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600));
+        if (out.get() < 0 && errno != EEXIST)
+            return fail(errno);
+    }
+    if (out.get() < 0)
+        return fail(EEXIST);
+
+    int error = 0;
+    {
+        const FileSizeSignalGuard guard;
+        error = copyData(in.get(), out.get(), opened.st_size);
+    }
+    if (error == 0 && streamsPossible(source) && streamsPossible(destination))
+        error = copyUserXattrs(in.get(), out.get());
+    if (error == 0) {
+        // Owner first: chown clears set-id bits the mode then restores. Only
+        // root may give a file away; FAT keeps no owner, which is no failure.
+        if (::geteuid() == 0) {
+            [[maybe_unused]] const int owned = ::fchown(out.get(), opened.st_uid, opened.st_gid);
+        }
+        // Attributes last, so a read-only source does not lock the copy
+        // against its own extended attributes; FAT refuses modes it cannot keep.
+        if (::fchmod(out.get(), opened.st_mode & 07777) != 0 && errno != EPERM && errno != ENOTSUP)
+            error = errno;
+    }
+    if (error == 0) {
+        const timespec times[2] = {opened.st_atim, opened.st_mtim};
+        if (::futimens(out.get(), times) != 0)
+            error = errno;
+    }
+    if (error == 0 && durable && ::fsync(out.get()) != 0)
+        error = errno;
+    // close reports delayed write errors of some file systems (NFS).
+    if (::close(out.release()) != 0 && error == 0)
+        error = errno;
+    if (error == 0) {
+        if (failIfExists)
+            error =
+                renameNoReplace(dir.get(), temp.constData(), dir.get(), name.constData(), false);
+        else if (::renameat(dir.get(), temp.constData(), dir.get(), name.constData()) != 0)
+            error = errno;
+    }
+    if (error != 0) {
+        ::unlinkat(dir.get(), temp.constData(), 0);
+        if (error == EEXIST)
+            return failWith(ERROR_FILE_EXISTS, EEXIST);
+        return fail(error);
+    }
+    // The new name must be on disk too before a caller deletes the source.
+    if (durable && ::fsync(dir.get()) != 0)
+        return fail(errno);
+    return true;
+}
+
+bool moveFile(const QString& source, const QString& destination) {
+    QByteArray from, to;
+    if (!resolve(source, &from) || !resolve(destination, &to))
+        return false;
+    struct stat src;
+    if (::lstat(from.constData(), &src) != 0)
+        return failOnPath(errno, from, source);
+
+    const int e =
+        renameNoReplace(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), S_ISDIR(src.st_mode));
+    if (e == 0)
+        return true;
+    if (e == EEXIST)
+        return failWith(ERROR_ALREADY_EXISTS, e);
+    if (e != EXDEV)
+        return failOnPath(e, to, destination);
+
+    // Another volume: the source goes only once its copy is on disk.
+    if (S_ISDIR(src.st_mode))
+        return failWith(kErrorNotSameDevice, EXDEV);
+    if (S_ISLNK(src.st_mode)) {
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(from.constData(), target.data(), size_t(target.size()));
+        if (n < 0)
+            return fail(errno);
+        target.truncate(n);
+        if (::symlink(target.constData(), to.constData()) != 0)
+            return errno == EEXIST ? failWith(ERROR_ALREADY_EXISTS, EEXIST) : fail(errno);
+    } else {
+        if (!copyFile(source, destination, true, true)) {
+            if (lastError().code == ERROR_FILE_EXISTS)
+                setLastError(ERROR_ALREADY_EXISTS, EEXIST);
+            return false;
+        }
+    }
+    if (::unlink(from.constData()) != 0) {
+        // Not moved after all: take the copy back so the caller sees one file, not two.
+        const int failed = errno;
+        ::unlink(to.constData());
+        return fail(failed);
+    }
+    return true;
+}
+
+bool deleteFile(const QString& path) {
+    QByteArray host;
+    if (!resolve(path, &host))
+        return false;
+    struct stat st;
+    if (::lstat(host.constData(), &st) != 0)
+        return failOnPath(errno, host, path);
+    if (S_ISDIR(st.st_mode))
+        return failWith(ERROR_ACCESS_DENIED, EISDIR);
+    if (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
+        return failWith(ERROR_ACCESS_DENIED, EACCES);
+    if (::unlink(host.constData()) != 0)
+        return failOnPath(errno, host, path);
+    return true;
+}
+
+bool moveToTrash(const QString& path) {
+    QByteArray host;
+    if (!resolve(path, &host))
+        return false;
+    return trash(host, path);
+}
+
+bool removeDirectory(const QString& path) {
+    QByteArray host;
+    if (!resolve(path, &host))
+        return false;
+    if (::rmdir(host.constData()) != 0)
+        return failOnPath(errno, host, path);
+    return true;
+}
+
+bool createDirectories(const QString& path) {
+    QByteArray host;
+    if (!resolve(path, &host))
+        return false;
+    // A medium that is not connected leaves its empty mount folder, or no
+    // folder at all: creating one would send the backup to the system disk.
+    if (driveFolderMissing(path))
+        return failWith(ERROR_NOT_READY, ENOENT);
+    while (host.size() > 1 && host.endsWith('/'))
+        host.chop(1);
+
+    QList<qsizetype> missing;
+    struct stat st;
+    qsizetype end = host.size();
+    while (end > 0 && ::stat(host.left(end).constData(), &st) != 0) {
+        if (errno != ENOENT)
+            return failOnPath(errno, host.left(end), path);
+        missing.prepend(end);
+        end = host.lastIndexOf('/', end - 1);
+    }
+    if (end > 0 && !S_ISDIR(st.st_mode))
+        return failWith(ERROR_ALREADY_EXISTS, ENOTDIR);
+    for (qsizetype cut : missing)
+        if (::mkdir(host.left(cut).constData(), 0777) != 0 && errno != EEXIST)
+            return fail(errno);
+    if (::stat(host.constData(), &st) != 0)
+        return fail(errno);
+    if (!S_ISDIR(st.st_mode))
+        return failWith(ERROR_ALREADY_EXISTS, EEXIST);
+    return true;
+}
+
+bool deleteTree(const QString& path, bool toTrash) {
+    QByteArray host;
+    if (!resolve(path, &host))
+        return false;
+    if (isDriveRoot(path, host))
+        return failWith(ERROR_ACCESS_DENIED, EBUSY); // never a whole drive
+    if (toTrash)
+        return trash(host, path);
+
+    struct stat st;
+    if (::lstat(host.constData(), &st) != 0)
+        return failOnPath(errno, host, path);
+    if (!S_ISDIR(st.st_mode)) {
+        if (::unlink(host.constData()) != 0)
+            return fail(errno);
+        return true;
+    }
+    const int fd = ::open(host.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return fail(errno);
+    int firstError = 0;
+    removeContents(fd, st.st_dev, &firstError);
+    if (firstError != 0)
+        return fail(firstError);
+    if (::rmdir(host.constData()) != 0)
+        return fail(errno);
+    return true;
+}
+
+bool syncVolume(const QString& path) {
+    QByteArray host;
+    if (!resolve(path, &host))
+        return false;
+    Fd fd(::open(host.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (fd.get() < 0)
+        return failOnPath(errno, host, path);
+    if (::syncfs(fd.get()) != 0)
+        return fail(errno);
+    return true;
+}
+
+} // namespace platform

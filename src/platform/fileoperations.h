@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// Everything here takes Windows paths and sets lastError on failure.
+
+// CopyFile for regular files: the copy goes to a temporary name in the
+// destination folder, gets the source's times, mode and every user.* extended
+// attribute, and is renamed over the destination only when complete. A failed
+// copy leaves neither a partial destination nor the temporary file, and an
+// existing destination stays as it was. As CopyFile, it fails with
+// ERROR_ACCESS_DENIED on a read-only destination and with ERROR_FILE_EXISTS on
+// an existing one when failIfExists. On a volume without extended attributes
+// the copy goes without them. A file-size limit (RLIMIT_FSIZE) makes the copy
+// fail with ERROR_FILE_TOO_LARGE instead of ending the process.
+// durable: the copy is flushed to disk before it is renamed (for moves, where
+// the source is deleted afterwards).
+bool copyFile(const QString& source, const QString& destination, bool failIfExists,
+              bool durable = false);
+
+// MoveFile: never replaces an existing destination (ERROR_ALREADY_EXISTS).
+// Across volumes: copy (durable), then delete the source; a symbolic link is
+// moved as a link, a folder not at all.
+bool moveFile(const QString& source, const QString& destination);
+
+// DeleteFile: fails on a read-only file, as on Windows.
+bool deleteFile(const QString& path);
+
+// Freedesktop trash.
+bool moveToTrash(const QString& path);
+
+// RemoveDirectory: the folder must be empty.
+bool removeDirectory(const QString& path);
+
+// CreateDirectory with every missing parent; true when the folder exists
+// afterwards. Fails with ERROR_NOT_READY when the drive's own folder is
+// missing (a medium not connected) instead of creating it.
+bool createDirectories(const QString& path);
+
+// Deletes a folder with everything in it, read-only files too (or moves it to
+// the trash). Never follows a symbolic link: a link is removed as a link.
+// Never enters another mount inside the tree, and refuses a drive's root.
+// Goes on past a failure and reports the first one.
+bool deleteTree(const QString& path, bool toTrash);
+
+// Flushes the file system that holds the path (syncfs), at the end of a backup job.
+bool syncVolume(const QString& path);
+
+// copyFile writes into ".<name>.SiHof-XXXXXX" next to the destination. Only a
+// crash leaves one behind; this tells such leftovers from the user's files.
+bool isTemporaryCopyName(const QString& name);
+
+} // namespace platform

@@ -1,0 +1,280 @@
+#include "findfiles.h"
+
+#include "hostfiles.h"
+#include "lasterror.h"
+#include "volumes.h"
+
+#include <QFile>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+using namespace host;
+
+namespace {
+
+// FindFirstFile hands its mask to the file system in the DOS flavour of
+// wildcards, and so do we:
+//   "?"                 any one character except ".", or nothing at a "." or
+//                       at the end of the name ("file?.txt" finds "file.txt")
+//   "*" before "."      anything up to the last "." of the name
+//   "." before "?", "*" or at the end: a "." or the end of the name
+//                       ("*.*" finds "Makefile", "*." finds names without extension)
+//   other "*"           anything
+class MaskMatcher {
+public:
+    explicit MaskMatcher(const QString& mask) {
+        if (mask == QLatin1String("*") || mask == QLatin1String("*.*")) {
+            all_ = true;
+            return;
+        }
+        const QString m = mask.toCaseFolded();
+        for (qsizetype i = 0; i < m.size(); ++i) {
+            const QChar c = m[i];
+            const QChar next = i + 1 < m.size() ? m[i + 1] : QChar();
+            if (c == u'?')
+                expr_.push_back({Kind::AnyOne, c});
+            else if (c == u'*')
+                expr_.push_back({next == u'.' ? Kind::UpToLastDot : Kind::Any, c});
+            else if (c == u'.' && (next == u'?' || next == u'*' || next.isNull()))
+                expr_.push_back({Kind::DotOrEnd, c});
+            else
+                expr_.push_back({Kind::Literal, c});
+        }
+    }
+
+    bool matches(const QString& rawName) const {
+        if (all_)
+            return true;
+        const QString name = rawName.toCaseFolded();
+        const qsizetype length = name.size();
+        const qsizetype lastDot = name.lastIndexOf(u'.');
+        const qsizetype n = expr_.size();
+        QVarLengthArray<char, 64> current(n + 1), next(n + 1);
+        std::fill(current.begin(), current.end(), 0);
+        current[0] = 1;
+        closure(current, name, 0);
+        for (qsizetype i = 0; i < length; ++i) {
+            const QChar c = name[i];
+            std::fill(next.begin(), next.end(), 0);
+            bool any = false;
+            for (qsizetype e = 0; e < n; ++e) {
+                if (!current[e])
+                    continue;
+                const Element& x = expr_[e];
+                qsizetype to = -1;
+                switch (x.kind) {
+                case Kind::Any:
+                    to = e;
+                    break;
+                case Kind::UpToLastDot:
+                    if (!(c == u'.' && i == lastDot))
+                        to = e;
+                    break;
+                case Kind::AnyOne:
+                    if (c != u'.')
+                        to = e + 1;
+                    break;
+                case Kind::DotOrEnd:
+                    if (c == u'.')
+                        to = e + 1;
+                    break;
+                case Kind::Literal:
+                    if (c == x.c)
+                        to = e + 1;
+                    break;
+                }
+                if (to >= 0) {
+                    next[to] = 1;
+                    any = true;
+                }
+            }
+            if (!any)
+                return false;
+            std::swap(current, next);
+            closure(current, name, i + 1);
+        }
+        return current[n] != 0;
+    }
+
+private:
+    enum class Kind : char { Literal, Any, UpToLastDot, AnyOne, DotOrEnd };
+    struct Element {
+        Kind kind;
+        QChar c;
+    };
+
+    // The elements that may match nothing at this place of the name.
+    void closure(QVarLengthArray<char, 64>& states, const QString& name, qsizetype at) const {
+        const bool atEnd = at == name.size();
+        const bool atDot = !atEnd && name[at] == u'.';
+        for (qsizetype e = 0; e < expr_.size(); ++e) {
+            if (!states[e])
+                continue;
+            switch (expr_[e].kind) {
+            case Kind::Any:
+            case Kind::UpToLastDot:
+                states[e + 1] = 1;
+                break;
+            case Kind::AnyOne:
+                if (atEnd || atDot)
+                    states[e + 1] = 1;
+                break;
+            case Kind::DotOrEnd:
+                if (atEnd)
+                    states[e + 1] = 1;
+                break;
+            case Kind::Literal:
+                break;
+            }
+        }
+    }
+
+    QList<Element> expr_;
+    bool all_ = false;
+};
+
+struct DirCloser {
+    void operator()(DIR* d) const { ::closedir(d); }
+};
+
+bool isDotOrDotDot(const char* n) {
+    return n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'));
+}
+
+} // namespace
+
+bool nameMatchesMask(const QString& name, const QString& mask) {
+    return MaskMatcher(mask).matches(name);
+}
+
+// This runs over every file of a backup, so per entry it costs one statx and,
+// on volumes with extended attributes, one llistxattr (a getxattr more only
+// for the few files that carry stored attributes); names that do not match
+// the mask cost nothing but readdir. The result is sorted by name without
+// regard to case, as NTFS lists a folder, so logs and reports come out the
+// same on every run.
+bool findFiles(const QString& windowsPattern, quint32 attributeMask, QList<FindData>* result) {
+    result->clear();
+    const qsizetype sep =
+        std::max(windowsPattern.lastIndexOf(u'\\'), windowsPattern.lastIndexOf(u'/'));
+    if (sep < 0)
+        return failWith(ERROR_PATH_NOT_FOUND);
+    const QString folder = windowsPattern.left(sep + 1);
+    const QString mask = windowsPattern.mid(sep + 1);
+    if (mask.isEmpty())
+        return failWith(ERROR_FILE_NOT_FOUND);
+
+    QByteArray path;
+    if (!resolve(folder, &path))
+        return false;
+    const int dirFd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) // a missing folder is ERROR_PATH_NOT_FOUND, as the pattern's folder
+        return failOnPath(errno, path + "/" + encode(mask), windowsPattern);
+    std::unique_ptr<DIR, DirCloser> dir(::fdopendir(dirFd));
+    if (!dir) {
+        const int e = errno;
+        ::close(dirFd);
+        return fail(e);
+    }
+
+    const MaskMatcher matcher(mask);
+    bool xattrs = streamsPossible(folder);
+    if (!path.endsWith('/'))
+        path += '/';
+    const qsizetype prefix = path.size();
+    constexpr quint32 kFiltered =
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY;
+
+    QList<FindData> found;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir.get());
+        if (!entry) {
+            // A listing cut short must not pass for a complete one: a mirror
+            // would delete what it did not see.
+            if (errno != 0)
+                return fail(errno);
+            break;
+        }
+        const char* raw = entry->d_name;
+        if (isDotOrDotDot(raw))
+            continue;
+        switch (entry->d_type) {
+        case DT_FIFO:
+        case DT_SOCK:
+        case DT_CHR:
+        case DT_BLK:
+            continue;
+        default:
+            break;
+        }
+        const QString name = QFile::decodeName(raw);
+        if (!matcher.matches(name))
+            continue;
+
+        Status status;
+        if (const int e = statPath(dirFd, raw, false, &status); e != 0) {
+            if (e == ENOENT)
+                continue; // deleted since readdir
+            return fail(e);
+        }
+        bool followLink = false;
+        bool linkToFolder = false;
+        if (S_ISLNK(status.mode)) {
+            Status target;
+            if (statPath(dirFd, raw, true, &target) != 0)
+                continue; // dangling: there is nothing to copy
+            if (S_ISREG(target.mode)) {
+                status = target;
+                followLink = true;
+            } else if (S_ISDIR(target.mode)) {
+                linkToFolder = true;
+                status.mode = S_IFREG | (status.mode & 07777);
+                status.size = 0;
+            } else {
+                continue;
+            }
+        } else if (!S_ISREG(status.mode) && !S_ISDIR(status.mode)) {
+            continue;
+        }
+
+        Stored stored;
+        if (xattrs && !linkToFolder) {
+            path.truncate(prefix);
+            path += raw;
+            if (readStored(path.constData(), followLink, &stored) == ENOTSUP)
+                xattrs = false; // the volume keeps none after all: spare the rest the call
+        }
+        const quint32 attributes = attributesOf(status, raw[0] == '.', stored);
+        if ((attributes & kFiltered) & ~attributeMask)
+            continue;
+
+        FindData data;
+        data.name = name;
+        data.attributes = attributes;
+        data.size = S_ISDIR(status.mode) ? 0 : status.size;
+        data.creation = toDateTime(creationOf(status, stored));
+        data.lastAccess = toDateTime(status.access);
+        data.lastWrite = toDateTime(status.write);
+        found.push_back(std::move(data));
+    }
+
+    std::sort(found.begin(), found.end(), [](const FindData& a, const FindData& b) {
+        const int c = QString::compare(a.name, b.name, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.name < b.name;
+    });
+    *result = std::move(found);
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,120 @@
+#include "pathmapping.h"
+
+#include "drivetable.h"
+#include "lasterror.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace platform {
+
+namespace {
+
+bool isAsciiLetter(QChar c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+// Drops empty and "." segments; ".." removes the previous one and stops at the root.
+QStringList normalisedSegments(const QStringList& parts) {
+    QStringList out;
+    for (const QString& part : parts) {
+        if (part.isEmpty() || part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            if (!out.isEmpty())
+                out.removeLast();
+            continue;
+        }
+        out << part;
+    }
+    return out;
+}
+
+QString hostPathUnder(const QString& folder, const QStringList& segments) {
+    if (segments.isEmpty())
+        return folder;
+    return (folder == QLatin1String("/") ? QString() : folder) + u'/' + segments.join(u'/');
+}
+
+QString notFound() {
+    setLastError(ERROR_PATH_NOT_FOUND);
+    return {};
+}
+
+} // namespace
+
+bool isBlindDestination(const QString& windowsPath) {
+    if (windowsPath.size() < 3)
+        return false;
+    for (int i = 0; i < 3; ++i)
+        if (windowsPath[i] != u'\\' && windowsPath[i] != u'/')
+            return false;
+    return true;
+}
+
+QString toHostPath(const QString& windowsPath) {
+    if (isBlindDestination(windowsPath))
+        return notFound();
+    QString p = windowsPath;
+    p.replace(u'/', u'\\');
+    if (p.startsWith(QLatin1String("\\\\?\\UNC\\"), Qt::CaseInsensitive))
+        p = QStringLiteral("\\\\") + p.mid(8);
+    else if (p.startsWith(QLatin1String("\\\\?\\")))
+        p = p.mid(4);
+
+    QStringList rest;
+    if (p.startsWith(QLatin1String("\\\\"))) {
+        const QStringList parts = p.mid(2).split(u'\\');
+        if (parts.size() < 2 || parts[0].isEmpty() || parts[1].isEmpty())
+            return notFound();
+        rest = parts.mid(2);
+    } else if (p.size() >= 2 && isAsciiLetter(p[0]) && p[1] == u':' &&
+               (p.size() == 2 || p[2] == u'\\')) {
+        rest = p.mid(2).split(u'\\');
+    } else {
+        return notFound(); // relative, or "C:x" relative to a drive's current folder
+    }
+    const Drive* drive = driveTable().find(p);
+    if (!drive)
+        return notFound();
+    return hostPathUnder(drive->hostFolder, normalisedSegments(rest));
+}
+
+QString toWindowsPath(const QString& hostPath) {
+    if (!hostPath.startsWith(u'/'))
+        return notFound();
+    const QString path =
+        hostPathUnder(QStringLiteral("/"), normalisedSegments(hostPath.split(u'/')));
+    const Drive* drive = driveTable().findByHostPath(path);
+    if (!drive)
+        return notFound();
+    QString rest = drive->hostFolder == QLatin1String("/") ? path.mid(1)
+                                                           : path.mid(drive->hostFolder.size() + 1);
+    rest.replace(u'/', u'\\');
+    return drive->root + u'\\' + rest;
+}
+
+QString hostArgumentToWindows(const QString& argument) {
+    const QString& a = argument;
+    if (a.isEmpty() || a.startsWith(u'\\') ||
+        (a.size() >= 2 && isAsciiLetter(a[0]) && a[1] == u':'))
+        return a; // already a Windows path
+    QString host;
+    if (a.startsWith(QLatin1String("~/"))) {
+        host = QDir::homePath() + a.mid(1);
+    } else if (a.startsWith(u'/')) {
+        // "/B" and its kind are switches, not the host's top folders.
+        if (!a.mid(1).contains(u'/') && !QFileInfo::exists(a))
+            return a;
+        host = a;
+    } else if (a.startsWith(QLatin1String("./")) || a.startsWith(QLatin1String("../")) ||
+               (a.contains(u'/') && QFileInfo::exists(a))) {
+        host = QDir::current().absoluteFilePath(a);
+    } else {
+        return a;
+    }
+    const QString windows = toWindowsPath(host);
+    return windows.isEmpty() ? a : windows;
+}
+
+} // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// ShellExecute "open": a document, folder or web address with the desktop's
+// handler (xdg-open), not waited for.
+bool openWithDesktop(const QString& windowsPathOrUrl);
+
+struct ProgramResult {
+    bool started = false;
+    bool finished = false; // false when the wait timed out
+    int exitCode = -1;
+    QString errorText;     // German, empty when started
+};
+
+// Starts a program without a shell, the arguments passed as written, and
+// waits (timeoutMs < 0: without limit). Paths may be in Windows or host form.
+ProgramResult startProgramAndWait(const QString& program, const QStringList& arguments,
+                                  const QString& workingFolder = {}, int timeoutMs = -1);
+bool startProgramDetached(const QString& program, const QStringList& arguments,
+                          const QString& workingFolder = {});
+
+// Opens a file in an outside text editor and waits: $VISUAL, $EDITOR, else a
+// known desktop editor.
+ProgramResult openInEditorAndWait(const QString& windowsPath);
+
+} // namespace platform

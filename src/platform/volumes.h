@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+namespace platform {
+
+struct VolumeInformation {
+    bool ok = false;
+    QString label;
+    QString fileSystemName;
+    quint32 serialNumber = 0;
+};
+
+// GetVolumeInformation for the drive holding the Windows path ("C:\", "\\srv\share\").
+VolumeInformation getVolumeInformation(const QString& windowsPath);
+
+// SetVolumeLabel without root rights: writes the label into the marker file
+// at the volume's root; reading a label prefers that file.
+bool setVolumeLabel(const QString& windowsRoot, const QString& label);
+inline constexpr const char* kVolumeLabelFile = ".SiHof-Datentraeger";
+
+// GetDriveType of "X:" or a network root; DRIVE_NO_ROOT_DIR when not in the table
+// or when the host folder is missing.
+int getDriveType(const QString& windowsPath);
+
+// GetDiskFreeSpaceEx: bytes free for the caller and in all.
+bool getDiskFreeSpace(const QString& windowsPath, qint64* freeBytes, qint64* totalBytes);
+
+// "A:" .. "Z:" roots of the drive table, in letter order, followed by shares.
+QStringList logicalDrives();
+
+// The volume keeps user extended attributes (named streams): known from the
+// file system name or probed once per volume.
+bool streamsPossible(const QString& windowsPath);
+
+// The probe behind streamsPossible for a host folder: sets and removes a user.*
+// attribute on a file of its own, created exclusively there and deleted again.
+// False also when no probe file can be created (missing or read-only folder).
+bool probeUserAttributes(const QString& hostFolder);
+
+} // namespace platform

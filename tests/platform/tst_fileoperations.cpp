@@ -1,0 +1,346 @@
+#include "platform/drivetable.h"
+#include "platform/fileoperations.h"
+#include "platform/lasterror.h"
+#include "support/testdrives.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+using namespace platform;
+
+namespace {
+
+QByteArray enc(const QString& host) {
+    return QFile::encodeName(host);
+}
+
+bool rawSet(const QString& host, const char* name, const QByteArray& value) {
+    return ::setxattr(enc(host).constData(), name, value.constData(), size_t(value.size()), 0) == 0;
+}
+
+QByteArray rawGet(const QString& host, const char* name) {
+    char buf[512];
+    const ssize_t n = ::getxattr(enc(host).constData(), name, buf, sizeof buf);
+    return n < 0 ? QByteArray("<none>") : QByteArray(buf, n);
+}
+
+QByteArray contentOf(const QString& host) {
+    QFile f(host);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+struct stat statOf(const QString& host) {
+    struct stat st {};
+    ::lstat(enc(host).constData(), &st);
+    return st;
+}
+
+// Every entry of a folder, so a test sees leftovers of any name.
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+void setTimes(const QString& host, timespec access, timespec write) {
+    const timespec times[2] = {access, write};
+    QCOMPARE(::utimensat(AT_FDCWD, enc(host).constData(), times, 0), 0);
+}
+
+} // namespace
+
+class TestFileOperations : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestDrives> drives_;
+    QString t_; // host root of T:
+    int counter_ = 0;
+
+    // A fresh folder per row: "T:\<n>" and its host path.
+    QString freshFolder(QString* host) {
+        const QString path = "T:\\" + QString::number(++counter_);
+        *host = t_ + "/" + QString::number(counter_);
+        QDir().mkpath(*host);
+        return path;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        drives_ = std::make_unique<TestDrives>();
+        t_ = drives_->add('T');
+        drives_->add('F', "STICK", "FAT32", "wechselbar");
+        drives_->addMissing('M');
+        drives_->apply();
+    }
+    void cleanupTestCase() { drives_.reset(); }
+
+    void copyCarriesEverything_data() {
+        QTest::addColumn<QString>("destination");
+        QTest::addColumn<bool>("streams");
+        QTest::newRow("same volume") << "T:\\Ziel\\kopie.txt" << true;
+        QTest::newRow("FAT volume") << "F:\\Ziel\\kopie.txt" << false;
+    }
+    void copyCarriesEverything() {
+        QFETCH(QString, destination);
+        QFETCH(bool, streams);
+        const QString src = drives_->writeFile("T:\\Quelle\\brief.txt", QByteArray(300000, 'q'));
+        QVERIFY(!src.isEmpty());
+        QCOMPARE(::chmod(enc(src).constData(), 0640), 0);
+        QVERIFY(rawSet(src, "user.SiHofDSc", "Urlaub;Strand"));
+        QVERIFY(rawSet(src, "user.DOSATTRIB", "0x22"));
+        QVERIFY(rawSet(src, "user.SiHofCTime", "1400000000.123456789"));
+        setTimes(src, {1600000000, 111111111}, {1500000000, 123456789});
+
+        QVERIFY(platform::createDirectories(destination.left(destination.lastIndexOf('\\'))));
+        QVERIFY(copyFile("T:\\Quelle\\brief.txt", destination, false));
+        const QString dst = drives_->hostRoot(destination[0]) + "/Ziel/kopie.txt";
+        const struct stat st = statOf(dst); // before reading it changes the access time
+        QCOMPARE(contentOf(dst), QByteArray(300000, 'q'));
+        QCOMPARE(st.st_mode & 07777, mode_t(0640));
+        QCOMPARE(st.st_mtim.tv_sec, time_t(1500000000));
+        QCOMPARE(st.st_mtim.tv_nsec, 123456789L);
+        QCOMPARE(st.st_atim.tv_nsec, 111111111L);
+        const QByteArray none("<none>");
+        QCOMPARE(rawGet(dst, "user.SiHofDSc"), streams ? QByteArray("Urlaub;Strand") : none);
+        QCOMPARE(rawGet(dst, "user.DOSATTRIB"), streams ? QByteArray("0x22") : none);
+        QCOMPARE(rawGet(dst, "user.SiHofCTime"),
+                 streams ? QByteArray("1400000000.123456789") : none);
+        QCOMPARE(entriesOf(QFileInfo(dst).path()), QStringList{"kopie.txt"});
+        QVERIFY(deleteTree(destination.left(destination.lastIndexOf('\\')), false));
+    }
+
+    void copyOntoExisting_data() {
+        QTest::addColumn<bool>("failIfExists");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<int>("error"); // 0: the copy replaces the destination
+
+        QTest::newRow("replace") << false << false << 0;
+        QTest::newRow("fail if exists") << true << false << int(ERROR_FILE_EXISTS);
+        QTest::newRow("read-only destination") << false << true << int(ERROR_ACCESS_DENIED);
+    }
+    void copyOntoExisting() {
+        QFETCH(bool, failIfExists);
+        QFETCH(bool, readOnly);
+        QFETCH(int, error);
+        QString host;
+        const QString folder = freshFolder(&host);
+        drives_->writeFile(folder + "\\neu.txt", "neu");
+        drives_->writeFile(folder + "\\alt.txt", "alt");
+        if (readOnly)
+            QCOMPARE(::chmod(enc(host + "/alt.txt").constData(), 0444), 0);
+
+        QCOMPARE(copyFile(folder + "\\neu.txt", folder + "\\alt.txt", failIfExists), error == 0);
+        if (error != 0)
+            QCOMPARE(lastError().code, error);
+        QCOMPARE(contentOf(host + "/alt.txt"), error == 0 ? QByteArray("neu") : "alt");
+        QCOMPARE(entriesOf(host), (QStringList{"alt.txt", "neu.txt"}));
+    }
+
+    void copyRejectsNonRegular_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("error");
+        QTest::newRow("folder") << "ordner" << int(ERROR_ACCESS_DENIED);
+        QTest::newRow("FIFO") << "rohr" << int(ERROR_ACCESS_DENIED); // must not hang either
+        QTest::newRow("link to folder") << "verweis" << int(ERROR_ACCESS_DENIED);
+        QTest::newRow("missing") << "fehlt" << int(ERROR_FILE_NOT_FOUND);
+    }
+    void copyRejectsNonRegular() {
+        QFETCH(QString, source);
+        QFETCH(int, error);
+        QString host;
+        const QString folder = freshFolder(&host);
+        QVERIFY(QDir(host).mkdir("ordner"));
+        QCOMPARE(::mkfifo(enc(host + "/rohr").constData(), 0600), 0);
+        QVERIFY(QFile::link("ordner", host + "/verweis"));
+        QVERIFY(QDir(host).mkdir("ziel"));
+
+        QVERIFY(!copyFile(folder + "\\" + source, folder + "\\ziel\\x", false));
+        QCOMPARE(lastError().code, error);
+        QVERIFY(entriesOf(host + "/ziel").isEmpty());
+    }
+
+    // A file-size limit: the copy fails with EFBIG instead of SIGXFSZ ending
+    // the process, and nothing of it stays behind.
+    void copyUnderFileSizeLimit() {
+        QString host;
+        const QString folder = freshFolder(&host);
+        drives_->writeFile(folder + "\\gross.bin", QByteArray(256 * 1024, 'g'));
+        drives_->writeFile(folder + "\\ziel.bin", "alt");
+
+        struct rlimit saved;
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        struct rlimit limited = saved;
+        limited.rlim_cur = 64 * 1024;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const bool copied = copyFile(folder + "\\gross.bin", folder + "\\ziel.bin", false);
+        const int code = lastError().code;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+
+        QVERIFY(!copied);
+        QCOMPARE(code, int(ERROR_FILE_TOO_LARGE));
+        QCOMPARE(contentOf(host + "/ziel.bin"), QByteArray("alt"));
+        QCOMPARE(entriesOf(host), (QStringList{"gross.bin", "ziel.bin"}));
+    }
+
+    void moveNeverReplaces_data() {
+        QTest::addColumn<bool>("folders");
+        QTest::newRow("file onto file") << false;
+        QTest::newRow("folder onto empty folder") << true;
+    }
+    void moveNeverReplaces() {
+        QFETCH(bool, folders);
+        QString host;
+        const QString folder = freshFolder(&host);
+        if (folders) {
+            drives_->writeFile(folder + "\\a\\inhalt.txt", "a");
+            QVERIFY(QDir(host).mkdir("b"));
+        } else {
+            drives_->writeFile(folder + "\\a", "a");
+            drives_->writeFile(folder + "\\b", "b");
+        }
+        QVERIFY(!moveFile(folder + "\\a", folder + "\\b"));
+        QCOMPARE(lastError().code, int(ERROR_ALREADY_EXISTS));
+        QCOMPARE(entriesOf(host), (QStringList{"a", "b"}));
+        if (!folders)
+            QCOMPARE(contentOf(host + "/b"), QByteArray("b"));
+
+        QVERIFY(moveFile(folder + "\\a", folder + "\\c"));
+        QCOMPARE(entriesOf(host), (QStringList{"b", "c"}));
+    }
+
+    // The keyword stream and the attributes go along to another file system.
+    void moveAcrossVolumes() {
+        QTemporaryDir shm("/dev/shm/sihof-XXXXXX");
+        if (!shm.isValid())
+            QSKIP("/dev/shm is not available");
+        struct stat a, b;
+        if (::stat(enc(t_).constData(), &a) != 0 || ::stat(enc(shm.path()).constData(), &b) != 0 ||
+            a.st_dev == b.st_dev)
+            QSKIP("the temp folder and /dev/shm are one file system");
+
+        const QByteArray previous = qgetenv("SICHERHOF_LAUFWERKE");
+        qputenv("SICHERHOF_LAUFWERKE", "T=" + enc(t_) + ";S=" + enc(shm.path()));
+        reloadDriveTable();
+        const QString src = drives_->writeFile("T:\\wandert.txt", "Inhalt");
+        QVERIFY(rawSet(src, "user.SiHofDSc", "Stichwort"));
+        QVERIFY(rawSet(src, "user.DOSATTRIB", "0x21"));
+        setTimes(src, {1600000000, 5}, {1500000000, 987654321});
+        const bool moved = moveFile("T:\\wandert.txt", "S:\\wandert.txt");
+        const bool movedOnto = moveFile("S:\\wandert.txt", "T:\\Fehlt\\x.txt");
+        qputenv("SICHERHOF_LAUFWERKE", previous);
+        reloadDriveTable();
+
+        QVERIFY(moved);
+        QVERIFY(!movedOnto);
+        const QString dst = shm.path() + "/wandert.txt";
+        QVERIFY(!QFile::exists(src));
+        QCOMPARE(contentOf(dst), QByteArray("Inhalt"));
+        QCOMPARE(rawGet(dst, "user.SiHofDSc"), QByteArray("Stichwort"));
+        QCOMPARE(rawGet(dst, "user.DOSATTRIB"), QByteArray("0x21"));
+        QCOMPARE(statOf(dst).st_mtim.tv_nsec, 987654321L);
+        QCOMPARE(entriesOf(shm.path()), QStringList{"wandert.txt"});
+    }
+
+    void deleteFile_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("error"); // 0: deleted
+        QTest::newRow("plain file") << "datei" << 0;
+        QTest::newRow("read-only file") << "schreibgeschuetzt" << int(ERROR_ACCESS_DENIED);
+        QTest::newRow("folder") << "ordner" << int(ERROR_ACCESS_DENIED);
+        QTest::newRow("missing") << "fehlt" << int(ERROR_FILE_NOT_FOUND);
+    }
+    void deleteFile() {
+        QFETCH(QString, name);
+        QFETCH(int, error);
+        QString host;
+        const QString folder = freshFolder(&host);
+        drives_->writeFile(folder + "\\datei", "x");
+        drives_->writeFile(folder + "\\schreibgeschuetzt", "x");
+        QCOMPARE(::chmod(enc(host + "/schreibgeschuetzt").constData(), 0444), 0);
+        QVERIFY(QDir(host).mkdir("ordner"));
+
+        QCOMPARE(platform::deleteFile(folder + "\\" + name), error == 0);
+        if (error != 0)
+            QCOMPARE(lastError().code, error);
+        QStringList remaining{"datei", "ordner", "schreibgeschuetzt"};
+        if (error == 0)
+            remaining.removeOne(name);
+        QCOMPARE(entriesOf(host), remaining);
+    }
+
+    // Links inside the tree and the tree itself being a link: what they point
+    // to is outside and survives.
+    void deleteTreeKeepsWhatLinksPointTo() {
+        QString host;
+        const QString folder = freshFolder(&host);
+        drives_->writeFile(folder + "\\aussen\\wichtig.txt", "bleibt");
+        drives_->writeFile(folder + "\\baum\\a\\b\\tief.txt", "x");
+        drives_->writeFile(folder + "\\baum\\nurlesen.txt", "x");
+        QCOMPARE(::chmod(enc(host + "/baum/nurlesen.txt").constData(), 0444), 0);
+        QVERIFY(QFile::link(host + "/aussen", host + "/baum/a/nach-aussen"));
+        QVERIFY(QFile::link(host + "/aussen/wichtig.txt", host + "/baum/datei-aussen"));
+        QVERIFY(QFile::link(host + "/aussen", host + "/verweis"));
+
+        QVERIFY(deleteTree(folder + "\\baum", false));
+        QVERIFY(deleteTree(folder + "\\verweis", false));
+        QCOMPARE(entriesOf(host), QStringList{"aussen"});
+        QCOMPARE(contentOf(host + "/aussen/wichtig.txt"), QByteArray("bleibt"));
+
+        QVERIFY(!deleteTree("T:\\", false));
+        QVERIFY(QFile::exists(host + "/aussen/wichtig.txt"));
+    }
+
+    void createDirectories() {
+        QString host;
+        const QString folder = freshFolder(&host);
+        QVERIFY(platform::createDirectories(folder + "\\a\\b\\c"));
+        QVERIFY(QFileInfo(host + "/a/b/c").isDir());
+        QVERIFY(platform::createDirectories(folder + "\\a\\b\\c")); // exists: fine
+
+        drives_->writeFile(folder + "\\datei", "x");
+        QVERIFY(!platform::createDirectories(folder + "\\datei\\unter"));
+
+        // A medium not connected: its folder is not made up on the system disk.
+        QVERIFY(!platform::createDirectories("M:\\Sicherung\\Montag"));
+        QCOMPARE(lastError().code, int(ERROR_NOT_READY));
+        QVERIFY(!QFileInfo::exists(drives_->hostRoot('M')));
+    }
+
+    void removeDirectoryAndSync() {
+        QString host;
+        const QString folder = freshFolder(&host);
+        drives_->writeFile(folder + "\\voll\\x", "x");
+        QVERIFY(!removeDirectory(folder + "\\voll"));
+        QCOMPARE(lastError().code, int(ERROR_DIR_NOT_EMPTY));
+        QVERIFY(QFile::remove(host + "/voll/x"));
+        QVERIFY(removeDirectory(folder + "\\voll"));
+        QVERIFY(syncVolume(folder));
+        QVERIFY(!syncVolume("M:\\"));
+    }
+
+    void temporaryNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("temporary");
+        QTest::newRow("ours") << ".brief.txt.SiHof-aZ09xQ" << true;
+        QTest::newRow("no leading dot") << "brief.txt.SiHof-aZ09xQ" << false;
+        QTest::newRow("suffix too short") << ".brief.txt.SiHof-aZ09x" << false;
+        QTest::newRow("user's dot file") << ".bashrc" << false;
+    }
+    void temporaryNames() {
+        QFETCH(QString, name);
+        QFETCH(bool, temporary);
+        QCOMPARE(isTemporaryCopyName(name), temporary);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileOperations)
+#include "tst_fileoperations.moc"

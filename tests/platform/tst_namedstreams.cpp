@@ -1,0 +1,156 @@
+#include "platform/lasterror.h"
+#include "platform/namedstreams.h"
+#include "support/testdrives.h"
+
+#include <QFile>
+#include <QtTest>
+
+#include <memory>
+
+#include <sys/xattr.h>
+
+using namespace platform;
+
+namespace {
+
+bool rawSet(const QString& host, const char* name, const QByteArray& value) {
+    return ::setxattr(QFile::encodeName(host).constData(), name, value.constData(),
+                      size_t(value.size()), 0) == 0;
+}
+
+QStringList rawNames(const QString& host) {
+    char buf[4096];
+    const ssize_t n = ::listxattr(QFile::encodeName(host).constData(), buf, sizeof buf);
+    QStringList names;
+    if (n > 0)
+        for (const QByteArray& name : QByteArray(buf, n).split('\0'))
+            if (!name.isEmpty())
+                names << QString::fromUtf8(name);
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+class TestNamedStreams : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestDrives> drives_;
+    int counter_ = 0;
+
+    QString freshFile(const QString& drive, QString* host) {
+        const QString path = drive + ":\\datei" + QString::number(++counter_) + ".txt";
+        *host = drives_->writeFile(path, "Inhalt");
+        return path;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        drives_ = std::make_unique<TestDrives>();
+        drives_->add('T');
+        drives_->add('F', "STICK", "FAT32", "wechselbar");
+        drives_->apply();
+    }
+    void cleanupTestCase() { drives_.reset(); }
+
+    void roundTrip_data() {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("keyword stream") << "SiHofDSc"
+                                        << "SiHofDSc" << QString("Urlaub;Brücke").toUtf8();
+        QTest::newRow("other case") << "SiHofDSc"
+                                    << "SIHOFDSC" << QByteArray("x");
+        QTest::newRow("binary") << "Bild"
+                                << "bild" << QByteArray("\0\1\2\xff", 4);
+        QTest::newRow("empty") << "leer"
+                               << "leer" << QByteArray();
+        QTest::newRow("umlaut name") << "Überblick"
+                                     << "überblick" << QByteArray("ü");
+    }
+    void roundTrip() {
+        QFETCH(QString, written);
+        QFETCH(QString, read);
+        QFETCH(QByteArray, content);
+        QString host;
+        const QString path = freshFile("T", &host);
+        QVERIFY(writeStream(path, written, content));
+        QByteArray back("vorher");
+        QVERIFY(readStream(path, read, &back));
+        QCOMPARE(back, content);
+        QCOMPARE(listStreams(path), QStringList{written});
+        QVERIFY(deleteStream(path, read));
+        QVERIFY(!readStream(path, written, &back));
+        QCOMPARE(lastError().code, int(ERROR_FILE_NOT_FOUND));
+        QVERIFY(deleteStream(path, written)); // none left: still fine
+    }
+
+    // A stream another system wrote under another spelling is replaced, not doubled.
+    void otherSpellings() {
+        QString host;
+        const QString path = freshFile("T", &host);
+        QVERIFY(rawSet(host, "user.sihofdsc", "alt"));
+        QVERIFY(writeStream(path, "SiHofDSc", "neu"));
+        QCOMPARE(rawNames(host), QStringList{"user.sihofdsc"});
+        QByteArray back;
+        QVERIFY(readStream(path, "SiHofDSc", &back));
+        QCOMPARE(back, QByteArray("neu"));
+
+        QVERIFY(rawSet(host, "user.SIHOFDSC", "zweite"));
+        QVERIFY(writeStream(path, "SIHOFDSC", "eins"));
+        QCOMPARE(rawNames(host), QStringList{"user.SIHOFDSC"});
+        QVERIFY(rawSet(host, "user.sihofDSC", "dritte"));
+        QVERIFY(deleteStream(path, "SiHofDSc"));
+        QVERIFY(rawNames(host).isEmpty());
+    }
+
+    void attributesAreNoStreams() {
+        QString host;
+        const QString path = freshFile("T", &host);
+        QVERIFY(rawSet(host, "user.DOSATTRIB", "0x20"));
+        QVERIFY(rawSet(host, "user.SiHofCTime", "1.0"));
+        QVERIFY(rawSet(host, "user.SiHofDSc", "x"));
+        QCOMPARE(listStreams(path), QStringList{"SiHofDSc"});
+        QVERIFY(!writeStream(path, "dosattrib", "0x7"));
+        QCOMPARE(lastError().code, int(ERROR_INVALID_NAME));
+        QByteArray back;
+        QVERIFY(!readStream(path, "DOSATTRIB", &back));
+    }
+
+    void invalidNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("empty") << "";
+        QTest::newRow("colon") << "a:$DATA";
+        QTest::newRow("backslash") << "a\\b";
+    }
+    void invalidNames() {
+        QFETCH(QString, name);
+        QString host;
+        const QString path = freshFile("T", &host);
+        QVERIFY(!writeStream(path, name, "x"));
+        QCOMPARE(lastError().code, int(ERROR_INVALID_NAME));
+        QVERIFY(rawNames(host).isEmpty());
+    }
+
+    void fatVolumeHasNoStreams() {
+        QString host;
+        const QString path = freshFile("F", &host);
+        QVERIFY(!writeStream(path, "SiHofDSc", "x"));
+        QCOMPARE(lastError().code, int(ERROR_NOT_SUPPORTED));
+        QVERIFY(rawNames(host).isEmpty());
+        QByteArray back;
+        QVERIFY(!readStream(path, "SiHofDSc", &back));
+        QCOMPARE(lastError().code, int(ERROR_FILE_NOT_FOUND));
+        QVERIFY(listStreams(path).isEmpty());
+        QVERIFY(deleteStream(path, "SiHofDSc"));
+    }
+
+    void missingFile() {
+        QVERIFY(!writeStream("T:\\fehlt.txt", "SiHofDSc", "x"));
+        QCOMPARE(lastError().code, int(ERROR_FILE_NOT_FOUND));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNamedStreams)
+#include "tst_namedstreams.moc"

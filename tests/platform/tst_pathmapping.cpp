@@ -1,0 +1,306 @@
+#include "platform/environment.h"
+#include "platform/lasterror.h"
+#include "platform/pathmapping.h"
+#include "platform/specialfolders.h"
+#include "support/testdrives.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using namespace platform;
+
+namespace {
+
+// Restores an environment variable when the test ends.
+class EnvGuard {
+public:
+    explicit EnvGuard(const char* name)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {}
+    ~EnvGuard() {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+} // namespace
+
+// The drives of every test: C: and a share side by side, D: nested inside C:.
+//   <base>/c        C:
+//   <base>/c/data   D:
+//   <base>/nas      \\nas\Daten
+class TestPathMapping : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void toHostPath_data();
+    void toHostPath();
+    void toWindowsPath_data();
+    void toWindowsPath();
+    void hostArgument_data();
+    void hostArgument();
+    void blindDestination();
+    void specialPlacesInWindowsForm_data();
+    void specialPlacesInWindowsForm();
+
+private:
+    std::unique_ptr<TestDrives> drives_;
+    QString base_;
+};
+
+void TestPathMapping::init() {
+    drives_ = std::make_unique<TestDrives>();
+    base_ = drives_->basePath();
+    for (const char* folder : {"/c/data", "/nas"})
+        QVERIFY(QDir().mkpath(base_ + folder));
+    drives_->addEntry("c=" + base_ + "/c");
+    drives_->addEntry("D=" + base_ + "/c/data");
+    drives_->addEntry("\\\\nas\\Daten=" + base_ + "/nas");
+    drives_->apply();
+}
+
+void TestPathMapping::cleanup() {
+    drives_.reset();
+}
+
+void TestPathMapping::toHostPath_data() {
+    QTest::addColumn<QString>("windows");
+    QTest::addColumn<QString>("host");    // below the base folder; empty: not mappable
+    QTest::addColumn<QString>("canonic"); // what the host path maps back to
+
+    QTest::newRow("plain") << "C:\\Daten\\a.txt"
+                           << "/c/Daten/a.txt"
+                           << "C:\\Daten\\a.txt";
+    QTest::newRow("lower-case letter, slashes") << "c:/Daten/a.txt"
+                                                << "/c/Daten/a.txt"
+                                                << "C:\\Daten\\a.txt";
+    QTest::newRow("umlauts and blanks") << "C:\\Ärger mit Öl\\Übersicht ß.txt"
+                                        << "/c/Ärger mit Öl/Übersicht ß.txt"
+                                        << "C:\\Ärger mit Öl\\Übersicht ß.txt";
+    QTest::newRow("dots and doubled separators") << "C:\\.\\a\\\\b\\.\\c\\..\\d\\"
+                                                 << "/c/a/b/d"
+                                                 << "C:\\a\\b\\d";
+    QTest::newRow("dot-dot stops at the root") << "C:\\a\\..\\..\\..\\x"
+                                               << "/c/x"
+                                               << "C:\\x";
+    QTest::newRow("drive alone") << "C:"
+                                 << "/c"
+                                 << "C:\\";
+    QTest::newRow("drive root") << "c:\\"
+                                << "/c"
+                                << "C:\\";
+    QTest::newRow("nested drive") << "D:\\f.txt"
+                                  << "/c/data/f.txt"
+                                  << "D:\\f.txt";
+    QTest::newRow("dot-dot never leaves a nested drive") << "D:\\..\\f.txt"
+                                                         << "/c/data/f.txt"
+                                                         << "D:\\f.txt";
+    QTest::newRow("share, other case") << "\\\\NAS\\daten\\x\\y.txt"
+                                       << "/nas/x/y.txt"
+                                       << "\\\\nas\\Daten\\x\\y.txt";
+    QTest::newRow("share root") << "\\\\nas\\Daten\\"
+                                << "/nas"
+                                << "\\\\nas\\Daten\\";
+    QTest::newRow("dot-dot stops at the share") << "\\\\nas\\Daten\\..\\..\\z"
+                                                << "/nas/z"
+                                                << "\\\\nas\\Daten\\z";
+    QTest::newRow("long path prefix") << "\\\\?\\C:\\x"
+                                      << "/c/x"
+                                      << "C:\\x";
+    QTest::newRow("unknown drive") << "Q:\\x"
+                                   << ""
+                                   << "";
+    QTest::newRow("unknown share") << "\\\\nas\\Fremd\\x"
+                                   << ""
+                                   << "";
+    QTest::newRow("server without share") << "\\\\nas"
+                                          << ""
+                                          << "";
+    QTest::newRow("blind destination") << "\\\\\\nas\\Daten\\x"
+                                       << ""
+                                       << "";
+    QTest::newRow("relative") << "Daten\\a.txt"
+                              << ""
+                              << "";
+    QTest::newRow("relative to a drive") << "C:Daten"
+                                         << ""
+                                         << "";
+    QTest::newRow("rooted without drive") << "\\Daten"
+                                          << ""
+                                          << "";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
+}
+
+void TestPathMapping::toHostPath() {
+    QFETCH(QString, windows);
+    QFETCH(QString, host);
+    QFETCH(QString, canonic);
+
+    clearLastError();
+    const QString mapped = platform::toHostPath(windows);
+    if (host.isEmpty()) {
+        QCOMPARE(mapped, QString());
+        QCOMPARE(lastError().code, int(ERROR_PATH_NOT_FOUND));
+        return;
+    }
+    QCOMPARE(mapped, base_ + host);
+    QCOMPARE(platform::toWindowsPath(mapped), canonic);
+}
+
+void TestPathMapping::toWindowsPath_data() {
+    QTest::addColumn<QString>("host"); // below the base folder unless it starts with "!"
+    QTest::addColumn<QString>("windows");
+
+    QTest::newRow("below C:") << "/c/x/y"
+                              << "C:\\x\\y";
+    QTest::newRow("root of C:") << "/c"
+                                << "C:\\";
+    QTest::newRow("root with slash") << "/c/"
+                                     << "C:\\";
+    QTest::newRow("longest prefix wins") << "/c/data/f.txt"
+                                         << "D:\\f.txt";
+    QTest::newRow("root of nested drive") << "/c/data"
+                                          << "D:\\";
+    QTest::newRow("prefix by name only") << "/c/data2/f.txt"
+                                         << "C:\\data2\\f.txt";
+    QTest::newRow("share") << "/nas/sub/ü b.txt"
+                           << "\\\\nas\\Daten\\sub\\ü b.txt";
+    QTest::newRow("unclean") << "/c//x/./y/../z"
+                             << "C:\\x\\z";
+    QTest::newRow("dot-dot out of the drive") << "/c/data/../x"
+                                              << "C:\\x";
+    QTest::newRow("outside every drive") << "/anderswo/x"
+                                         << "";
+    QTest::newRow("sibling of the base") << "!/"
+                                         << "";
+    QTest::newRow("relative") << "!c/x"
+                              << "";
+}
+
+void TestPathMapping::toWindowsPath() {
+    QFETCH(QString, host);
+    QFETCH(QString, windows);
+
+    const QString path = host.startsWith('!') ? host.mid(1) : base_ + host;
+    QCOMPARE(platform::toWindowsPath(path), windows);
+}
+
+void TestPathMapping::hostArgument_data() {
+    QTest::addColumn<QString>("argument"); // "@" stands for the base folder
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("switch") << "/B"
+                            << "/B";
+    QTest::newRow("plain name") << "Woche.dsd"
+                                << "Woche.dsd";
+    QTest::newRow("windows path") << "C:\\Jobs\\Woche.dsd"
+                                  << "C:\\Jobs\\Woche.dsd";
+    QTest::newRow("windows path with slashes") << "c:/Jobs/x"
+                                               << "c:/Jobs/x";
+    QTest::newRow("share") << "\\\\nas\\Daten"
+                           << "\\\\nas\\Daten";
+    QTest::newRow("absolute, not yet there") << "@/c/Jobs/Neu.dsd"
+                                             << "C:\\Jobs\\Neu.dsd";
+    QTest::newRow("dot slash") << "./Neu.dsd"
+                               << "C:\\Jobs\\Neu.dsd";
+    QTest::newRow("dot dot slash") << "../data/x"
+                                   << "D:\\x";
+    QTest::newRow("existing relative file") << "Teil/Woche.dsd"
+                                            << "C:\\Jobs\\Teil\\Woche.dsd";
+    QTest::newRow("missing relative file") << "Teil/Fehlt.dsd"
+                                           << "Teil/Fehlt.dsd";
+    QTest::newRow("home") << "~/Woche.dsd"
+                          << "C:\\home\\Woche.dsd";
+    QTest::newRow("outside every drive") << "/nirgends/x.dsd"
+                                         << "/nirgends/x.dsd";
+}
+
+void TestPathMapping::hostArgument() {
+    QFETCH(QString, argument);
+    QFETCH(QString, expected);
+
+    EnvGuard home("HOME");
+    qputenv("HOME", QFile::encodeName(base_ + "/c/home"));
+    QVERIFY(QDir().mkpath(base_ + "/c/Jobs/Teil"));
+    QFile existing(base_ + "/c/Jobs/Teil/Woche.dsd");
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(base_ + "/c/Jobs"));
+
+    argument.replace('@', base_);
+    const QString result = hostArgumentToWindows(argument);
+    QDir::setCurrent(previous);
+    QCOMPARE(result, expected);
+}
+
+void TestPathMapping::blindDestination() {
+    QVERIFY(isBlindDestination("\\\\\\"));
+    QVERIFY(isBlindDestination("\\\\\\Sicherung\\x.txt"));
+    QVERIFY(!isBlindDestination("\\\\nas\\Daten"));
+    QVERIFY(!isBlindDestination("C:\\\\\\x"));
+    QVERIFY(!isBlindDestination("\\\\"));
+}
+
+void TestPathMapping::specialPlacesInWindowsForm_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("profile") << "csidl"
+                             << "C:\\home\\";
+    QTest::newRow("userprofile, odd case") << "UserProfile"
+                                           << "C:\\home";
+    QTest::newRow("appdata") << "APPDATA"
+                             << "C:\\home\\.config";
+    QTest::newRow("localappdata") << "localappdata"
+                                  << "C:\\home\\.local\\share";
+    QTest::newRow("homedrive") << "HOMEDRIVE"
+                               << "C:";
+    QTest::newRow("homepath") << "homepath"
+                              << "\\home";
+    QTest::newRow("temp from TMPDIR") << "Temp"
+                                      << "D:\\tmp";
+    QTest::newRow("username from USERNAME") << "username"
+                                            << "anna";
+    QTest::newRow("computername") << "COMPUTERNAME"
+                                  << "BUERO-PC";
+    QTest::newRow("any other, any case") << "sicherhof_probe"
+                                         << "Wert 1";
+    QTest::newRow("unset") << "SICHERHOF_GIBTESNICHT"
+                           << "";
+}
+
+void TestPathMapping::specialPlacesInWindowsForm() {
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+
+    EnvGuard home("HOME"), config("XDG_CONFIG_HOME"), data("XDG_DATA_HOME"), temp("TEMP"),
+        tmp("TMP"), tmpdir("TMPDIR"), user("USERNAME"), computer("COMPUTERNAME"),
+        probe("SICHERHOF_PROBE");
+    qputenv("HOME", QFile::encodeName(base_ + "/c/home"));
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("TEMP");
+    qunsetenv("TMP");
+    qputenv("TMPDIR", QFile::encodeName(base_ + "/c/data/tmp"));
+    qputenv("USERNAME", "anna");
+    qputenv("COMPUTERNAME", "BUERO-PC");
+    qputenv("SICHERHOF_PROBE", "Wert 1");
+
+    const QString value = name == "csidl" ? specialFolder(CSIDL_PROFILE) : environmentValue(name);
+    QCOMPARE(value, expected);
+}
+
+QTEST_GUILESS_MAIN(TestPathMapping)
+#include "tst_pathmapping.moc"

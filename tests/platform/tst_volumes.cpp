@@ -1,0 +1,227 @@
+#include "platform/drivetable.h"
+#include "platform/lasterror.h"
+#include "platform/volumes.h"
+#include "support/testdrives.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/xattr.h>
+
+using namespace platform;
+
+namespace {
+
+// Whether the folder's file system keeps user attributes, asked directly.
+bool folderKeepsUserAttributes(const QString& folder) {
+    const QString path = folder + "/probe-of-the-test";
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.close();
+    const bool ok = ::setxattr(QFile::encodeName(path).constData(), "user.test", "1", 1, 0) == 0;
+    QFile::remove(path);
+    return ok;
+}
+
+} // namespace
+
+class TestVolumes : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void labelMarkerWins_data();
+    void labelMarkerWins();
+    void setVolumeLabelRoundTrip();
+    void volumeInformation();
+    void driveType_data();
+    void driveType();
+    void streams_data();
+    void streams();
+    void probeTouchesNothing();
+    void freeSpace();
+    void logicalDrivesInOrder();
+};
+
+void TestVolumes::labelMarkerWins_data() {
+    QTest::addColumn<bool>("hasMarker");
+    QTest::addColumn<QByteArray>("marker");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("no marker: table label") << false << QByteArray() << "SYSTEM";
+    QTest::newRow("marker") << true << QByteArray("Urlaub\n") << "Urlaub";
+    QTest::newRow("first line, trimmed, UTF-8 with BOM")
+        << true << QByteArray("\xEF\xBB\xBF  Ärger  \r\nzweite Zeile\n") << "Ärger";
+    QTest::newRow("empty marker clears the label") << true << QByteArray() << "";
+}
+
+void TestVolumes::labelMarkerWins() {
+    QFETCH(bool, hasMarker);
+    QFETCH(QByteArray, marker);
+    QFETCH(QString, label);
+
+    TestDrives drives;
+    const QString root = drives.add('T', "SYSTEM");
+    drives.apply();
+    if (hasMarker) {
+        QFile f(root + "/" + kVolumeLabelFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(marker);
+    }
+    const VolumeInformation info = getVolumeInformation("T:\\");
+    QVERIFY(info.ok);
+    QCOMPARE(info.label, label);
+}
+
+void TestVolumes::setVolumeLabelRoundTrip() {
+    TestDrives drives;
+    const QString root = drives.add('T', "SYSTEM");
+    drives.apply();
+
+    QVERIFY(setVolumeLabel("t:\\", "Sicherung Ü 2024"));
+    QCOMPARE(getVolumeInformation("T:\\Daten").label, QStringLiteral("Sicherung Ü 2024"));
+    QVERIFY(setVolumeLabel("T:", "Neu"));
+    QCOMPARE(getVolumeInformation("T:\\").label, QStringLiteral("Neu"));
+    // Only the marker is there: no temporary file of the atomic write stays behind.
+    QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{kVolumeLabelFile});
+
+    clearLastError();
+    QVERIFY(!setVolumeLabel("Q:\\", "x"));
+    QCOMPARE(lastError().code, int(ERROR_PATH_NOT_FOUND));
+}
+
+void TestVolumes::volumeInformation() {
+    TestDrives drives;
+    drives.add('F', "STICK", "FAT32", "wechselbar");
+    drives.add('T');
+    drives.addMissing('M');
+    drives.apply();
+
+    const VolumeInformation fat = getVolumeInformation("F:\\");
+    QVERIFY(fat.ok);
+    QCOMPARE(fat.fileSystemName, QStringLiteral("FAT32"));
+    QCOMPARE(fat.label, QStringLiteral("STICK"));
+
+    // Without a file system in the entry the host's own name shows.
+    const VolumeInformation plain = getVolumeInformation("T:\\");
+    QVERIFY(plain.ok);
+    QVERIFY(!plain.fileSystemName.isEmpty());
+    QCOMPARE(getVolumeInformation("T:\\").serialNumber, plain.serialNumber);
+    // Both folders live on the same host volume.
+    QCOMPARE(fat.serialNumber, plain.serialNumber);
+
+    clearLastError();
+    QVERIFY(!getVolumeInformation("M:\\").ok);
+    QCOMPARE(lastError().code, int(ERROR_NOT_READY));
+    clearLastError();
+    QVERIFY(!getVolumeInformation("Q:\\").ok);
+    QCOMPARE(lastError().code, int(ERROR_PATH_NOT_FOUND));
+}
+
+void TestVolumes::driveType_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("type");
+
+    QTest::newRow("fixed by default") << "T:\\" << int(DRIVE_FIXED);
+    QTest::newRow("removable, lower case") << "f:" << int(DRIVE_REMOVABLE);
+    QTest::newRow("network") << "N:\\" << int(DRIVE_REMOTE);
+    QTest::newRow("cd-rom") << "R:\\" << int(DRIVE_CDROM);
+    QTest::newRow("share") << "\\\\nas\\Daten\\" << int(DRIVE_REMOTE);
+    QTest::newRow("host folder missing") << "M:\\" << int(DRIVE_NO_ROOT_DIR);
+    QTest::newRow("letter not in the table") << "Q:\\" << int(DRIVE_NO_ROOT_DIR);
+}
+
+void TestVolumes::driveType() {
+    QFETCH(QString, path);
+    QFETCH(int, type);
+
+    TestDrives drives;
+    drives.add('T');
+    drives.add('F', "STICK", "FAT32", "wechselbar");
+    drives.add('N', {}, {}, "netz");
+    drives.add('R', "CD", "udf", "cdrom");
+    drives.addMissing('M');
+    drives.addEntry("\\\\nas\\Daten=" + drives.add('S'));
+    drives.apply();
+    QCOMPARE(getDriveType(path), type);
+}
+
+void TestVolumes::streams_data() {
+    QTest::addColumn<QString>("fileSystem");
+    QTest::addColumn<int>("expected"); // -1: what the host's folder really does
+
+    QTest::newRow("FAT32") << "FAT32" << 0;
+    QTest::newRow("exFAT") << "exFAT" << 0;
+    QTest::newRow("vfat") << "vfat" << 0;
+    QTest::newRow("msdos") << "MSDOS" << 0;
+    QTest::newRow("ext4") << "ext4" << 1;
+    QTest::newRow("btrfs") << "btrfs" << 1;
+    QTest::newRow("unnamed: probed") << "" << -1;
+    QTest::newRow("unknown name: probed") << "fuse.irgendwas" << -1;
+}
+
+void TestVolumes::streams() {
+    QFETCH(QString, fileSystem);
+    QFETCH(int, expected);
+
+    TestDrives drives;
+    const QString root = drives.add('V', "Platte", fileSystem);
+    drives.apply();
+    const bool result = streamsPossible("V:\\Daten\\x.txt");
+    // The probe leaves nothing at the root.
+    QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+    if (expected == -1)
+        QCOMPARE(result, folderKeepsUserAttributes(root));
+    else
+        QCOMPARE(result, expected == 1);
+}
+
+void TestVolumes::probeTouchesNothing() {
+    QTemporaryDir dir;
+    QFile own(dir.path() + "/eigene.txt");
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.write("Inhalt");
+    own.close();
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+
+    QCOMPARE(probeUserAttributes(dir.path()), folderKeepsUserAttributes(dir.path()));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+    QCOMPARE(
+        ::getxattr(QFile::encodeName(own.fileName()).constData(), "user.SiHofProbe", nullptr, 0),
+        ssize_t(-1));
+    QVERIFY(!probeUserAttributes(dir.path() + "/fehlt"));
+}
+
+void TestVolumes::freeSpace() {
+    TestDrives drives;
+    drives.add('T');
+    drives.addMissing('M');
+    drives.apply();
+
+    qint64 free = -1;
+    qint64 total = -1;
+    QVERIFY(getDiskFreeSpace("T:\\", &free, &total));
+    QVERIFY(free > 0);
+    QVERIFY(total >= free);
+    QVERIFY(getDiskFreeSpace("T:\\", nullptr, nullptr));
+    QVERIFY(!getDiskFreeSpace("Q:\\", &free, &total));
+    QVERIFY(!getDiskFreeSpace("M:\\", &free, &total));
+    QVERIFY(!streamsPossible("M:\\"));
+}
+
+void TestVolumes::logicalDrivesInOrder() {
+    TestDrives drives;
+    drives.add('Z');
+    drives.addEntry("\\\\nas\\Daten=" + drives.add('S'));
+    drives.add('C');
+    drives.addMissing('D');
+    drives.apply();
+    QCOMPARE(logicalDrives(), (QStringList{"C:", "D:", "S:", "Z:", "\\\\nas\\Daten"}));
+}
+
+QTEST_GUILESS_MAIN(TestVolumes)
+#include "tst_volumes.moc"
