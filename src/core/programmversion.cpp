@@ -1,3 +1,5 @@
 #include "programmversion.h"
 
-QString FileVersion() { return QStringLiteral(SICHERHOF_VERSION); }
+QString FileVersion() {
+    return QStringLiteral(SICHERHOF_VERSION);
+}

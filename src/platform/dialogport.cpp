@@ -13,8 +13,7 @@ public:
     void message(const QString& caption, const QString& text, Icon) override {
         qInfo().noquote() << caption << ":" << text;
     }
-    Answer yesNo(const QString& caption, const QString& text, Answer defaultAnswer,
-                 int) override {
+    Answer yesNo(const QString& caption, const QString& text, Answer defaultAnswer, int) override {
         qInfo().noquote() << caption << ":" << text;
         return defaultAnswer;
     }
@@ -37,8 +36,12 @@ DialogPort* gPort = &gUnattended;
 
 } // namespace
 
-DialogPort& dialogPort() { return *gPort; }
+DialogPort& dialogPort() {
+    return *gPort;
+}
 
-void setDialogPort(DialogPort* port) { gPort = port ? port : &gUnattended; }
+void setDialogPort(DialogPort* port) {
+    gPort = port ? port : &gUnattended;
+}
 
 } // namespace platform

@@ -11,11 +11,17 @@ const QLocale& germanLocale() {
     return locale;
 }
 
-QString formatThousands(qint64 value) { return germanLocale().toString(value); }
+QString formatThousands(qint64 value) {
+    return germanLocale().toString(value);
+}
 
-QString formatDate(const QDate& date) { return date.toString(QStringLiteral("dd.MM.yyyy")); }
+QString formatDate(const QDate& date) {
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
 
-QString formatTime(const QTime& time) { return time.toString(QStringLiteral("hh:mm:ss")); }
+QString formatTime(const QTime& time) {
+    return time.toString(QStringLiteral("hh:mm:ss"));
+}
 
 QString formatDateTimeC(const QDateTime& time) {
     return time.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
@@ -56,7 +62,9 @@ namespace {
 std::atomic<BeepHandler> gBeep{nullptr};
 }
 
-void setBeepHandler(BeepHandler handler) { gBeep = handler; }
+void setBeepHandler(BeepHandler handler) {
+    gBeep = handler;
+}
 
 void beep() {
     if (BeepHandler h = gBeep.load())

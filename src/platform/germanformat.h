@@ -9,7 +9,7 @@ namespace platform {
 // Numbers and dates always in German conventions, whatever the system locale.
 const QLocale& germanLocale();
 
-QString formatThousands(qint64 value);         // 1234567 -> "1.234.567"
+QString formatThousands(qint64 value);          // 1234567 -> "1.234.567"
 QString formatDate(const QDate& date);          // "dd.MM.yyyy"
 QString formatTime(const QTime& time);          // "hh:mm:ss"
 QString formatDateTimeC(const QDateTime& time); // format "c": "dd.MM.yyyy hh:mm:ss"

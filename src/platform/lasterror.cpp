@@ -107,7 +107,9 @@ QString systemMessage(int windowsCode) {
     }
 }
 
-LastError lastError() { return tLastError; }
+LastError lastError() {
+    return tLastError;
+}
 
 void setLastError(int windowsCode, int errnoValue) {
     tLastError.code = windowsCode;
@@ -119,6 +121,8 @@ void setLastErrorFromErrno(int errnoValue) {
     setLastError(windowsCodeForErrno(errnoValue), errnoValue);
 }
 
-void clearLastError() { tLastError = LastError{}; }
+void clearLastError() {
+    tLastError = LastError{};
+}
 
 } // namespace platform

@@ -13,7 +13,7 @@ struct ProgramResult {
     bool started = false;
     bool finished = false; // false when the wait timed out
     int exitCode = -1;
-    QString errorText;     // German, empty when started
+    QString errorText; // German, empty when started
 };
 
 // Starts a program without a shell, the arguments passed as written, and

@@ -49,6 +49,18 @@ QString specialFolderHost(int csidl) {
         return QStringLiteral("/opt");
     case CSIDL_PROFILE:
         return QDir::cleanPath(QDir::homePath());
+    case CSIDL_TEMPLATES:
+        return standard(QStandardPaths::TemplatesLocation);
+    case CSIDL_SYSTEM:
+        // The system's own commands, as System32 holds them on Windows.
+        return QStringLiteral("/usr/bin");
+    case CSIDL_PROGRAM_FILES_COMMON:
+        // Data that several installed programs share, like "Common Files".
+        return QStringLiteral("/usr/share");
+    case CSIDL_COMMON_DOCUMENTS:
+        // The desktop's folder for sharing documents with other users
+        // (XDG_PUBLICSHARE_DIR); Linux has no machine-wide documents folder.
+        return standard(QStandardPaths::PublicShareLocation);
     default:
         return {};
     }

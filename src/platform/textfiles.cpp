@@ -197,7 +197,7 @@ bool writeTextFileHost(const QString& hostPath, const TextFileContent& content) 
     const QByteArray bytes = encodeText(content);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
         setLastError(f.error() == QFileDevice::ResourceError ? ERROR_DISK_FULL
-                                                            : ERROR_ACCESS_DENIED);
+                                                             : ERROR_ACCESS_DENIED);
         return false;
     }
     return true;

@@ -68,13 +68,13 @@ private Q_SLOTS:
     void launcherIsWrittenExecutable() {
         QTemporaryDir dir;
         LauncherSpec eintrag{QStringLiteral("SiHof Woche"),
-                          QStringLiteral("/usr/bin/sicherhof"),
-                          {QStringLiteral("/home/anna/Woche.dsd"), QStringLiteral("/B")},
-                          {},
-                          QStringLiteral("Wöchentliche Sicherung"),
-                          {}};
-        QVERIFY(
-            writeDesktopLauncher(dir.filePath("autostart"), QStringLiteral("SiHof-Woche"), eintrag));
+                             QStringLiteral("/usr/bin/sicherhof"),
+                             {QStringLiteral("/home/anna/Woche.dsd"), QStringLiteral("/B")},
+                             {},
+                             QStringLiteral("Wöchentliche Sicherung"),
+                             {}};
+        QVERIFY(writeDesktopLauncher(dir.filePath("autostart"), QStringLiteral("SiHof-Woche"),
+                                     eintrag));
         const QString path = dir.filePath("autostart/SiHof-Woche.desktop");
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));

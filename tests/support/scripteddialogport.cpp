@@ -4,8 +4,12 @@
 
 using Answer = platform::DialogPort::Answer;
 
-void ScriptedDialogPort::answer(Answer a) { queue_.append({Queued::Button, a, {}}); }
-void ScriptedDialogPort::answerTimeout() { queue_.append({Queued::Timeout, Answer::Yes, {}}); }
+void ScriptedDialogPort::answer(Answer a) {
+    queue_.append({Queued::Button, a, {}});
+}
+void ScriptedDialogPort::answerTimeout() {
+    queue_.append({Queued::Timeout, Answer::Yes, {}});
+}
 void ScriptedDialogPort::answerText(const QString& text) {
     queue_.append({Queued::Text, Answer::Yes, text});
 }
@@ -35,8 +39,8 @@ void ScriptedDialogPort::message(const QString& caption, const QString& text, Ic
     questions.append({Kind::Message, caption, text});
 }
 
-Answer ScriptedDialogPort::yesNo(const QString& caption, const QString& text,
-                                 Answer defaultAnswer, int timeoutSeconds) {
+Answer ScriptedDialogPort::yesNo(const QString& caption, const QString& text, Answer defaultAnswer,
+                                 int timeoutSeconds) {
     const Queued q = take(Kind::YesNo, caption, text);
     questions.last().timeoutSeconds = timeoutSeconds;
     questions.last().defaultAnswer = defaultAnswer;
@@ -89,4 +93,6 @@ ScopedDialogPort::ScopedDialogPort(platform::DialogPort* port)
     platform::setDialogPort(port);
 }
 
-ScopedDialogPort::~ScopedDialogPort() { platform::setDialogPort(previous_); }
+ScopedDialogPort::~ScopedDialogPort() {
+    platform::setDialogPort(previous_);
+}

@@ -35,8 +35,7 @@ public:
     void message(const QString& caption, const QString& text, Icon icon) override;
     Answer yesNo(const QString& caption, const QString& text, Answer defaultAnswer,
                  int timeoutSeconds) override;
-    Answer yesNoCancel(const QString& caption, const QString& text,
-                       Answer defaultAnswer) override;
+    Answer yesNoCancel(const QString& caption, const QString& text, Answer defaultAnswer) override;
     bool inputBox(const QString& caption, const QString& prompt, QString* value) override;
     bool openFile(const QString& title, const QString& filter, const QString& defaultExtension,
                   QString* path) override;

@@ -1,12 +1,26 @@
+#include "core/enginestate.h"
+#include "core/programmleben.h"
 #include "core/programmversion.h"
+#include "engine/engineanbindung.h"
 #include "platform/dialogport.h"
-#include "platform/pathmapping.h"
+#include "platform/germanformat.h"
 #include "platform/singleinstance.h"
 #include "platform/ui/displayselection.h"
 #include "platform/ui/qtdialogport.h"
 #include "shell/ui/form01.h"
 
 #include <QApplication>
+#include <QThread>
+
+namespace {
+
+const QString kSchonGestartet = QStringLiteral(
+    "Es wurde versucht, das Programm Sicherhof\r\nzu starten.\r\n\r\nIm Augenblick laufen "
+    "Sicherhof oder das \r\nSicherhof-Installationsprogramm jedoch\r\nbereits auf diesem "
+    "Rechner - vielleicht\r\nverborgen im Hintergrund.\r\n\r\nSicherhof kann deswegen zur Zeit "
+    "leider\r\nnicht gestartet werden.");
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     platform::selectPlatformWithoutDisplay();
@@ -14,22 +28,30 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Sicherhof"));
     QApplication::setApplicationVersion(FileVersion());
 
-    platform::QtDialogPort port;
+    TForm01* hauptfenster = nullptr;
+    platform::QtDialogPort port([]() -> QWidget* { return QApplication::activeWindow(); });
     platform::setDialogPort(&port);
     platform::installDesktopBeep();
 
     platform::SingleInstanceGuard guard(QStringLiteral("Sicherhof"));
     if (!guard.acquire()) {
-        platform::dialogPort().message(QStringLiteral("Sicherhof"),
-                     QStringLiteral("Sicherhof läuft bereits."));
-        return 1;
+        platform::beep();
+        QThread::sleep(3);
+        if (!guard.acquire()) {
+            platform::dialogPort().message(QStringLiteral("Sicherhof"), kSchonGestartet);
+            return 1;
+        }
     }
 
-    const QStringList arguments = QApplication::arguments().mid(1);
-    const QString dsdName = arguments.isEmpty()
-                                ? QStringLiteral("Sicherhof.dsd")
-                                : platform::hostArgumentToWindows(arguments.first());
-    TForm01 window(dsdName);
-    window.show();
-    return app.exec();
+    TEngineState state;
+    EngineAnbinden(state);
+    state.ProgrammDatei = QCoreApplication::applicationFilePath();
+    FormCreate(state, state.ProgrammDatei);
+    hauptfenster = new TForm01(state, QApplication::arguments().mid(1));
+    hauptfenster->show();
+    hauptfenster->startTimerEinschalten();
+    const int status = app.exec();
+    FormDestroy(state);
+    delete hauptfenster;
+    return status;
 }

@@ -1,8 +1,316 @@
 #include "form01.h"
 
+#include "core/dsd.h"
+#include "core/enginestate.h"
+#include "core/programmleben.h"
 #include "core/programmversion.h"
+#include "engine/startknopf.h"
+#include "mausknopf.h"
 
-TForm01::TForm01(const QString& dsdName, QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle(QStringLiteral("Sicherhof %1 - %2").arg(FileVersion(), dsdName));
-    resize(800, 560);
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* lampe(const QString& hinweis) {
+    auto* l = new QLabel;
+    l->setFixedSize(18, 18);
+    l->setToolTip(hinweis);
+    return l;
+}
+
+void lampeFaerben(QLabel* l, const QColor& farbe) {
+    l->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid #404040; "
+                                    "border-radius: 9px;")
+                         .arg(farbe.name()));
+    l->setProperty("farbe", farbe.name());
+    l->repaint();
+}
+
+const QColor kEingabefarbe(223, 255, 255);
+
+} // namespace
+
+TForm01::TForm01(TEngineState& state, const QStringList& arguments, QWidget* parent)
+    : QMainWindow(parent), state_(state), arguments_(arguments) {
+    aufbauen();
+    verbinden();
+    TitelSetzen();
+    FarbeSetzen(false);
+    lampeFaerben(statusLampe_, Qt::green);
+    SetJobsfenster(0, 0);
+}
+
+void TForm01::aufbauen() {
+    auto* zentral = new QWidget;
+    auto* raster = new QGridLayout(zentral);
+
+    auto* links = new QVBoxLayout;
+
+    auto* jobsBox = new QGroupBox(QStringLiteral(" Jobs "));
+    auto* jobsLayout = new QHBoxLayout(jobsBox);
+    jobsfenster_ = new QLabel;
+    jobsfenster_->setToolTip(QStringLiteral("Jobs in der aktuellen Jobsliste"));
+    jobsfenster_->setAutoFillBackground(true);
+    jobsLayout->addWidget(jobsfenster_);
+    links->addWidget(jobsBox);
+
+    auto* dsdBox = new QGroupBox(QStringLiteral(" Steuerungsdatei "));
+    auto* dsdLayout = new QGridLayout(dsdBox);
+    dsdNameText_ = new QLabel;
+    dsdNameText_->setAutoFillBackground(true);
+    dsdNameText_->setFrameShape(QFrame::StyledPanel);
+    statusLampe_ = lampe(QStringLiteral("Grün: Dsd unverändert; Rot: Dsd potentiell verändert; "
+                                        "Gelb: Geschützt oder gesperrt"));
+    neuButton_ = new TMausKnopf(QStringLiteral("&Neu"));
+    ladenButton_ = new TMausKnopf(QStringLiteral("&Laden..."));
+    speichernButton_ = new TMausKnopf(QStringLiteral("Speichern..."));
+    dsdLayout->addWidget(dsdNameText_, 0, 0, 1, 3);
+    dsdLayout->addWidget(statusLampe_, 0, 3);
+    dsdLayout->addWidget(neuButton_, 1, 0);
+    dsdLayout->addWidget(ladenButton_, 1, 1);
+    dsdLayout->addWidget(speichernButton_, 1, 2, 1, 2);
+    links->addWidget(dsdBox);
+
+    auto* meldungBox = new QGroupBox(QStringLiteral(" Meldungbox..."));
+    auto* meldungLayout = new QVBoxLayout(meldungBox);
+    meldungenbox_ = new QListWidget;
+    meldungenbox_->setToolTip(QStringLiteral(" Meldungen über den Betriebszustand"));
+    meldungLayout->addWidget(meldungenbox_);
+    links->addWidget(meldungBox, 1);
+
+    auto* kommandoBox = new QGroupBox(QStringLiteral(" KommandoBox..."));
+    auto* kommandoLayout = new QHBoxLayout(kommandoBox);
+    meldelampe_ = lampe(QStringLiteral("Grün: Bereit; Rot: Durchgang läuft; Gelb: Fehler; Oliv: "
+                                       "Dauerbetrieb; Blau: Verzögert"));
+    startButton_ = new TMausKnopf(QStringLiteral("&Start"));
+    endeButton_ = new TMausKnopf(QStringLiteral("E&nde"));
+    endeButton_->setToolTip(QStringLiteral("Programm beenden"));
+    kommandoLayout->addWidget(meldelampe_);
+    kommandoLayout->addWidget(startButton_);
+    kommandoLayout->addStretch();
+    kommandoLayout->addWidget(endeButton_);
+    links->addWidget(kommandoBox);
+
+    auto* rechts = new QVBoxLayout;
+    auto* jobsUeberschrift = new QLabel(QStringLiteral("  Jobsliste... "));
+    jobsMemo_ = new QPlainTextEdit;
+    jobsMemo_->setToolTip(
+        QStringLiteral("Jobs des aktuellen Durchgangs\r\nJobsassistent: Rechtsklick"));
+    jobsMemo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    jobsMemo_->viewport()->installEventFilter(this);
+    jobsStatusZeile_ = new QLabel;
+    jobsStatusZeile_->setToolTip(
+        QStringLiteral("Gibt Zeilennummer und Jobnummer der Cursorposition in der Jobsliste an"));
+    auto* wechselUeberschrift = new QLabel(QStringLiteral("  Ergebnisliste..."));
+    ergebnismemo_ = new QPlainTextEdit;
+    ergebnismemo_->setReadOnly(true);
+    ergebnismemo_->setToolTip(
+        QStringLiteral("Ergebnisse des Jobs in Arbeit. Kontextmenü: Rechtsklick"));
+    rechts->addWidget(jobsUeberschrift);
+    rechts->addWidget(jobsMemo_, 3);
+    rechts->addWidget(jobsStatusZeile_);
+    rechts->addWidget(wechselUeberschrift);
+    rechts->addWidget(ergebnismemo_, 2);
+
+    for (QWidget* feld : std::initializer_list<QWidget*>{jobsMemo_, ergebnismemo_, jobsfenster_,
+                                                         dsdNameText_, meldungenbox_}) {
+        QPalette p = feld->palette();
+        p.setColor(QPalette::Base, kEingabefarbe);
+        p.setColor(QPalette::Window, kEingabefarbe);
+        feld->setPalette(p);
+    }
+
+    raster->addLayout(links, 0, 0);
+    raster->addLayout(rechts, 0, 1);
+    raster->setColumnStretch(1, 1);
+    setCentralWidget(zentral);
+    resize(1034, 592);
+
+    zuletztMenu_ = new QMenu(this);
+    startTimer_ = new QTimer(this);
+    startTimer_->setSingleShot(true);
+}
+
+void TForm01::verbinden() {
+    TEngineState& s = state_;
+    connect(startTimer_, &QTimer::timeout, this, [this] { Initialize(state_, arguments_); });
+    connect(&s, &TEngineState::jobslisteChanged, this, &TForm01::jobslisteAnzeigen);
+    connect(&s, &TEngineState::dsdNameChanged, this, &TForm01::dsdNameAnzeigen);
+    connect(&s, &TEngineState::dsdZuletztChanged, this, &TForm01::zuletztMenuFuellen);
+    connect(&s, &TEngineState::programmStatusChanged, this, [this] { FarbeSetzen(false); });
+    connect(&s, &TEngineState::lampenfarbeChanged, this, [this](TLampenfarbe f) {
+        lampeFaerben(statusLampe_, f == TLampenfarbe::Gruen  ? QColor(Qt::green)
+                                   : f == TLampenfarbe::Gelb ? QColor(Qt::yellow)
+                                                             : QColor(Qt::red));
+    });
+    connect(&s, &TEngineState::statuszeileChanged, this,
+            [this](const QString& text) { statusBar()->showMessage(text); });
+    connect(&s, &TEngineState::jobscountChanged, this, [this](int m) { SetJobsfenster(0, m); });
+    connect(&s, &TEngineState::steuerelementeAktivChanged, this, &TForm01::steuerelementeSetzen);
+    connect(&s.Log, &TLog::meldungenGeaendert, this, [this] {
+        meldungenbox_->clear();
+        meldungenbox_->addItems(state_.Log.Meldungen);
+        meldungenbox_->scrollToBottom();
+    });
+    connect(&s, &TEngineState::programmEnde, this, [this](int status) {
+        hide();
+        QCoreApplication::exit(status);
+    });
+
+    connect(jobsMemo_, &QPlainTextEdit::textChanged, this, &TForm01::memoGeaendert);
+    connect(jobsMemo_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        jobsStatusZeile_->setText(PositionsText(state_, jobsMemo_->textCursor().blockNumber()));
+    });
+
+    connect(neuButton_, &TMausKnopf::geklickt, this, [this] { NeuButtonClick(state_); });
+    connect(ladenButton_, &TMausKnopf::geklickt, this,
+            [this](Qt::MouseButton knopf, Qt::KeyboardModifiers tasten) {
+                if (knopf == Qt::RightButton)
+                    zuletztMenu_->popup(ladenButton_->mapToGlobal(ladenButton_->rect().center()));
+                else if (knopf == Qt::MiddleButton)
+                    DsdSpeichernUndNeuLaden(state_);
+                else if (tasten & Qt::ShiftModifier)
+                    DsdNeuLaden(state_);
+                else
+                    LadenButtonClick(state_);
+            });
+    connect(speichernButton_, &TMausKnopf::geklickt, this,
+            [this](Qt::MouseButton knopf, Qt::KeyboardModifiers) {
+                SpeichernButtonClick(state_, knopf == Qt::RightButton);
+            });
+    connect(startButton_, &TMausKnopf::geklickt, this,
+            [this](Qt::MouseButton knopf, Qt::KeyboardModifiers) {
+                if (knopf == Qt::LeftButton)
+                    StartButtonRoutine(state_);
+            });
+    connect(endeButton_, &TMausKnopf::geklickt, this, [this] {
+        endeButton_->setEnabled(false);
+        EndeButtonClick(state_);
+    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState a) { state_.AnwendungAktiv = a == Qt::ApplicationActive; });
+}
+
+void TForm01::startTimerEinschalten(int intervallMs) {
+    startTimer_->start(intervallMs);
+}
+
+void TForm01::jobslisteAnzeigen() {
+    if (memoWirdGesetzt_)
+        return;
+    memoWirdGesetzt_ = true;
+    jobsMemo_->setPlainText(state_.Jobsliste.join(u'\n'));
+    memoWirdGesetzt_ = false;
+}
+
+void TForm01::memoGeaendert() {
+    if (memoWirdGesetzt_)
+        return;
+    memoWirdGesetzt_ = true;
+    state_.setJobsliste(jobsMemo_->toPlainText().split(u'\n'));
+    memoWirdGesetzt_ = false;
+    JobslisteGeaendert(state_);
+}
+
+void TForm01::dsdNameAnzeigen(const QString& name) {
+    QString stamm = name.mid(name.lastIndexOf(u'\\') + 1);
+    const qsizetype punkt = stamm.lastIndexOf(u'.');
+    if (punkt >= 0)
+        stamm = stamm.left(punkt);
+    dsdNameText_->setText(QStringLiteral("  ") + stamm + QStringLiteral("  "));
+    dsdNameText_->setToolTip(QStringLiteral("Aktive Dsd: ") + name);
+}
+
+void TForm01::zuletztMenuFuellen() {
+    zuletztMenu_->clear();
+    for (const QString& name : state_.DsdZuletzt) {
+        QAction* eintrag = zuletztMenu_->addAction(name);
+        connect(eintrag, &QAction::triggered, this,
+                [this, eintrag] { DsdAusListeLaden(state_, eintrag->text()); });
+    }
+}
+
+void TForm01::steuerelementeSetzen(bool aktiv) {
+    for (QWidget* w : std::initializer_list<QWidget*>{neuButton_, ladenButton_, speichernButton_,
+                                                      startButton_, endeButton_, jobsMemo_})
+        w->setEnabled(aktiv);
+}
+
+void TForm01::FarbeSetzen(bool purge) {
+    Q_UNUSED(purge);
+    QColor farbe;
+    QString text = QStringLiteral("&Start");
+    QString hinweis = startButton_->toolTip();
+    switch (state_.ProgrammStatus) {
+    case TProgrammStatus::InitStatus:
+        farbe = QColor(192, 192, 192);
+        hinweis = QStringLiteral("Bitte warten");
+        break;
+    case TProgrammStatus::BereitStatus:
+        farbe = QColor(0, 255, 0);
+        hinweis = QStringLiteral("Durchgang starten");
+        break;
+    case TProgrammStatus::TimerStatus:
+        farbe = QColor(0, 128, 0);
+        hinweis = QStringLiteral("Durchgang starten");
+        break;
+    case TProgrammStatus::DurchgangStatus:
+        farbe = QColor(255, 0, 0);
+        break;
+    case TProgrammStatus::JobListFehlerStatus:
+        farbe = QColor(255, 255, 0);
+        text = QStringLiteral("&Test");
+        hinweis = QStringLiteral("Fehler suchen");
+        break;
+    }
+    lampeFaerben(meldelampe_, farbe);
+    startButton_->setText(text);
+    startButton_->setToolTip(hinweis);
+}
+
+void TForm01::SetJobsfenster(int n, int m) {
+    QPalette p = jobsfenster_->palette();
+    if (n != 0) {
+        jobsfenster_->setText(QStringLiteral("Job %1 von %2").arg(n).arg(m));
+        p.setColor(QPalette::WindowText, Qt::red);
+    } else {
+        jobsfenster_->setText(QStringLiteral("Anzahl: %1").arg(m));
+        p.setColor(QPalette::WindowText, Qt::black);
+    }
+    jobsfenster_->setPalette(p);
+}
+
+void TForm01::TitelSetzen() {
+    setWindowTitle(QStringLiteral("Sicherhof ®") + QString(26, u' ') +
+                   QStringLiteral("Hauptfenster"));
+}
+
+void TForm01::closeEvent(QCloseEvent* event) {
+    FormCloseQuery(state_);
+    event->accept();
+}
+
+bool TForm01::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == jobsMemo_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const int zeile =
+            jobsMemo_->cursorForPosition(static_cast<QMouseEvent*>(event)->position().toPoint())
+                .blockNumber();
+        Flip(state_, zeile);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

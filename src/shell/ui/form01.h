@@ -2,10 +2,69 @@
 
 #include <QMainWindow>
 
-// The main window. It carries what the engine's state shows; the job list
-// editor, buttons and menus come with the parts that drive them.
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QTimer;
+class TEngineState;
+class TMausKnopf;
+
+// The main window. It shows the engine state and forwards the user's
+// commands to the logic; it holds no state of its own beyond the widgets.
 class TForm01 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm01(const QString& dsdName, QWidget* parent = nullptr);
+    TForm01(TEngineState& state, const QStringList& arguments, QWidget* parent = nullptr);
+
+    // The start timer: Initialize runs about 2.4 s after the window appears.
+    void startTimerEinschalten(int intervallMs = 2400);
+
+    // What tests and the user see.
+    QPlainTextEdit* jobsMemo() const { return jobsMemo_; }
+    QListWidget* meldungenbox() const { return meldungenbox_; }
+    QLabel* dsdNameText() const { return dsdNameText_; }
+    QLabel* statusLampe() const { return statusLampe_; }
+    QLabel* meldelampe() const { return meldelampe_; }
+    QLabel* jobsfenster() const { return jobsfenster_; }
+    QLabel* jobsStatusZeile() const { return jobsStatusZeile_; }
+    TMausKnopf* startButton() const { return startButton_; }
+    QMenu* zuletztMenu() const { return zuletztMenu_; }
+
+    void FarbeSetzen(bool purge);
+    void SetJobsfenster(int n, int m);
+    void TitelSetzen();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void aufbauen();
+    void verbinden();
+    void jobslisteAnzeigen();
+    void memoGeaendert();
+    void dsdNameAnzeigen(const QString& name);
+    void zuletztMenuFuellen();
+    void steuerelementeSetzen(bool aktiv);
+
+    TEngineState& state_;
+    QStringList arguments_;
+    QTimer* startTimer_ = nullptr;
+    bool memoWirdGesetzt_ = false;
+
+    QPlainTextEdit* jobsMemo_ = nullptr;
+    QLabel* jobsStatusZeile_ = nullptr;
+    QPlainTextEdit* ergebnismemo_ = nullptr;
+    QLabel* jobsfenster_ = nullptr;
+    QLabel* dsdNameText_ = nullptr;
+    QLabel* statusLampe_ = nullptr;
+    QLabel* meldelampe_ = nullptr;
+    QListWidget* meldungenbox_ = nullptr;
+    TMausKnopf* neuButton_ = nullptr;
+    TMausKnopf* ladenButton_ = nullptr;
+    TMausKnopf* speichernButton_ = nullptr;
+    TMausKnopf* startButton_ = nullptr;
+    TMausKnopf* endeButton_ = nullptr;
+    QMenu* zuletztMenu_ = nullptr;
 };

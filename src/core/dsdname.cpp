@@ -1,0 +1,19 @@
+#include "dsdname.h"
+
+#include "enginestate.h"
+
+void DsdnameErgaenzen(TEngineState& state, QString& s) {
+    s = s.trimmed();
+    if (!s.contains(u'\\')) {
+        if (state.DsdFolder.isEmpty())
+            s = state.MyDir + s;
+        else
+            s = state.MyDir + state.DsdFolder + u'\\' + s;
+    }
+    // Only the first ".dsd" counts: "Woche.dsd.alt" is no control file name
+    // yet, and neither is "Woche.dsd.dsd.alt".
+    const QString endung = QStringLiteral(".dsd");
+    const qsizetype erste = s.toLower().indexOf(endung);
+    if (erste < 0 || erste != s.size() - endung.size())
+        s += endung;
+}

@@ -1,0 +1,60 @@
+#include "enginestate.h"
+
+#include "platform/dialogport.h"
+
+TEngineState::TEngineState(QObject* parent) : QObject(parent), Log(*this) {
+    SessionStart = QDateTime::currentDateTime();
+}
+
+void TEngineState::setStatuszeile(const QString& text) {
+    statuszeile_ = text;
+    Q_EMIT statuszeileChanged(text);
+}
+
+void TEngineState::setProgrammStatus(TProgrammStatus status) {
+    ProgrammStatus = status;
+    Q_EMIT programmStatusChanged(status);
+}
+
+void TEngineState::setLampenfarbe(TLampenfarbe farbe) {
+    lampenfarbe_ = farbe;
+    Q_EMIT lampenfarbeChanged(farbe);
+}
+
+void TEngineState::tell(const QString& s, const QString& ss) {
+    ErrorFlag = true;
+    // Only a program the user is looking at interrupts them with a box;
+    // otherwise the text waits in the log.
+    if (AnwendungAktiv)
+        platform::dialogPort().message(QStringLiteral("Sicherhof"), s,
+                                       platform::DialogPort::Icon::Error);
+    if (!ss.isEmpty())
+        TellString = ss;
+    Log.ToLog(s);
+}
+
+void TEngineState::setJobsliste(const QStringList& zeilen) {
+    Jobsliste = zeilen;
+    Q_EMIT jobslisteChanged();
+}
+
+void TEngineState::setDsdName(const QString& name) {
+    DsdName = name;
+    Q_EMIT dsdNameChanged(name);
+}
+
+void TEngineState::setDsdModified(bool modified) {
+    DsdModifiedFlag = modified;
+    setLampenfarbe(modified ? TLampenfarbe::Rot : TLampenfarbe::Gruen);
+}
+
+void TEngineState::setSteuerelementeAktiv(bool aktiv) {
+    Q_EMIT steuerelementeAktivChanged(aktiv);
+}
+
+// --- job list ---
+
+void TEngineState::setJobscount(int n) {
+    Jobscount = n;
+    Q_EMIT jobscountChanged(n);
+}

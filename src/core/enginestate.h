@@ -1,0 +1,297 @@
+#pragma once
+
+#include "log.h"
+#include "platform/textfiles.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+inline constexpr quint16 kOptionencodeVorgabe = 0x083;
+
+enum class TProgrammStatus : quint8 {
+    InitStatus,
+    BereitStatus,
+    TimerStatus,
+    DurchgangStatus,
+    JobListFehlerStatus,
+};
+
+// Colour of the status lamp of the main window.
+enum class TLampenfarbe : quint8 { Gruen, Gelb, Rot };
+
+// The one run-state record of the main program. The windows show what is
+// here and listen to the change signals; tests create it without any window.
+// Fields keep the names the rest of the program knows them by.
+class TEngineState : public QObject {
+    Q_OBJECT
+public:
+    explicit TEngineState(QObject* parent = nullptr);
+
+    TLog Log;
+
+    // --- program life ---
+    QString parameter;
+    QString ParameterSave;
+    bool UsingCmdlineDsd = false;
+    bool BackgroundMode = false;
+    bool AutoBatchmode = false;
+    bool Batchmode = false;
+    bool DelayedBatchMode = false;
+    bool Initializing = true;
+    bool Terminating = false;
+    bool BeendenFreigegeben = false;
+    bool BeendbarFlag = true;
+    bool AbbruchFlag = true;
+    bool AbbrechenKommando = false;
+    bool StopFlag = false;
+    bool NoStopp = false;
+    TProgrammStatus ProgrammStatus = TProgrammStatus::InitStatus;
+    bool GeneralErrorFlag = false;
+    bool ErrorFlag = false;
+    bool SessionErrorFlag = false;
+    QString Inibotschaft;
+    bool IniFoundFlag = false;
+    bool DoWriteIniFile = true;
+    bool KeinInidateiSchreiben = false;
+    unsigned Wartezeit = 2000;
+    QString Maschinenname;
+    QDateTime SessionStart;
+    QString Stammname;
+    QString StammnameEx;
+    int Durchgangszaehler = 0;
+    int RepeaterSeconds = 300;
+    QDateTime BezugsZeitpunkt;
+    QStringList Sperrliste;
+    QStringList Vielzweckliste;
+    QString TellString;
+    // The windows keep this up to date; boxes that only a user at the screen
+    // should see (tell, questions of protected saves) look at it.
+    bool AnwendungAktiv = false;
+    QString ProgrammDatei; // host path of the running program, for launchers
+    bool BlockStartButton = false;
+    // What later stages of the start hand over to; the program connects them.
+    std::function<void()> Durchgang;
+    std::function<void()> DauerbetriebEinschalten;
+    std::function<void()> Verzoegern;
+
+    bool batchModeSet() const { return Batchmode || AutoBatchmode || DelayedBatchMode; }
+
+    // --- folders and areas ---
+    // Windows form; folders end with "\" unless noted. The bare names
+    // (LogFolder, DsdFolder, CatFolder, DocFolder) are relative to MyDir.
+    QString MyDir;
+    QString MyDirStripped; // lower case, no trailing "\", for comparisons
+    QString IniFolder;
+    QString LogFolder;
+    QString LogFolderEx; // no trailing "\"
+    QString DsdFolder;
+    QString DsdFolderEx; // no trailing "\"; the folder of a control file loaded by dialog
+    QString CatFolder;
+    QString CatFolderEx; // no trailing "\"
+    QString DBFolder;    // absolute; no trailing "\"
+    QString DocFolder;
+    QString CsvFolder;
+    QString SaverFolder;
+    QString TempDir;
+    QString JobImportInitialdir; // no trailing "\"
+    QString ArbeitsOrdnerName;
+    QString AblageOrdnerName;
+    QString SichOrdnerName;
+    QString ArchivOrdnerName;
+    QString DemoFolderName;
+    QString TestOrdnerName;
+    QString TestOrdnerNameSave;
+    QString TestQuelleOrdnerName;
+    QString TestZielOrdnerName;
+    QString DropboxOrdnerName; // empty when none was found
+    QString NutzerBereich;
+    QString Gemeinschaftsbereich;
+    QString WinOrdnerName; // lower case
+    QString SysOrdnerName;
+    QString ProgOrdnerName;
+
+    // --- control file ---
+    QString DsdName;
+    // The text of the job list editor, one entry a line. Changed through
+    // setJobsliste so the editor follows.
+    QStringList Jobsliste;
+    void setJobsliste(const QStringList& zeilen);
+    void setDsdName(const QString& name);
+    QString DsdNameAlt;
+    QString AlterDsdName;
+    QStringList DsdListe;
+    QStringList DsdSave;
+    bool DsdModifiedFlag = false;
+    void setDsdModified(bool modified); // the status lamp follows
+    platform::TextEncoding DsdEncoding = platform::TextEncoding::Windows1252;
+    QStringList DsdZuletzt;     // recent list, newest first, at most 12
+    QString SpeicherdialogName; // the name last chosen in the save dialog
+    // What only the job engine knows; the program connects it at start.
+    std::function<bool(bool melden)> JobslistePruefen;
+    std::function<bool(int zeile)> JobZeileGueltig;
+    // The session dialog; returns the name of its result ("mrOk", "mrCancel").
+    std::function<QString()> SessiondialogZeigen;
+
+    // --- options ---
+    quint16 Optionencode = kOptionencodeVorgabe;
+    QStringList Whitelist;
+    QStringList Blacklist;
+    QStringList PWhitelist;
+    QStringList PBlacklist;
+
+    // --- settings ---
+    int Delta = 1;
+    // True while EinstellungenLesen runs: it guards against a second load and
+    // tells the Cockpit to ignore the change events of its boxes.
+    bool EinstellungenWerdenGelesen = false;
+    // The Cockpit's check boxes, each under the key it is stored as; the
+    // settings reader finds them by component name (inidatei.h, CockpitSchalter).
+    // A box and the engine flag of the same name are one field here.
+    bool EAOption = false;
+    bool HilfeOption = true;
+    bool PlusTonOption = true;
+    bool ZwischenstoppOption = false;
+    bool AutoSaveOption = true;
+    bool FarbwechselOption = true;
+    bool PräzisOption = false;
+    bool SchreibschutzBeachtenOption = true;
+    bool PapierkorbOption = true;
+    // The boxes of the twelve option-code bits and of the error policy.
+    bool ZielErgänzOption = true;
+    bool ZielErsetzOption = true;
+    bool QuellErgänzOption = false;
+    bool QuellErsetzOption = false;
+    bool QuellLöschOption = false;
+    bool WaisenOption = false;
+    bool FestzielOption = false;
+    bool UnterordnerOption = true;
+    bool SammelnOption = false;
+    bool UnlockOption = false;
+    bool LeereLöschenOption = false;
+    bool SammelOrdnerOption = false;
+    bool AbbrechenOption = false;
+    bool AnfragenOption = true;
+    bool FortsetzenOption = false;
+    // The error limit, the include flags and the attribute masks belong to the
+    // options; they stay here until that part of the engine takes them over.
+    int FehlerMaximum = 6;
+    bool HiddenOption = false;
+    bool SysOption = false;
+    int AttributesForDirs = 0x033;
+    int AttributesForFiles = 0x027;
+    int AuftragsLimit = 0;
+    int IconByte = 0;
+    bool SchnellOption = false;
+    bool GemeinschaftsOption = false;
+    bool UnterstützungsOption = false;
+    bool FixCreationDateOption = true;
+    bool Betamodus = false;
+    bool ServiceFlag = false;
+    bool AutoSaveAllOption = false;
+    bool QuickAnbietenOption = true;
+    bool QuickMinimumOption = true;
+    bool ExecutablesOption = false;
+    bool ExklusivOption = true;
+    bool AuffrischOption = true;
+    bool EinzelOrdnerOption = false;
+    bool SkipSysfiles = false;
+    bool SkipHiddenFiles = false;
+    bool CheckDBOption = true;
+    bool SkipEmptiesOption = false;
+    bool UseWaveFiles = false;
+    int SoundParameter = 3;
+    int AnzeigeMinimum = 2;
+    QString AutoSaveApps; // the writer stores the standard classes while empty
+    int AutoSaveSleepTime = 5000;
+    QString NachnamenErgänzung;
+    QString Nachnamen; // the fixed extensions followed by NachnamenErgänzung
+    QString FoldersList;
+    QStringList SubScripts; // "SubScript00" ... "SubScript12", the retrieval coding list
+    // Values of windows that come later (console, search, SQL window, saver,
+    // job assistant, examples, status report). They are read and written here
+    // so a run never loses what the user's file holds; the windows take them
+    // from here and put them back.
+    bool AusführlichSOption = false;
+    bool AusführlichJOption = false;
+    bool AuftragslisteSpeichern = false;
+    bool TexteSammelnOption = false;
+    bool AutoClose = false;
+    bool NamenIncOption = false;
+    bool NamenExOption = false;
+    bool OrdnerIncOption = false;
+    bool OrdnerExOption = false;
+    bool DatenträgerIncOption = false;
+    bool DatenträgerExOption = false;
+    bool RechnerIncOption = false;
+    bool RechnerExOption = false;
+    bool SchlagwörterIncOption = true;
+    bool SchlagwörterExOption = true;
+    bool UseHash = false;
+    bool UseHashFile = true;
+    int ObserverMinutes = 15;
+    int AnzahlDatensätze = 0;
+    QString Katalogdatei;
+    QString SchlagwörterSuchordner;
+    QString Aufnahmeordner;
+    QString MultiZielOrdner;
+    QString AutoMixQuelle;
+    QString AutoMixZiel;
+    int Transaktionstrigger = 100000;
+    int Trennzeichen = 9;
+    QString ExportDateiSave;
+    QString GlobalsuchString;
+    // The five stored searches of 27 fields each, by key ("Suche0_01" ...
+    // "Suche4_27"): one map instead of 135 fields nothing here interprets.
+    QMap<QString, QString> Suchfelder;
+    QString SqlFile;
+    int SqlNummer = 1;
+    int BeispielNummer = 1;
+    QString LetzterStatusbericht;
+    int Savermodus = 0;
+    QString SichernOrdner;
+    QString VereinenOrdner;
+
+    // --- job list ---
+    bool JobsListeBereitFlag = false;
+    int Jobscount = 0;
+    bool JobsChangeEventBlocked = false;
+    QString VarName;
+    QString VarName1;
+    QString VarName2;
+    QString VarName3;
+    void setJobscount(int n); // the job counter field follows
+Q_SIGNALS:
+    void jobscountChanged(int n);
+
+public:
+    // --- what the main window shows ---
+    void setStatuszeile(const QString& text);
+    QString Statuszeile() const { return statuszeile_; }
+    void setProgrammStatus(TProgrammStatus status);
+    void setLampenfarbe(TLampenfarbe farbe);
+    TLampenfarbe Lampenfarbe() const { return lampenfarbe_; }
+    void setSteuerelementeAktiv(bool aktiv);
+
+    // tell: a fatal or serious error of the program or its input.
+    void tell(const QString& s, const QString& ss = {});
+
+Q_SIGNALS:
+    void statuszeileChanged(const QString& text);
+    void programmStatusChanged(TProgrammStatus status);
+    void lampenfarbeChanged(TLampenfarbe farbe);
+    void jobslisteChanged();
+    void dsdNameChanged(const QString& name);
+    void dsdZuletztChanged();
+    void steuerelementeAktivChanged(bool aktiv);
+    // The program ends with this exit status (0 after an orderly end).
+    void programmEnde(int exitStatus);
+
+private:
+    QString statuszeile_;
+    TLampenfarbe lampenfarbe_ = TLampenfarbe::Gruen;
+};

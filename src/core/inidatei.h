@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TEngineState;
+
+// The settings file: one "key=value" list per program, user and computer,
+// read once at start and written once at the end.
+
+// One check box of the Cockpit: its component name, the engine field that
+// holds its state, and its state when the settings do not name it.
+struct TSchalter {
+    QString Name; // "PapierkorbCheckbox"
+    bool TEngineState::*Feld;
+    bool Vorgabe;
+};
+// The run-option boxes, the option-code boxes and the error policy boxes.
+const QList<TSchalter>& CockpitSchalter();
+// The field of a check box by component name; nullptr for an unknown name.
+bool* SchalterFeld(TEngineState& state, const QString& checkbox);
+
+// IniFolder + StammnameEx + "_" + Maschinenname + ".ini", and the file read
+// instead when that one does not exist.
+QString IniDateiname(const TEngineState& state);
+QString IniDateinameErsatz(const TEngineState& state);
+
+// Start: reads the settings, writes them back at once to prove that MyDir is
+// writable, creates the program's folders. False when the start must end;
+// state.Inibotschaft then holds the message for the user. Sets IniFoundFlag.
+bool IniDateiLesen(TEngineState& state);
+// End: writes every setting (atomically: a failed write keeps the old file).
+// Does nothing while KeinInidateiSchreiben is set. False when writing failed.
+bool IniDateiSchreiben(TEngineState& state);
+
+// Applies a key list to the state. gefunden: an ini file with content was
+// found; only then the folder keys count and missing boxes are logged.
+void EinstellungenLesen(TEngineState& state, const QStringList& liste, bool gefunden);
+// Appends every key the settings file keeps.
+void EinstellungenSchreiben(TEngineState& state, QStringList& liste);
+
+// One check box from a key list: by component name, else by the stored name.
+void SchalterLesen(TEngineState& state, const QString& checkbox, const QStringList& liste,
+                   bool vorgabe, bool melden);
+// Appends "<stored name>=an" or "=aus".
+void SchalterSchreiben(TEngineState& state, const QString& checkbox, QStringList& liste);
+// The option-code and error-policy boxes, "FehlerMaximum", "IconByte" and
+// "RepeaterSeconds"; also used by the Cockpit's settings import.
+void ListToOptions(TEngineState& state, const QStringList& liste, bool show);
+// i = the value of key s, or ersatzwert when it is missing or not a number.
+void SetIntegerValue(const QString& s, const QStringList& liste, int& i, int ersatzwert);
+// "PapierkorbCheckbox" -> "PapierkorbOption".
+QString OptionenNameKonvertieren(const QString& s);
+
+// The text after the first "=" of the first line whose key matches without
+// regard to case; empty when there is none (an empty value counts as missing).
+QString IniWert(const QStringList& liste, const QString& schluessel);
+// Decimal, or hexadecimal after "$" or "0x" ("$033" is 51); leading blanks
+// and a sign are allowed, anything after the digits is not.
+bool IniZahl(const QString& text, int* wert);
+// The order the file is written in: alphabetical without regard to case; a
+// line that repeats another exactly is kept once.
+QStringList IniListeSortieren(QStringList liste);

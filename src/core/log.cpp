@@ -1,0 +1,279 @@
+#include "log.h"
+
+#include "enginestate.h"
+#include "platform/dialogport.h"
+#include "platform/eventpump.h"
+#include "platform/fileattributes.h"
+#include "platform/fileoperations.h"
+#include "platform/germanformat.h"
+#include "platform/textfiles.h"
+
+namespace {
+
+constexpr int kTraceTiefe = 256;
+constexpr int kBakLogGrenze = 1001;
+
+bool startetMit(const QString& s, const QString& anfang) {
+    return s.trimmed().startsWith(anfang);
+}
+
+bool existiert(const QString& windowsPath) {
+    return platform::getFileAttributes(windowsPath) != platform::INVALID_FILE_ATTRIBUTES;
+}
+
+bool schreiben(const QString& windowsPath, const QStringList& lines) {
+    platform::TextFileContent content;
+    content.lines = lines;
+    return platform::writeTextFile(windowsPath, content);
+}
+
+QString zweistellig(int n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+TLog::TLog(TEngineState& state) : state_(state) {}
+
+QString TLog::zeitstempel() const {
+    return platform::formatTime(jetzt().time());
+}
+
+void TLog::append(QStringList& list, unsigned& spalten, const QString& s) {
+    if (s.isEmpty()) {
+        list << QStringLiteral(" ");
+        return;
+    }
+    if (startetMit(s, QStringLiteral("Nach ")))
+        spalten = spalten >= 2 ? spalten - 2 : 0;
+    list << zeitstempel() + QStringLiteral(": ") + QString(spalten, u' ') + s;
+    if (startetMit(s, QStringLiteral("Vor ")))
+        spalten += 2;
+}
+
+void TLog::ToLog(const QString& s) {
+    append(Sitzungslog, Spaltenzähler, s);
+    Q_EMIT zeileAngefuegt(Sitzungslog.last());
+    platform::processPendingMessages();
+}
+
+void TLog::ToLogT(const QString& s) {
+    if (TestFlag)
+        ToLog(s);
+}
+
+void TLog::ToLogN(int selektor, const QString& s) {
+    if (selektor >= LogMindestWertEff)
+        ToLog(s);
+}
+
+void TLog::ToLogIfNeeded(int x) {
+    if (x >= LogMindestWertEff && !Sitzungslog.isEmpty() && Sitzungslog.last() != u' ')
+        ToLog(QString());
+}
+
+void TLog::Entering(const QString& s) {
+    if (traceStack_.size() >= kTraceTiefe) {
+        ToLog(QStringLiteral("Enterdata Overflow, Index: %1").arg(traceStack_.size()));
+        platform::beep();
+        return;
+    }
+    traceStack_.append({jetzt(), s});
+    ToLog(QStringLiteral("Vor ") + s);
+}
+
+void TLog::Leaving(const QString& s) {
+    if (traceStack_.isEmpty()) {
+        ToLog(QStringLiteral("Enterdata Underflow. Index: 0; Leaving ") + s);
+        platform::beep();
+        return;
+    }
+    const TraceEntry top = traceStack_.takeLast();
+    if (top.name != s) {
+        // The indentation the "Vor" line opened must still close.
+        Spaltenzähler = Spaltenzähler >= 2 ? Spaltenzähler - 2 : 0;
+        ToLog(QStringLiteral("Entering/Leaving Error. Erwartet: %1; Angetroffen: %2")
+                  .arg(top.name, s));
+        platform::beep();
+        return;
+    }
+    QString text = QStringLiteral("Nach ") + s;
+    const qint64 ms = top.start.msecsTo(jetzt());
+    if (ms >= 1000)
+        text += QStringLiteral("; Dauer: ") +
+                platform::formatTime(QTime(0, 0).addMSecs(int(qMin<qint64>(ms, 86399999))));
+    ToLog(text);
+}
+
+void TLog::EnteringN(int selektor, const QString& s) {
+    if (selektor >= LogMindestWertEff)
+        Entering(s);
+}
+
+void TLog::LeavingN(int selektor, const QString& s) {
+    if (selektor >= LogMindestWertEff)
+        Leaving(s);
+}
+
+void TLog::EnteringT(const QString& s) {
+    if (TestFlag)
+        Entering(s);
+}
+
+void TLog::LeavingT(const QString& s) {
+    if (TestFlag)
+        Leaving(s);
+}
+
+void TLog::SetLogLevel(int n) {
+    if (n >= 1 && n <= 100)
+        LogMindestWertEff = n;
+    else
+        ToLog(QStringLiteral("SetLogLevel-Fehler: %1").arg(n));
+}
+
+void TLog::ResetLogLevel() {
+    LogMindestWertEff = LogMindestWert;
+}
+
+void TLog::ToPreLog(const QString& s) {
+    append(PreLog, PreSpaltenzähler, s);
+}
+
+void TLog::ToBackLog(const QString& s) {
+    if (BakLogListe.size() >= kBakLogGrenze)
+        BakLogListe.erase(BakLogListe.begin(), BakLogListe.begin() + 500);
+    BakLogListe << zeitstempel() + QStringLiteral(": ") + s;
+}
+
+void TLog::ToMeldungen(const QString& s, bool purge) {
+    if (purge) {
+        static const QStringList fluechtig = {
+            QStringLiteral("starte"),       QStringLiteral("ungültige jobzeile"),
+            QStringLiteral("guten morgen"), QStringLiteral("guten tag"),
+            QStringLiteral("guten abend"),  QStringLiteral("auffrischen läuft")};
+        Meldungen.removeIf([](const QString& m) {
+            const QString t = m.trimmed().toLower();
+            for (const QString& f : fluechtig)
+                if (t.startsWith(f))
+                    return true;
+            return false;
+        });
+    }
+    Meldungen << u' ' + s;
+    Q_EMIT meldungenGeaendert();
+}
+
+void TLog::ToMeldungenEx(const QString& s) {
+    if (!Meldungen.isEmpty())
+        Meldungen.removeLast();
+    Meldungen << u' ' + s;
+    Q_EMIT meldungenGeaendert();
+}
+
+void TLog::MeldungenLöschen() {
+    Meldungen.clear();
+    Q_EMIT meldungenGeaendert();
+}
+
+void TLog::ShowMessageEx(const QString& caption, const QString& text) {
+    if (state_.batchModeSet()) {
+        ToLog(QStringLiteral("ShowMessageEx, suppressed: ") + text);
+        return;
+    }
+    platform::dialogPort().message(caption, text);
+}
+
+QString TLog::Dauertext(qint64 sekunden) {
+    const qint64 h = sekunden / 3600;
+    const qint64 m = (sekunden % 3600) / 60;
+    const qint64 s = sekunden % 60;
+    QString text;
+    if (h > 0)
+        text += h == 1 ? QStringLiteral("1 Stunde ") : QStringLiteral("%1 Stunden ").arg(h);
+    if (m > 0)
+        text += m == 1 ? QStringLiteral("1 Minute ") : QStringLiteral("%1 Minuten ").arg(m);
+    if (s > 0)
+        text += s == 1 ? QStringLiteral("1 Sekunde") : QStringLiteral("%1 Sekunden").arg(s);
+    return text.trimmed();
+}
+
+void TLog::GerahmteZeile(const QString& text) {
+    ToLogIfNeeded(2147483647);
+    const QString rahmen(text.size(), u'=');
+    ToLog(rahmen);
+    ToLog(text);
+    ToLog(rahmen);
+    ToLogIfNeeded(2147483647);
+}
+
+void TLog::LogdateiFuellen1() {
+    ToLogT(QStringLiteral("Delta: %1").arg(state_.Delta));
+    if (state_.ParameterSave.isEmpty())
+        ToLog(QStringLiteral("Keine Aufruf-Parameter"));
+    else
+        ToLog(QStringLiteral("Aufruf-Parameter: \"%1\"").arg(state_.ParameterSave));
+}
+
+void TLog::LogdateiFuellen2(const QString& titelzeile, const QStringList& jobsliste) {
+    const QString rahmen(titelzeile.size(), u'=');
+    ToLog(rahmen);
+    ToLog(titelzeile);
+    ToLog(rahmen);
+    ToLog(QString());
+    ToLog(QStringLiteral("Jobsliste:"));
+    for (const QString& zeile : jobsliste)
+        if (!zeile.isEmpty())
+            ToLog(QStringLiteral("| ") + zeile);
+    ToLog(QString());
+}
+
+bool TLog::LogdateiSchreiben(const QString& stem, const QStringList& lines) {
+    if (LogBlockFlag) {
+        if (!schreiben(stem + QStringLiteral("-00.txt"), lines)) {
+            ShowMessageEx(QStringLiteral("Fehler"), QStringLiteral("Konnte Datei \"") + stem +
+                                                        QStringLiteral(".txt nicht schreiben"));
+            return false;
+        }
+        return true;
+    }
+    const QString aeltester = stem + QStringLiteral("-16.txt");
+    if (existiert(aeltester)) {
+        const QString zwischen = stem + QStringLiteral(".txt");
+        if (existiert(zwischen))
+            platform::deleteFile(zwischen);
+        if (!platform::moveFile(aeltester, zwischen))
+            ToLog(QStringLiteral("Konnte Datei \"") + aeltester +
+                  QStringLiteral("\" nicht umbenennen"));
+        else if (!platform::deleteFile(zwischen))
+            ShowMessageEx(QStringLiteral("Fehler"),
+                          QStringLiteral("Datei \"") + zwischen +
+                              QStringLiteral("\" konnte nicht geschrieben werden"));
+    }
+    for (int n = 15; n >= 1; --n) {
+        const QString alt = stem + u'-' + zweistellig(n) + QStringLiteral(".txt");
+        const QString neu = stem + u'-' + zweistellig(n + 1) + QStringLiteral(".txt");
+        if (existiert(alt) && !platform::moveFile(alt, neu))
+            ToLog(QStringLiteral("Konnte Datei \"%1\" nicht in \"%2\" umbenennen").arg(alt, neu));
+    }
+    if (!schreiben(stem + QStringLiteral("-01.txt"), lines)) {
+        ShowMessageEx(QStringLiteral("Fehler"), QStringLiteral("Konnte \"") + stem +
+                                                    QStringLiteral("-01.txt nicht schreiben"));
+        return false;
+    }
+    return true;
+}
+
+void TLog::LogAbschliessen(const QString& preLogWindowsPath) {
+    if (LogBlockFlag)
+        ToLog(QStringLiteral("Logstack ist blockiert"));
+    const QDateTime ende = jetzt();
+    const QString zeile = QStringLiteral("Aufzeichnung beendet: ") +
+                          platform::formatDateTimeC(ende) + QStringLiteral(" (Sessiondauer: ") +
+                          Dauertext(state_.SessionStart.secsTo(ende)) + u')';
+    ToLog(zeile);
+    ToLog(QString(zeile.size(), u'='));
+    LogdateiSchreiben(LogdateiVorname, Sitzungslog);
+    if (!PreLog.isEmpty() && !preLogWindowsPath.isEmpty())
+        schreiben(preLogWindowsPath, PreLog);
+}

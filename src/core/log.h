@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+class TEngineState;
+
+// The session log, the trace stack, the pre-log, the back log and the
+// message box of the main window.
+class TLog : public QObject {
+    Q_OBJECT
+public:
+    explicit TLog(TEngineState& state);
+
+    QStringList Sitzungslog; // the lines of the log window
+    unsigned Spaltenzähler = 0;
+    QStringList PreLog;
+    unsigned PreSpaltenzähler = 0;
+    QStringList BakLogListe;
+    int LogMindestWert = 50;
+    int LogMindestWertEff = 2;
+    bool LogBlockFlag = false;
+    bool TestFlag = false;
+    bool LogLayoutEvents = false;
+    QString LogdateiVorname; // Windows path of the log file stem
+    int MaxLogs = 16;
+    int MaxMegabytes = 18;
+    QStringList Meldungen; // the message box
+
+    // Tests replace the clock to see durations without waiting.
+    std::function<QDateTime()> jetzt = [] { return QDateTime::currentDateTime(); };
+
+    void ToLog(const QString& s);
+    void ToLogT(const QString& s);
+    void ToLogN(int selektor, const QString& s);
+    void ToLogIfNeeded(int x);
+    void Entering(const QString& s);
+    void Leaving(const QString& s);
+    void EnteringN(int selektor, const QString& s);
+    void LeavingN(int selektor, const QString& s);
+    void EnteringT(const QString& s);
+    void LeavingT(const QString& s);
+    quint16 EnterData() const { return quint16(traceStack_.size()); }
+    void SetLogLevel(int n);
+    void ResetLogLevel();
+    void ToPreLog(const QString& s);
+    void ToBackLog(const QString& s);
+
+    void ToMeldungen(const QString& s, bool purge = false);
+    void ToMeldungenEx(const QString& s);
+    void MeldungenLöschen();
+
+    // A message box that stays silent (and is logged) while a batch mode is set.
+    void ShowMessageEx(const QString& caption, const QString& text);
+
+    void LogAbschliessen(const QString& preLogWindowsPath);
+    bool LogdateiSchreiben(const QString& stem, const QStringList& lines);
+    void LogdateiFuellen1();
+    void LogdateiFuellen2(const QString& titelzeile, const QStringList& jobsliste);
+    // A framed line: "=" above and below, the block set off by separators.
+    void GerahmteZeile(const QString& text);
+
+    static QString Dauertext(qint64 sekunden);
+
+Q_SIGNALS:
+    void zeileAngefuegt(const QString& zeile);
+    void meldungenGeaendert();
+
+private:
+    QString zeitstempel() const;
+    void append(QStringList& list, unsigned& spalten, const QString& s);
+    struct TraceEntry {
+        QDateTime start;
+        QString name;
+    };
+    QList<TraceEntry> traceStack_;
+    TEngineState& state_;
+};

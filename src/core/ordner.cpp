@@ -1,0 +1,203 @@
+#include "ordner.h"
+
+#include "enginestate.h"
+#include "inidatei.h"
+#include "platform/dialogport.h"
+#include "platform/fileattributes.h"
+#include "platform/fileoperations.h"
+#include "platform/pathmapping.h"
+#include "platform/specialfolders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+namespace {
+
+QString mitBackslash(QString folder) {
+    if (!folder.isEmpty() && !folder.endsWith(u'\\'))
+        folder += u'\\';
+    return folder;
+}
+
+bool ordnerExistiert(const QString& windowsPath) {
+    const quint32 attribute = platform::getFileAttributes(windowsPath);
+    return attribute != platform::INVALID_FILE_ATTRIBUTES &&
+           (attribute & platform::FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Root may write anywhere, but the data of a packaged installation must not
+// land among the system's own files.
+bool systemOrdner(const QString& host) {
+    static const QStringList systemBaeume = {QStringLiteral("/usr"),   QStringLiteral("/bin"),
+                                             QStringLiteral("/sbin"),  QStringLiteral("/lib"),
+                                             QStringLiteral("/lib64"), QStringLiteral("/etc")};
+    for (const QString& baum : systemBaeume)
+        if (host == baum || host.startsWith(baum + u'/'))
+            return true;
+    return false;
+}
+
+QString programmOrdnerHost() {
+    if (!QCoreApplication::instance())
+        return {};
+    const QString ordner = QDir::cleanPath(QCoreApplication::applicationDirPath());
+    if (ordner.isEmpty() || systemOrdner(ordner) ||
+        ::access(QFile::encodeName(ordner).constData(), W_OK) != 0)
+        return {};
+    return ordner;
+}
+
+} // namespace
+
+QString MyDirErmitteln() {
+    QString host = qEnvironmentVariable("SICHERHOF_HOME");
+    if (!host.isEmpty())
+        host = QDir::cleanPath(QDir(host).absolutePath());
+    if (host.isEmpty())
+        host = programmOrdnerHost();
+    if (host.isEmpty())
+        host =
+            QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                            QStringLiteral("/Sicherhof"));
+    return mitBackslash(platform::toWindowsPath(host));
+}
+
+QString Ordnername(int csidl, bool mitSchluss) {
+    QString ordner = platform::specialFolder(csidl);
+    // A root keeps its backslash: "C:" alone would mean the drive's current folder.
+    if (!mitSchluss && ordner.size() > 3 && ordner.endsWith(u'\\'))
+        ordner.chop(1);
+    return ordner;
+}
+
+void OrdnerBestimmen(TEngineState& state) {
+    state.MyDir = MyDirErmitteln();
+    if (state.MyDir.isEmpty())
+        state.Log.ToPreLog(QStringLiteral("Kein Laufwerk enthält den Programmordner"));
+    state.MyDirStripped = state.MyDir.toLower();
+    if (state.MyDirStripped.endsWith(u'\\'))
+        state.MyDirStripped.chop(1);
+    state.IniFolder = state.MyDir + QStringLiteral("IniFolder\\");
+    state.TestQuelleOrdnerName = state.MyDir + QStringLiteral("TestQuelle\\");
+    state.TestZielOrdnerName = state.MyDir + QStringLiteral("TestZiel\\");
+    state.JobImportInitialdir = state.MyDir + QStringLiteral("DemoFolder");
+    state.TestOrdnerNameSave.clear();
+    state.NutzerBereich = Ordnername(platform::CSIDL_PERSONAL);
+    state.Gemeinschaftsbereich = Ordnername(platform::CSIDL_COMMON_DOCUMENTS);
+    state.WinOrdnerName = Ordnername(platform::CSIDL_WINDOWS).toLower();
+    state.SysOrdnerName = Ordnername(platform::CSIDL_SYSTEM);
+    state.ProgOrdnerName = Ordnername(platform::CSIDL_PROGRAM_FILES);
+    state.TempDir = Ordnername(platform::CSIDL_TEMPLATES);
+}
+
+bool OrdnerErfragen(TEngineState& state, const QString& name, QString* folder) {
+    const QString frage = QStringLiteral("Es ist noch kein ") + name +
+                          QStringLiteral(" festgelegt.\r\nMöchten Sie jetzt einen Ordner als ") +
+                          name + QStringLiteral(" festlegen?");
+    if (state.batchModeSet()) {
+        state.Log.ToLog(QStringLiteral("Es ist noch kein ") + name +
+                        QStringLiteral(" festgelegt."));
+        return false;
+    }
+    platform::DialogPort& port = platform::dialogPort();
+    if (port.yesNo(QStringLiteral("Bestätigung"), frage) != platform::DialogPort::Answer::Yes)
+        return false;
+    const QString aufforderung =
+        QStringLiteral("Bitte markieren Sie in der Ordnerstruktur den Ordner, der als ") + name +
+        QStringLiteral(" dienen soll. Sie können diesen Ordner jetzt auch mit \"Neuen Ordner "
+                       "erstellen\" anlegen");
+    QString gewaehlt = *folder;
+    if (!port.chooseFolder(aufforderung, true, &gewaehlt) || gewaehlt.trimmed().isEmpty())
+        return false;
+    *folder = mitBackslash(gewaehlt);
+    return true;
+}
+
+QString DropboxSuchen() {
+    QStringList kandidaten;
+    for (int csidl : {int(platform::CSIDL_PROFILE), int(platform::CSIDL_PROGRAM_FILES_COMMON),
+                      int(platform::CSIDL_COMMON_DOCUMENTS)}) {
+        const QString ordner = Ordnername(csidl);
+        if (!ordner.isEmpty())
+            kandidaten << ordner + QStringLiteral("Dropbox\\");
+    }
+    const QString windows = Ordnername(platform::CSIDL_WINDOWS);
+    if (windows.size() >= 3 && windows[1] == u':')
+        kandidaten << windows.left(3) + QStringLiteral("Dropbox\\");
+    kandidaten << QStringLiteral("d:\\dropbox\\");
+    for (const QString& kandidat : kandidaten)
+        if (ordnerExistiert(kandidat))
+            return kandidat;
+    return {};
+}
+
+void OrdnerEinstellungenLesen(TEngineState& state, const QStringList& liste, bool gefunden) {
+    struct Bereich {
+        QString TEngineState::*feld;
+        const char16_t* schluessel;
+        const char16_t* unterordner;
+    };
+    static const Bereich bereiche[] = {
+        {&TEngineState::ArbeitsOrdnerName, u"Arbeitsordnername", u"Arbeitsordner\\"},
+        {&TEngineState::AblageOrdnerName, u"Ablageordnername", u"Ablageordner\\"},
+        {&TEngineState::SichOrdnerName, u"Sicherungsordnername", u"Sicherungsordner\\"},
+        {&TEngineState::ArchivOrdnerName, u"Archivordnername", u"Archivordner\\"},
+        {&TEngineState::DemoFolderName, u"DemoFolderName", u"DemoFolder\\"},
+        {&TEngineState::TestOrdnerName, u"Testordnername", u"Testordner\\"},
+    };
+    // Names relative to MyDir: key and default are the same word.
+    static const QList<QString TEngineState::*> namen = {
+        &TEngineState::LogFolder, &TEngineState::DsdFolder, &TEngineState::CatFolder,
+        &TEngineState::DocFolder};
+    static const QStringList namensSchluessel = {
+        QStringLiteral("LogFolder"), QStringLiteral("DsdFolder"), QStringLiteral("CatFolder"),
+        QStringLiteral("DocFolder")};
+
+    if (gefunden) {
+        for (int i = 0; i < namen.size(); ++i)
+            state.*namen[i] = IniWert(liste, namensSchluessel[i]);
+        state.CsvFolder = IniWert(liste, QStringLiteral("CsvFolder"));
+        state.SaverFolder = IniWert(liste, QStringLiteral("SaverFolder"));
+        state.DBFolder = IniWert(liste, QStringLiteral("DBFolder"));
+        for (const Bereich& b : bereiche)
+            state.*b.feld = IniWert(liste, QString::fromUtf16(b.schluessel));
+    }
+
+    for (int i = 0; i < namen.size(); ++i)
+        if ((state.*namen[i]).isEmpty())
+            state.*namen[i] = namensSchluessel[i];
+    if (state.CsvFolder.isEmpty())
+        state.CsvFolder = state.MyDir;
+    if (state.SaverFolder.isEmpty())
+        state.SaverFolder = state.MyDir + QStringLiteral("SaverFolder");
+    for (const Bereich& b : bereiche)
+        if ((state.*b.feld).isEmpty())
+            state.*b.feld = state.MyDir + QString::fromUtf16(b.unterordner);
+
+    state.LogFolderEx = state.MyDir + state.LogFolder;
+    state.DsdFolderEx = state.MyDir + state.DsdFolder;
+    state.CatFolderEx = state.MyDir + state.CatFolder;
+    if (state.DBFolder.isEmpty())
+        state.DBFolder = state.CatFolderEx;
+
+    const QString importOrdner = IniWert(liste, QStringLiteral("JobImportInitialdir"));
+    if (!importOrdner.isEmpty())
+        state.JobImportInitialdir = importOrdner;
+
+    state.DropboxOrdnerName = IniWert(liste, QStringLiteral("DropboxOrdnerName")).trimmed();
+    if (state.DropboxOrdnerName.isEmpty())
+        state.DropboxOrdnerName = DropboxSuchen();
+}
+
+void OrdnerAnlegen(TEngineState& state) {
+    const QStringList ordner = {state.MyDir + state.LogFolder, state.MyDir + state.DsdFolder,
+                                state.MyDir + state.CatFolder, state.SaverFolder,
+                                state.MyDir + state.DocFolder};
+    for (const QString& o : ordner)
+        if (!ordnerExistiert(o))
+            platform::createDirectories(o);
+}

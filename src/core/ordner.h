@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TEngineState;
+
+// The program's folders and the areas jobs work on. Every folder is in
+// Windows form; the platform layer maps it to the host at the system call.
+
+// The program folder with a trailing "\": SICHERHOF_HOME when set, else the
+// program file's folder when it is writable (a portable installation or the
+// build tree), else ~/.local/share/Sicherhof/. Empty when no drive holds it.
+QString MyDirErmitteln();
+
+// At window creation: MyDir and everything fixed by it, and the shell
+// folders. The folders the settings can change get their defaults when the
+// settings are read (OrdnerEinstellungenLesen).
+void OrdnerBestimmen(TEngineState& state);
+
+// A shell special folder by its CSIDL number, with a trailing "\" (the
+// variant without it serves launchers); empty when there is none.
+QString Ordnername(int csidl, bool mitBackslash = true);
+
+// Asks the user for a folder that a command needs and nobody has set yet.
+// True with the chosen folder (trailing "\") in *folder; false on "No" or
+// cancel, and without asking while a batch mode runs, since nobody is there
+// to answer.
+bool OrdnerErfragen(TEngineState& state, const QString& name, QString* folder);
+
+// The folder part of the settings reader: takes the folder and area keys
+// (only when an ini file with content was found), fills the empty ones with
+// their defaults, derives the "...Ex" folders and finds the Dropbox folder.
+void OrdnerEinstellungenLesen(TEngineState& state, const QStringList& liste, bool gefunden);
+
+// The first existing Dropbox folder of the usual places, empty when none.
+QString DropboxSuchen();
+
+// Creates the program's own folders at start, after the settings file was
+// written back. A folder that cannot be created is reported by the first
+// operation that writes into it.
+void OrdnerAnlegen(TEngineState& state);

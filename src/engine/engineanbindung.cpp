@@ -1,0 +1,12 @@
+#include "engineanbindung.h"
+
+#include "core/enginestate.h"
+#include "jobzeilen.h"
+#include "startknopf.h"
+
+void EngineAnbinden(TEngineState& state) {
+    state.JobslistePruefen = [&state](bool melden) { return FJobslisteBereit(state, melden); };
+    state.JobZeileGueltig = [&state](int zeile) {
+        return FJobZeileStatus(state, zeile, false) == TJobZeileGueltigkeit::jzGültig;
+    };
+}

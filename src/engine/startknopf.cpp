@@ -1,0 +1,39 @@
+#include "startknopf.h"
+
+#include "core/enginestate.h"
+#include "jobzeilen.h"
+#include "platform/dialogport.h"
+
+QString Testbericht(TEngineState& state) {
+    QString bericht;
+    for (int i = 0; i < state.Jobsliste.size(); ++i) {
+        if (FJobZeileStatus(state, i, true) != TJobZeileGueltigkeit::jzUngültig)
+            continue;
+        const QString eintrag = QStringLiteral("Ungültige Jobzeile %1:\r\n\"%2\"\r\n")
+                                    .arg(i + 1)
+                                    .arg(state.Jobsliste.at(i));
+        state.Log.ToLog(eintrag);
+        bericht += eintrag;
+    }
+    return bericht;
+}
+
+void StartButtonRoutine(TEngineState& state) {
+    if (state.BlockStartButton)
+        return;
+    state.BlockStartButton = true;
+    state.Log.EnteringN(50, QStringLiteral("StartButtonRoutine"));
+    state.Log.ToLogIfNeeded(2);
+    if (state.JobsListeBereitFlag) {
+        if (state.Durchgang)
+            state.Durchgang();
+    } else {
+        const QString bericht = Testbericht(state);
+        platform::dialogPort().message(
+            QStringLiteral("Testbericht"),
+            bericht.isEmpty() ? QStringLiteral("Die Jobsliste enthält keine gültige Jobzeile.")
+                              : bericht);
+    }
+    state.Log.LeavingN(50, QStringLiteral("StartButtonRoutine"));
+    state.BlockStartButton = false;
+}

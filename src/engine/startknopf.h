@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+class TEngineState;
+
+// The start button: a ready job list starts a pass; otherwise every invalid
+// line is reported in the "Testbericht".
+void StartButtonRoutine(TEngineState& state);
+// The text of the report for the current job list; empty when all lines are valid.
+QString Testbericht(TEngineState& state);

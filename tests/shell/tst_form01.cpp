@@ -1,0 +1,113 @@
+#include "core/dsd.h"
+#include "core/enginestate.h"
+#include "core/programmleben.h"
+#include "engine/engineanbindung.h"
+#include "shell/ui/form01.h"
+#include "shell/ui/mausknopf.h"
+#include "support/scripteddialogport.h"
+#include "support/testdrives.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+// The main window driven as a user would, on the offscreen platform. With
+// SICHERHOF_BILDER set to a folder, each step leaves a picture there.
+class TestForm01 : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDrives> drives_;
+    QString root_;
+
+    void bild(QWidget& w, const QString& name) {
+        const QString ordner = qEnvironmentVariable("SICHERHOF_BILDER");
+        if (!ordner.isEmpty())
+            w.grab().save(ordner + u'/' + name + QStringLiteral(".png"));
+    }
+
+private Q_SLOTS:
+    void init() {
+        drives_ = std::make_unique<TestDrives>();
+        root_ = drives_->add('T');
+        drives_->apply();
+        qputenv("SICHERHOF_HOME", root_.toUtf8());
+        qputenv("XDG_CONFIG_HOME", (root_ + QStringLiteral("/.config")).toUtf8());
+    }
+    void cleanup() {
+        qunsetenv("SICHERHOF_HOME");
+        drives_.reset();
+    }
+
+    void startLoadsDefaultControlFileAndChecksIt() {
+        ScriptedDialogPort script;
+        ScopedDialogPort scope(&script);
+        TEngineState state;
+        EngineAnbinden(state);
+        state.Wartezeit = 0;
+        FormCreate(state, QStringLiteral("/opt/sicherhof/sicherhof"));
+        QCOMPARE(state.MyDir, QStringLiteral("T:\\"));
+        TForm01 fenster(state, {});
+        fenster.show();
+        QCOMPARE(fenster.meldelampe()->property("farbe").toString(), QColor(192, 192, 192).name());
+        Initialize(state, {});
+        // No settings file yet: the default control file is created and loaded.
+        QVERIFY(QFile::exists(root_ + QStringLiteral("/DsdFolder/Sicherhof.dsd")));
+        QCOMPARE(fenster.dsdNameText()->text(), QStringLiteral("  Sicherhof  "));
+        QVERIFY(fenster.jobsMemo()->toPlainText().contains(
+            QStringLiteral("; Die vorgewählte Dsd wurde nicht gefunden")));
+        // Only comments: not executable, the start button turns into "Test".
+        QCOMPARE(state.ProgrammStatus, TProgrammStatus::JobListFehlerStatus);
+        QCOMPARE(fenster.startButton()->text(), QStringLiteral("&Test"));
+        QCOMPARE(fenster.jobsfenster()->text(), QStringLiteral("Anzahl: 0"));
+        bild(fenster, QStringLiteral("form01-start"));
+
+        // Typing a valid job makes the list ready and marks the file changed.
+        fenster.jobsMemo()->appendPlainText(QStringLiteral("C:\\Daten\\ > D:\\Sicherung\\"));
+        QVERIFY(state.JobsListeBereitFlag);
+        QCOMPARE(state.ProgrammStatus, TProgrammStatus::BereitStatus);
+        QCOMPARE(fenster.startButton()->text(), QStringLiteral("&Start"));
+        QCOMPARE(fenster.statusLampe()->property("farbe").toString(), QColor(Qt::red).name());
+        QCOMPARE(fenster.jobsfenster()->text(), QStringLiteral("Anzahl: 1"));
+
+        // An unknown word: the start button reports it in the "Testbericht".
+        fenster.jobsMemo()->appendPlainText(QStringLiteral("unbekannt"));
+        QCOMPARE(fenster.startButton()->text(), QStringLiteral("&Test"));
+        QTest::mouseClick(fenster.startButton(), Qt::LeftButton);
+        QCOMPARE(script.questions.last().caption, QStringLiteral("Testbericht"));
+        QVERIFY(script.questions.last().text.contains(QStringLiteral("Ungültige Jobzeile 9:")));
+        bild(fenster, QStringLiteral("form01-bearbeitet"));
+
+        // Ending saves the edited control file (after asking, since it is not
+        // executable) and ends with status 0.
+        script.answer(platform::DialogPort::Answer::Yes);
+        QSignalSpy ende(&state, &TEngineState::programmEnde);
+        EndeButtonClick(state);
+        QCOMPARE(ende.size(), 1);
+        QCOMPARE(ende[0][0].toInt(), 0);
+        QFile dsd(root_ + QStringLiteral("/DsdFolder/Sicherhof.dsd"));
+        QVERIFY(dsd.open(QIODevice::ReadOnly));
+        QVERIFY(dsd.readAll().contains("unbekannt\r\n"));
+        QVERIFY(!QDir(root_ + QStringLiteral("/IniFolder")).entryList(QDir::Files).isEmpty());
+    }
+
+    void rightClickOnLoadShowsRecentList() {
+        TEngineState state;
+        EngineAnbinden(state);
+        FormCreate(state, QStringLiteral("/opt/sicherhof/sicherhof"));
+        state.DsdZuletzt = QStringList{};
+        TForm01 fenster(state, {});
+        fenster.show();
+        DsdListeMerken(state, QStringLiteral("T:\\Woche.dsd"));
+        DsdListeMerken(state, QStringLiteral("T:\\Monat.dsd"));
+        QCOMPARE(fenster.zuletztMenu()->actions().size(), 2);
+        QCOMPARE(fenster.zuletztMenu()->actions().first()->text(), QStringLiteral("T:\\Monat.dsd"));
+    }
+};
+
+QTEST_MAIN(TestForm01)
+#include "tst_form01.moc"
