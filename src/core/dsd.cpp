@@ -2,9 +2,11 @@
 
 #include "dsdname.h"
 #include "enginestate.h"
+#include "fragen.h"
 #include "platform/dialogport.h"
 #include "platform/fileattributes.h"
 #include "platform/fileoperations.h"
+#include "platform/processes.h"
 #include "platform/specialfolders.h"
 #include "platform/textfiles.h"
 #include "programmleben.h"
@@ -33,9 +35,8 @@ QString kleinerName(const QString& path) {
     return dateiname(path).trimmed().toLower();
 }
 
-bool fragen(const QString& text) {
-    return platform::dialogPort().yesNo(QStringLiteral("Bestätigung"), text) ==
-           DialogPort::Answer::Yes;
+bool fragen(TEngineState& state, const QString& text) {
+    return JaNeinFrage(state, QStringLiteral("Bestätigung"), text) == DialogPort::Answer::Yes;
 }
 
 void steuerelementeFreigeben(TEngineState& state) {
@@ -73,7 +74,7 @@ bool IstBeispielname(const QString& name) {
     return ok;
 }
 
-bool DsdNameReserviert(TEngineState&, const QString& name, bool melden) {
+bool DsdNameReserviert(TEngineState& state, const QString& name, bool melden) {
     const QString n = kleinerName(name);
     QString text;
     if (n == QStringLiteral("automatisch.dsd"))
@@ -96,8 +97,7 @@ bool DsdNameReserviert(TEngineState&, const QString& name, bool melden) {
     else
         return false;
     if (melden)
-        platform::dialogPort().message(QStringLiteral("Namenskonflikt"), text,
-                                       DialogPort::Icon::Warning);
+        state.Log.ShowMessageEx(QStringLiteral("Namenskonflikt"), text);
     return true;
 }
 
@@ -135,7 +135,8 @@ bool DsdVorhandenPruefen(TEngineState& state) {
         return false;
     state.Log.ToLog(QStringLiteral("Dsd \"%1\" nicht gefunden.").arg(state.DsdName));
     if (!state.DsdName.endsWith(QStringLiteral("Sicherhof.dsd"), Qt::CaseInsensitive) &&
-        !fragen(QStringLiteral("Vorgewählte Sicherhof-Steuerungsdatei \r\n\"%1\"\r\nwurde nicht "
+        !fragen(state,
+                QStringLiteral("Vorgewählte Sicherhof-Steuerungsdatei \r\n\"%1\"\r\nwurde nicht "
                                "gefunden. Datei nun anlegen?\r\n\r\nWenn Sie jetzt \"Nein\" "
                                "wählen,\r\nwird Sicherhof abgebrochen.")
                     .arg(state.DsdName))) {
@@ -296,7 +297,7 @@ void DsdSpeichernEx(TEngineState& state) {
         GetProtection(state, state.DsdName, &geschützt, &gesperrt);
         if (gesperrt) {
             if (state.AnwendungAktiv)
-                platform::dialogPort().message(
+                state.Log.ShowMessageEx(
                     QStringLiteral("Abspeichern gesperrt"),
                     QStringLiteral("Hinweis: Unter dem gewählten Namen existiert\r\neine "
                                    "gesperrte Dsd, die nicht überschrieben\r\nwerden "
@@ -304,7 +305,8 @@ void DsdSpeichernEx(TEngineState& state) {
             state.setLampenfarbe(TLampenfarbe::Gelb);
         } else if (geschützt) {
             if (state.AnwendungAktiv &&
-                fragen(QStringLiteral("Abgespeicherte Dsd\r\n\"%1\"\r\nist geschützt. Dennoch "
+                fragen(state,
+                       QStringLiteral("Abgespeicherte Dsd\r\n\"%1\"\r\nist geschützt. Dennoch "
                                       "überschreiben?")
                            .arg(state.DsdName))) {
                 if (DsdSpeichern(state, false)) {
@@ -325,7 +327,8 @@ void DsdSpeichernEx(TEngineState& state) {
         }
     } else if (state.batchModeSet()) {
         state.Log.ToLog(QStringLiteral("Abspeichern Dsd unterlassen. Jobsliste nicht bereit"));
-    } else if (fragen(QStringLiteral("Die Jobsliste in der Steuerungsdatei\r\n%1\r\nist nicht "
+    } else if (fragen(state,
+                      QStringLiteral("Die Jobsliste in der Steuerungsdatei\r\n%1\r\nist nicht "
                                      "ausführbar.\r\n\r\nDiese Steuerungsdatei dennoch "
                                      "abspeichern?")
                           .arg(state.DsdName))) {
@@ -371,7 +374,7 @@ void Speichernsub(TEngineState& state, const QString& savName) {
     bool gesperrt = false;
     GetProtection(state, ziel, &geschützt, &gesperrt);
     if (gesperrt) {
-        platform::dialogPort().message(
+        state.Log.ShowMessageEx(
             QStringLiteral("Abspeichern gesperrt"),
             QStringLiteral("Ausführung nicht möglich\r\n\r\nUnter dem Namen\r\n%1\r\n\r\ngibt es "
                            "eine durch \"Gesperrt\" geschützte DSD,\r\ndie nicht überschrieben "
@@ -382,9 +385,9 @@ void Speichernsub(TEngineState& state, const QString& savName) {
         return ende();
     }
     if (geschützt &&
-        !fragen(QStringLiteral("Unter dem gewählten Namen\r\n%1\r\ngibt es eine geschützte "
-                               "Dsd.\r\n\r\nDiese Datei überschreiben?")
-                    .arg(ziel))) {
+        !fragen(state, QStringLiteral("Unter dem gewählten Namen\r\n%1\r\ngibt es eine geschützte "
+                                      "Dsd.\r\n\r\nDiese Datei überschreiben?")
+                           .arg(ziel))) {
         state.Log.ToLog(
             QStringLiteral("Anwender hat Überschreiben der geschützten Dsd nicht genehmigt"));
         state.setLampenfarbe(TLampenfarbe::Gelb);
@@ -394,7 +397,8 @@ void Speichernsub(TEngineState& state, const QString& savName) {
     state.setDsdName(ziel);
 
     if (kleinerName(state.SpeicherdialogName) != QStringLiteral("sicherhof.dsd")) {
-        if (fragen(QStringLiteral("Die Dsd wurde erfolgreich\r\ngespeichert.\r\n\r\nDesktop-"
+        if (fragen(state,
+                   QStringLiteral("Die Dsd wurde erfolgreich\r\ngespeichert.\r\n\r\nDesktop-"
                                   "Symbol gewünscht?\r\n\r\nWählen Sie bitte auch dann\r\n'Ja', "
                                   "wenn Sie eine besondere\r\nSessionart festlegen möchten."))) {
             if (state.SessiondialogZeigen) {
@@ -429,7 +433,8 @@ void NeuButtonClick(TEngineState& state) {
         neu += u'\\';
     neu += QStringLiteral("Neu.dsd");
     if (existiert(neu) &&
-        !fragen(QStringLiteral("Es existiert bereits eine Sicherhof-Steuerungsdatei\r\nnamens "
+        !fragen(state,
+                QStringLiteral("Es existiert bereits eine Sicherhof-Steuerungsdatei\r\nnamens "
                                "%1\r\n\r\nWenn Sie den Vorgang fortsetzen, wird\r\ndiese Datei "
                                "gelöscht und neu angelegt.\r\n\r\nFortsetzen?\r\n")
                     .arg(neu))) {
@@ -490,7 +495,7 @@ void LadenButtonClick(TEngineState& state) {
         state.Log.MeldungenLöschen();
         ladenUndStatusSetzen(state);
     } else {
-        platform::dialogPort().message(
+        state.Log.ShowMessageEx(
             QStringLiteral("Sicherhof"),
             QStringLiteral("Die Datei \"%1\"\r\n wurde nicht gefunden.").arg(gewaehlt));
     }
@@ -509,7 +514,8 @@ void DsdSpeichernUndNeuLaden(TEngineState& state) {
 
 void SpeichernButtonClick(TEngineState& state, bool mitDialog) {
     if (!state.JobsListeBereitFlag &&
-        !fragen(QStringLiteral("Die Jobsliste fehlt, ist unvollständig oder fehlerhaft.\r\nWollen "
+        !fragen(state,
+                QStringLiteral("Die Jobsliste fehlt, ist unvollständig oder fehlerhaft.\r\nWollen "
                                "Sie die Dsd dennoch speichern?")))
         return;
     if (mitDialog || kleinerName(state.DsdName) == QStringLiteral("neu.dsd"))
@@ -532,8 +538,8 @@ void DsdListeMerken(TEngineState& state, const QString& name) {
 void DsdAusListeLaden(TEngineState& state, const QString& menuText) {
     const QString name = QString(menuText).remove(u'&');
     if (!existiert(name)) {
-        platform::dialogPort().message(QStringLiteral("Sicherhof"),
-                                       QStringLiteral("Datei \"%1\" nicht gefunden").arg(name));
+        state.Log.ShowMessageEx(QStringLiteral("Sicherhof"),
+                                QStringLiteral("Datei \"%1\" nicht gefunden").arg(name));
         return;
     }
     state.setDsdName(name);
@@ -634,4 +640,26 @@ void JobslisteGeaendert(TEngineState& state) {
     state.setProgrammStatus(state.JobsListeBereitFlag ? TProgrammStatus::BereitStatus
                                                       : TProgrammStatus::JobListFehlerStatus);
     state.setDsdModified(true);
+}
+
+void JobslisteExternBearbeiten(TEngineState& state) {
+    QString datei = state.TempDir;
+    if (!datei.endsWith(u'\\'))
+        datei += u'\\';
+    datei += QStringLiteral("Jobsliste.txt");
+    platform::TextFileContent inhalt;
+    inhalt.lines = state.Jobsliste;
+    inhalt.encoding = state.DsdEncoding;
+    const platform::ProgramResult ergebnis = platform::writeTextFile(datei, inhalt)
+                                                 ? platform::openInEditorAndWait(datei)
+                                                 : platform::ProgramResult{};
+    platform::TextFileContent zurueck;
+    if (!ergebnis.started || !platform::readTextFile(datei, &zurueck)) {
+        state.Log.ToLog(QStringLiteral("Jobsliste konnte nicht geöffnet werden"));
+    } else if (zurueck.lines != state.Jobsliste) {
+        state.setJobsliste(zurueck.lines);
+        JobslisteGeaendert(state);
+    }
+    if (existiert(datei))
+        platform::deleteFile(datei);
 }

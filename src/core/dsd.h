@@ -46,5 +46,7 @@ void LetzteZeileLöschen(TEngineState& state);
 void AlleZeilenLöschen(TEngineState& state);
 void BegrüßungstextEntfernen(TEngineState& state);
 void ToJobslisteIfNeeded(TEngineState& state);
+// Edits the job list in an outside text editor and takes the result back.
+void JobslisteExternBearbeiten(TEngineState& state);
 // Any edit of the job list editor.
 void JobslisteGeaendert(TEngineState& state);

@@ -74,6 +74,7 @@ public:
     bool AnwendungAktiv = false;
     QString ProgrammDatei; // host path of the running program, for launchers
     bool BlockStartButton = false;
+    bool TastenGesperrt = false; // menu entry "Lock JobsMemoKeyUp"
     // What later stages of the start hand over to; the program connects them.
     std::function<void()> Durchgang;
     std::function<void()> DauerbetriebEinschalten;

@@ -3,6 +3,7 @@
 #include "dsd.h"
 #include "dsdname.h"
 #include "enginestate.h"
+#include "fragen.h"
 #include "inidatei.h"
 #include "ordner.h"
 #include "platform/desktoplauncher.h"
@@ -343,8 +344,8 @@ bool SperrdateiPruefen(TEngineState& state) {
     const QString datei = state.MyDir + QStringLiteral("Sicherhof.Lock");
     if (existiert(datei)) {
         const QString halter = erstesWort(datei);
-        const auto antwort = platform::dialogPort().yesNo(
-            QStringLiteral("Bestätigung"),
+        const auto antwort = JaNeinFrage(
+            state, QStringLiteral("Bestätigung"),
             QStringLiteral(
                 "Sicherhof ist zur Sicherheit vorübergehend\r\ngesperrt worden, weil das "
                 "Programm zur Zeit\r\nbereits für einen anderen Nutzer läuft "
@@ -412,8 +413,8 @@ void ProgrammBeenden(TEngineState& state, int selektor) {
 }
 
 void Zwangsabbruch(TEngineState& state) {
-    if (platform::dialogPort().yesNo(
-            QStringLiteral("Bestätigung"),
+    if (JaNeinFrage(
+            state, QStringLiteral("Bestätigung"),
             QStringLiteral(
                 "Beim Zwangsabbruch von Sicherhof wird das\r\nProgramm möglicherweise zu einem "
                 "Zeitpunk\r\nbeendet, an dem wichtige Abschluss- und\r\nAufräumarbeiten noch nicht "

@@ -40,6 +40,10 @@ DialogPort& dialogPort() {
     return *gPort;
 }
 
+DialogPort& unattendedDialogPort() {
+    return gUnattended;
+}
+
 void setDialogPort(DialogPort* port) {
     gPort = port ? port : &gUnattended;
 }

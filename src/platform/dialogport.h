@@ -42,5 +42,8 @@ public:
 // The port the logic uses; the program installs its own at start, tests theirs.
 DialogPort& dialogPort();
 void setDialogPort(DialogPort* port);
+// Without anybody at a screen (no display, a test that installed nothing):
+// messages go to the error output, questions take their default answer.
+DialogPort& unattendedDialogPort();
 
 } // namespace platform

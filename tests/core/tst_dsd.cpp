@@ -211,6 +211,39 @@ private Q_SLOTS:
         QCOMPARE(state.Jobsliste[1], QStringLiteral("; Die vorgewählte Dsd wurde nicht gefunden"));
     }
 
+    // Nobody answers in a batch run: the question takes "No" and is logged.
+    void batchRunNeverWaitsForAnAnswer() {
+        ScriptedDialogPort script;
+        ScopedDialogPort scope(&script);
+        TEngineState state;
+        vorbereiten(state);
+        state.Batchmode = true;
+        QSignalSpy ende(&state, &TEngineState::programmEnde);
+        state.setDsdName(QStringLiteral("T:\\Woche.dsd"));
+        QVERIFY(DsdVorhandenPruefen(state));
+        QVERIFY(script.questions.isEmpty());
+        QCOMPARE(ende.size(), 1);
+        QVERIFY(geloggt(state, QStringLiteral("Sicherhof wird abgebrochen.")));
+        bool frage = false;
+        for (const QString& z : state.Log.Sitzungslog)
+            frage = frage ||
+                    z.contains(QStringLiteral("Frage im Batchbetrieb mit \"Nein\" beantwortet"));
+        QVERIFY(frage);
+    }
+
+    void outsideEditorChangesComeBack() {
+        TEngineState state;
+        vorbereiten(state);
+        state.TempDir = QStringLiteral("T:\\");
+        state.setJobsliste({QStringLiteral("C:\\alt\\ > D:\\b\\")});
+        qputenv("VISUAL", "sed -i s/alt/neu/");
+        JobslisteExternBearbeiten(state);
+        qunsetenv("VISUAL");
+        QCOMPARE(state.Jobsliste, QStringList{"C:\\neu\\ > D:\\b\\"});
+        QVERIFY(state.DsdModifiedFlag);
+        QVERIFY(!QFile::exists(root_ + QStringLiteral("/Jobsliste.txt")));
+    }
+
     void recentListKeepsOrderAndTwelve() {
         TEngineState state;
         for (int i = 1; i <= 13; ++i)

@@ -14,7 +14,10 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(FileVersion());
 
     platform::QtDialogPort port;
-    platform::setDialogPort(&port);
+    // On the offscreen platform nobody can click a box: a batch run from
+    // cron must never wait for one.
+    const bool unbeaufsichtigt = QGuiApplication::platformName() == QStringLiteral("offscreen");
+    platform::setDialogPort(unbeaufsichtigt ? &platform::unattendedDialogPort() : &port);
 
     const QStringList arguments = QApplication::arguments().mid(1);
     TForm1 window(arguments.isEmpty() ? QString()

@@ -28,9 +28,11 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Sicherhof"));
     QApplication::setApplicationVersion(FileVersion());
 
-    TForm01* hauptfenster = nullptr;
     platform::QtDialogPort port([]() -> QWidget* { return QApplication::activeWindow(); });
-    platform::setDialogPort(&port);
+    // On the offscreen platform nobody can click a box: a batch run from
+    // cron must never wait for one.
+    const bool unbeaufsichtigt = QGuiApplication::platformName() == QStringLiteral("offscreen");
+    platform::setDialogPort(unbeaufsichtigt ? &platform::unattendedDialogPort() : &port);
     platform::installDesktopBeep();
 
     platform::SingleInstanceGuard guard(QStringLiteral("Sicherhof"));
@@ -47,7 +49,7 @@ int main(int argc, char* argv[]) {
     EngineAnbinden(state);
     state.ProgrammDatei = QCoreApplication::applicationFilePath();
     FormCreate(state, state.ProgrammDatei);
-    hauptfenster = new TForm01(state, QApplication::arguments().mid(1));
+    auto* hauptfenster = new TForm01(state, QApplication::arguments().mid(1));
     hauptfenster->show();
     hauptfenster->startTimerEinschalten();
     const int status = app.exec();

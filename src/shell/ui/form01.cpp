@@ -6,12 +6,14 @@
 #include "core/programmversion.h"
 #include "engine/startknopf.h"
 #include "mausknopf.h"
+#include "platform/processes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -112,6 +114,7 @@ void TForm01::aufbauen() {
         QStringLiteral("Jobs des aktuellen Durchgangs\r\nJobsassistent: Rechtsklick"));
     jobsMemo_->setLineWrapMode(QPlainTextEdit::NoWrap);
     jobsMemo_->viewport()->installEventFilter(this);
+    jobsMemo_->installEventFilter(this);
     jobsStatusZeile_ = new QLabel;
     jobsStatusZeile_->setToolTip(
         QStringLiteral("Gibt Zeilennummer und Jobnummer der Cursorposition in der Jobsliste an"));
@@ -305,6 +308,17 @@ void TForm01::closeEvent(QCloseEvent* event) {
 }
 
 bool TForm01::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == jobsMemo_ && event->type() == QEvent::KeyPress && !state_.TastenGesperrt) {
+        const int taste = static_cast<QKeyEvent*>(event)->key();
+        if (taste == Qt::Key_Escape) {
+            startButton_->setFocus();
+            return true;
+        }
+        if (taste == Qt::Key_F3) {
+            platform::openWithDesktop(state_.MyDir + QStringLiteral("TestZiel"));
+            return true;
+        }
+    }
     if (watched == jobsMemo_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const int zeile =
             jobsMemo_->cursorForPosition(static_cast<QMouseEvent*>(event)->position().toPoint())
