@@ -1,6 +1,7 @@
 #include "core/dsd.h"
 #include "core/enginestate.h"
 #include "platform/fileattributes.h"
+#include "support/logpruefung.h"
 #include "support/scripteddialogport.h"
 #include "support/testdrives.h"
 
@@ -39,13 +40,6 @@ class TestDsd : public QObject {
     QByteArray lesen(const QString& relativ) {
         QFile f(root_ + u'/' + relativ);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
-    }
-
-    bool geloggt(const TEngineState& state, const QString& text) {
-        for (const QString& z : state.Log.Sitzungslog)
-            if (z.endsWith(text))
-                return true;
-        return false;
     }
 
 private Q_SLOTS:

@@ -4,6 +4,7 @@
 #include "core/ordner.h"
 #include "core/programmversion.h"
 #include "platform/textfiles.h"
+#include "support/logpruefung.h"
 #include "support/scripteddialogport.h"
 #include "support/testdrives.h"
 
@@ -77,13 +78,6 @@ class TestIniDatei : public QObject {
         if (!platform::readTextFile(kIni, &inhalt))
             return {QStringLiteral("<fehlt>")};
         return inhalt.lines;
-    }
-
-    bool geloggt(const TEngineState& state, const QString& text) {
-        for (const QString& z : state.Log.Sitzungslog)
-            if (z.endsWith(text))
-                return true;
-        return false;
     }
 
 private Q_SLOTS:

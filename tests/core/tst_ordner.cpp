@@ -1,6 +1,7 @@
 #include "core/enginestate.h"
 #include "core/ordner.h"
 #include "platform/specialfolders.h"
+#include "support/logpruefung.h"
 #include "support/scripteddialogport.h"
 #include "support/testdrives.h"
 
@@ -46,13 +47,6 @@ class TestOrdner : public QObject {
     std::unique_ptr<TestDrives> drives_;
     QString root_;
     std::unique_ptr<Umgebung> home_, myHome_, xdg_;
-
-    bool geloggt(const TEngineState& state, const QString& text) {
-        for (const QString& z : state.Log.Sitzungslog)
-            if (z.endsWith(text))
-                return true;
-        return false;
-    }
 
 private Q_SLOTS:
     // The user's home lies on the test drive, so the shell folders do too;

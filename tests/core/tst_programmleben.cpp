@@ -2,6 +2,7 @@
 #include "core/programmleben.h"
 #include "platform/environment.h"
 #include "platform/specialfolders.h"
+#include "support/logpruefung.h"
 #include "support/scripteddialogport.h"
 #include "support/testdrives.h"
 
@@ -25,13 +26,6 @@ class TestProgrammLeben : public QObject {
         state.Wartezeit = 0;
         state.DoWriteIniFile = false;
         state.Log.LogdateiVorname = QStringLiteral("T:\\Log-Test");
-    }
-
-    bool geloggt(const TEngineState& state, const QString& text) {
-        for (const QString& z : state.Log.Sitzungslog)
-            if (z.endsWith(text))
-                return true;
-        return false;
     }
 
     QByteArray lesen(const QString& relativ) {
