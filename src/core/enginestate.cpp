@@ -1,6 +1,7 @@
 #include "enginestate.h"
 
 #include "platform/dialogport.h"
+#include "platform/germanformat.h"
 
 TEngineState::TEngineState(QObject* parent) : QObject(parent), Log(*this) {
     SessionStart = QDateTime::currentDateTime();
@@ -57,4 +58,20 @@ void TEngineState::setSteuerelementeAktiv(bool aktiv) {
 void TEngineState::setJobscount(int n) {
     Jobscount = n;
     Q_EMIT jobscountChanged(n);
+}
+
+void TEngineState::IncTZaehler(TZaehler t, bool suppress) {
+    if (suppress)
+        return;
+    const int i = int(t);
+    ++zaehler_[i];
+    zaehlerText_[i] = platform::formatThousands(zaehler_[i]);
+    Q_EMIT zaehlerChanged(t, zaehlerText_[i]);
+}
+
+void TEngineState::SetTZaehler(TZaehler t, qint64 n) {
+    const int i = int(t);
+    zaehler_[i] = n;
+    zaehlerText_[i] = QString::number(n);
+    Q_EMIT zaehlerChanged(t, zaehlerText_[i]);
 }

@@ -270,6 +270,45 @@ Q_SIGNALS:
     void jobscountChanged(int n);
 
 public:
+    // --- pass counters and lists ---
+    // The four order counters of a pass. 64 bits: a pass over a large tree
+    // checks more files than a 32-bit counter holds.
+    enum class TZaehler : quint8 { Geprueft, Erteilt, Erledigt, Gescheitert };
+    void IncTZaehler(TZaehler t, bool suppress = false);
+    void SetTZaehler(TZaehler t, qint64 n);
+    void ResetTZaehler(TZaehler t) { SetTZaehler(t, 0); }
+    qint64 TZaehlerValue(TZaehler t) const { return zaehler_[int(t)]; }
+    // The displayed text: thousands separators after an increment, plain after a set.
+    QString TZaehlerString(TZaehler t) const { return zaehlerText_[int(t)]; }
+    QStringList Auftragsliste; // the orders of the current job, "code from > to"
+    QStringList Ergebnisliste; // what execution did, shown in the result list
+    QStringList Exportliste;   // lines of "Exportliste.csv"
+
+    // --- file utilities and destination naming ---
+    // Set the first time a read-only file blocks a deletion, so the message
+    // box says it once a pass; the pass clears it at its start.
+    bool RoProblemGemeldet = false;
+    // The catalog learns here that a file is gone (path, time). Empty until
+    // the catalog connects it.
+    std::function<void(const QString& pfad, const QDateTime& zeitpunkt)> KatalogDateiGelöscht;
+    // The backup job in progress, split and expanded (fileops/zielbenennung.h).
+    QString SourceBase;
+    QString SourceName;
+    bool SourceIsFolder = false;
+    QString Maske;
+    QString DestiBase;
+    QString VolumeName;
+    // Start of the current pass: every date pattern of a destination uses it.
+    QDateTime DurchgangStartzeit;
+    // Replaces a single "?" in a destination; the job lines that choose it
+    // set it (placeholder component), and it lasts until they change it.
+    QString Specifyer;
+    // The console's stop button ends a wait for a medium with "not ready".
+    bool LoopStopFlag = false;
+    // How long ZielBereit waits for a destination volume to answer. A dead
+    // network mount never answers, and an unattended run must go on.
+    int ZielBereitWartezeitMs = 30000;
+
     // --- what the main window shows ---
     void setStatuszeile(const QString& text);
     QString Statuszeile() const { return statuszeile_; }
@@ -291,8 +330,12 @@ Q_SIGNALS:
     void steuerelementeAktivChanged(bool aktiv);
     // The program ends with this exit status (0 after an orderly end).
     void programmEnde(int exitStatus);
+    void zaehlerChanged(TEngineState::TZaehler t, const QString& text);
 
 private:
+    qint64 zaehler_[4] = {0, 0, 0, 0};
+    QString zaehlerText_[4] = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                               QStringLiteral("0")};
     QString statuszeile_;
     TLampenfarbe lampenfarbe_ = TLampenfarbe::Gruen;
 };
