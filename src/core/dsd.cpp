@@ -203,6 +203,8 @@ bool DsdLaden(TEngineState& state, bool meldungUnterdruecken) {
     if (state.RepeaterSeconds == 0)
         state.RepeaterSeconds = 300;
     state.Optionencode = kOptionencodeVorgabe;
+    if (state.SicherungsartAktualisieren)
+        state.SicherungsartAktualisieren();
     state.Log.Leaving(QStringLiteral("DsdLaden"));
     return true;
 }
@@ -452,6 +454,8 @@ void NeuButtonClick(TEngineState& state) {
     state.PWhitelist.clear();
     state.PBlacklist.clear();
     state.Optionencode = kOptionencodeVorgabe;
+    if (state.SicherungsartAktualisieren)
+        state.SicherungsartAktualisieren();
     state.Log.ToLog(
         QStringLiteral("Optionen und Listen wurden durch NeuButtonClick zurückgesetzt"));
     DsdnameErgaenzen(state, neu);

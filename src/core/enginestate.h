@@ -4,6 +4,7 @@
 #include "platform/textfiles.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -135,6 +136,8 @@ public:
     // What only the job engine knows; the program connects it at start.
     std::function<bool(bool melden)> JobslistePruefen;
     std::function<bool(int zeile)> JobZeileGueltig;
+    // Shows the backup mode that matches the current option code.
+    std::function<void()> SicherungsartAktualisieren;
     // The session dialog; returns the name of its result ("mrOk", "mrCancel").
     std::function<QString()> SessiondialogZeigen;
 
@@ -144,6 +147,32 @@ public:
     QStringList Blacklist;
     QStringList PWhitelist;
     QStringList PBlacklist;
+    // Stored with the settings; the job lines change them during a pass.
+    int FehlerMaximum = 6;
+    bool HiddenOption = false;
+    bool SysOption = false;
+    int AttributesForDirs = 0x033;
+    int AttributesForFiles = 0x027;
+    unsigned FehlerAnzahl = 0; // failures of the current pass
+    // The backup mode and what the main window's mode field shows for it
+    // (engine/sicherungsart.h keeps them in step and signals the change).
+    int SicherungsartValue = 1;
+    QString SicherungsartName = QStringLiteral("Standard");
+    bool SicherungsartRot = false;
+    QString SicherungsartHinweis = QStringLiteral("Nur jüngste Version wird gesichert");
+    // The error policy asks only while jobs are left: the pass keeps these.
+    int Jobindex = 0;
+    bool EmulationsFlag = false; // background emulation: the policy acts as in a batch run
+Q_SIGNALS:
+    void sicherungsartChanged();
+
+public:
+    // --- placeholders ---
+    // "label=drive root" ("SICHERUNG=e:\"), sorted; engine/volumesliste.h fills it.
+    QStringList VolumesListe;
+    // The time window of the scan; an invalid (null) time leaves that side open.
+    QDateTime VonZeitpunkt;
+    QDateTime BisZeitpunkt;
 
     // --- settings ---
     int Delta = 1;
@@ -178,13 +207,6 @@ public:
     bool AbbrechenOption = false;
     bool AnfragenOption = true;
     bool FortsetzenOption = false;
-    // The error limit, the include flags and the attribute masks belong to the
-    // options; they stay here until that part of the engine takes them over.
-    int FehlerMaximum = 6;
-    bool HiddenOption = false;
-    bool SysOption = false;
-    int AttributesForDirs = 0x033;
-    int AttributesForFiles = 0x027;
     int AuftragsLimit = 0;
     int IconByte = 0;
     bool SchnellOption = false;
@@ -308,6 +330,33 @@ public:
     // How long ZielBereit waits for a destination volume to answer. A dead
     // network mount never answers, and an unattended run must go on.
     int ZielBereitWartezeitMs = 30000;
+
+    // --- source scan and order planning ---
+    // 1 while the source tree is walked, 2 while the destination tree is.
+    int weiche = 0;
+    // Solo mode ("setsoloflag"/"resetsoloflag"): a source file is only taken
+    // when the catalog does not know it yet.
+    bool SoloFlag = false;
+    // The catalog answers whether its Files table has the file (folder with
+    // trailing "\", name). Empty until the catalog connects it: then no file
+    // counts as catalogued.
+    std::function<bool(const QString& ordner, const QString& name)> KatalogKenntDatei;
+
+    // --- order execution and folder deletion ---
+    // What planning saw of an order's target (key: the path as the order line
+    // writes it), so execution can tell a target that changed since then.
+    struct TZielstand {
+        bool vorhanden = false;
+        qint64 groesse = 0;
+        QDateTime geaendert; // last write, UTC
+    };
+    QHash<QString, TZielstand> AuftragsZielstaende;
+    // The catalog learns of a copied file, and of a folder removed by a
+    // "delete" or "erase" line. Empty until the catalog connects them.
+    std::function<void(const QString& pfad)> KatalogDateiKopiert;
+    std::function<void(const QString& ordner, bool istDelete)> KatalogOrdnerGetilgt;
+    // Switches continuous operation off (when it runs); connected by the timer.
+    std::function<void()> DauerbetriebAusschalten;
 
     // --- what the main window shows ---
     void setStatuszeile(const QString& text);

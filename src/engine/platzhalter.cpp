@@ -2,8 +2,11 @@
 
 #include "core/enginestate.h"
 #include "platform/germanformat.h"
+#include "volumesliste.h"
 
 #include <QDate>
+
+#include <iterator>
 
 namespace {
 
@@ -26,27 +29,70 @@ bool nurZiffern(const QString& s) {
     return true;
 }
 
+using S = TEngineState;
+
+// Long forms first; the short area tokens follow the long variable tokens,
+// the short variable tokens follow every area token.
+const TPlatzhalter kPlatzhalter[] = {
+    {u":ArbBereich:", &S::ArbeitsOrdnerName},
+    {u":AblBereich:", &S::AblageOrdnerName},
+    {u":SBereich:", &S::SichOrdnerName},
+    {u":AvBereich:", &S::ArchivOrdnerName},
+    {u":DemoBereich:", &S::DemoFolderName},
+    {u":TestBereich:", &S::TestOrdnerName},
+    {u":TestQuelle:", &S::TestQuelleOrdnerName},
+    {u":TestZiel:", &S::TestZielOrdnerName},
+    {u":Var1:", &S::VarName1},
+    {u":Var2:", &S::VarName2},
+    {u":Var3:", &S::VarName3},
+    {u":Var:", &S::VarName},
+    {u":MyDir:", &S::MyDir},
+    {u":Dropbox:", &S::DropboxOrdnerName},
+    {u":NBereich:", &S::NutzerBereich},
+    {u":GBereich:", &S::Gemeinschaftsbereich},
+    {u":Win:", &S::WinOrdnerName},
+    {u":Sys:", &S::SysOrdnerName},
+    {u":Prog:", &S::ProgOrdnerName},
+    {u":Ar:", &S::ArbeitsOrdnerName},
+    {u":Ab:", &S::AblageOrdnerName},
+    {u":Sb:", &S::SichOrdnerName},
+    {u":Av:", &S::ArchivOrdnerName},
+    {u":De:", &S::DemoFolderName},
+    {u":TB:", &S::TestOrdnerName},
+    {u":TQ:", &S::TestQuelleOrdnerName},
+    {u":TZ:", &S::TestZielOrdnerName},
+    {u":V1:", &S::VarName1},
+    {u":V2:", &S::VarName2},
+    {u":V3:", &S::VarName3},
+    {u":V:", &S::VarName},
+    {u":MD:", &S::MyDir},
+    {u":Db:", &S::DropboxOrdnerName},
+    {u":NB:", &S::NutzerBereich},
+    {u":GB:", &S::Gemeinschaftsbereich},
+};
+
 } // namespace
+
+const TPlatzhalter* Platzhalter(int* anzahl) {
+    *anzahl = int(std::size(kPlatzhalter));
+    return kPlatzhalter;
+}
 
 bool PlatzhalterErsetzen(TEngineState& state, QString& s) {
     if (s.isEmpty())
         return true;
-    // The long forms first, so the order is the one the placeholder component keeps.
-    const struct {
-        QStringView token;
-        const QString& wert;
-    } tokens[] = {
-        {u":var1:", state.VarName1}, {u":var2:", state.VarName2}, {u":var3:", state.VarName3},
-        {u":var:", state.VarName},   {u":v1:", state.VarName1},   {u":v2:", state.VarName2},
-        {u":v3:", state.VarName3},   {u":v:", state.VarName},
-    };
     QString ergebnis = s;
-    for (const auto& t : tokens) {
-        if (!ergebnis.contains(t.token, Qt::CaseInsensitive))
+    if (!VolNamErsetzen(state, ergebnis))
+        return false;
+    for (const TPlatzhalter& p : kPlatzhalter) {
+        if (!ergebnis.contains(p.token, Qt::CaseInsensitive))
             continue;
-        if (t.wert.isEmpty())
+        const QString& wert = state.*p.feld;
+        if (wert.isEmpty()) {
+            state.Log.ToLog(QStringLiteral("Platzhalter %1 ohne Wert in \"%2\"").arg(p.token, s));
             return false;
-        tokenErsetzen(ergebnis, t.token, t.wert);
+        }
+        tokenErsetzen(ergebnis, p.token, wert);
     }
     s = ergebnis;
     return true;

@@ -4,13 +4,23 @@
 
 class TEngineState;
 
-// Replaces the placeholders of a job line. For now only the variable tokens
-// ":v:"/":var:" and ":v1:".. ":v3:"/":var1:".. ":var3:", in any letter case;
-// the area tokens, the volume labels and the remaining tokens come with the
-// placeholder component. A token whose variable is empty fails the whole
-// line (returns false, s unchanged): dropping it silently would turn
-// ":v:\x\ > d:\y\" into a different, still plausible path.
+// Replaces the placeholders of a job line: first the volume labels
+// (\\\label\, volumesliste.h), then the area, variable and folder tokens
+// (":ArbBereich:", ":Var1:", ":MyDir:", ... and their short forms) in one
+// fixed order, each in any letter case. The order decides what a value that
+// holds another token becomes: a long variable token's value still meets the
+// short area tokens, a short variable token's value does not.
+// Fails (returns false, s unchanged) when a token's value is empty or a
+// label is on no drive: dropping the token would turn "d:\projekte\:v:\"
+// into "d:\projekte\", a different and still plausible folder.
 bool PlatzhalterErsetzen(TEngineState& state, QString& s);
+
+// The tokens in the order they are replaced, with the field that fills each.
+struct TPlatzhalter {
+    QStringView token;
+    QString TEngineState::*feld;
+};
+const TPlatzhalter* Platzhalter(int* anzahl);
 
 // Normalises the time of a "von"/"bis" line in place; "Error" when it
 // cannot. neujahr: the time is the start of the window (a year means its

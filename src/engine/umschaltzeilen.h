@@ -34,3 +34,19 @@ bool IstUmschaltzeile(const QString& s);
 
 // Validity of a switching line as written.
 TJobZeileGueltigkeit UmschaltJobzeileGültigkeit(TEngineState& state, const QString& s);
+
+// Executes one switching line (lower-cased and trimmed here, its comment
+// cut): a keyword, a "$" code or a time-window line. ok is false for text
+// that is none of them or a time that cannot be read; then fehler is set
+// (the pass passes its StopFlag, so a failed switch ends the pass).
+// jobnummer names the job in the log.
+void Optionenumschaltung(TEngineState& state, const QString& zeile, bool& ok, bool& fehler,
+                         int jobnummer);
+
+// Executes a line of one of the kinds that set options, switches,
+// variables, areas or the Specifyer (switching lines, "festziel",
+// "sysoption", "hiddenoption", error policy and limit, "delta", "specfrom",
+// "specis", assignments). False when the kind is none of these. Failures of
+// "specfrom" and "specis" go to the error policy.
+bool OptionszeileAusführen(TEngineState& state, const QString& zeile, TJobZeilenart art,
+                           int jobnummer);

@@ -17,6 +17,13 @@ public:
     virtual void message(const QString& caption, const QString& text,
                          Icon icon = Icon::Information) = 0;
 
+    // A message that closes itself after timeoutSeconds when nobody confirms
+    // it first, so a pass the user walked away from still ends.
+    virtual void timedMessage(const QString& caption, const QString& text, int timeoutSeconds) {
+        Q_UNUSED(timeoutSeconds);
+        message(caption, text);
+    }
+
     // Yes/No. With timeoutSeconds > 0 the question answers itself with
     // defaultAnswer when nobody clicks in time (unattended runs never block).
     virtual Answer yesNo(const QString& caption, const QString& text,

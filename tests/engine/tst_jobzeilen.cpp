@@ -369,6 +369,13 @@ void TstJobzeilen::adjustDate_data() {
     QTest::newRow("jahr kein wort") << QStringLiteral("xy") << true << QStringLiteral("Error");
     QTest::newRow("uhrzeit zu groß") << QStringLiteral("25:99") << true << QStringLiteral("Error");
     QTest::newRow("kein datum") << QStringLiteral("31.13.2024") << false << QStringLiteral("Error");
+    QTest::newRow("jahr einstellig") << "5" << true << "01.01.2005 00:00:00";
+    QTest::newRow("jahr 70") << "70" << false << "31.12.2070 23:59:59";
+    QTest::newRow("jahr 71") << "71" << true << "01.01.1971 00:00:00";
+    QTest::newRow("leer") << "" << true << "Error";
+    QTest::newRow("uhrzeit ohne minuten") << "8:" << true << "Error";
+    QTest::newRow("uhrzeit mit sekunden") << "8:30:15" << true << "Error";
+    QTest::newRow("datum ohne zeit") << " 1.2.2024 " << false << "1.2.2024";
 }
 
 void TstJobzeilen::adjustDate() {

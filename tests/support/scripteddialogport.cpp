@@ -39,6 +39,11 @@ void ScriptedDialogPort::message(const QString& caption, const QString& text, Ic
     questions.append({Kind::Message, caption, text});
 }
 
+void ScriptedDialogPort::timedMessage(const QString& caption, const QString& text,
+                                      int timeoutSeconds) {
+    questions.append({Kind::Message, caption, text, timeoutSeconds});
+}
+
 Answer ScriptedDialogPort::yesNo(const QString& caption, const QString& text, Answer defaultAnswer,
                                  int timeoutSeconds) {
     const Queued q = take(Kind::YesNo, caption, text);

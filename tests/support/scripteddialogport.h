@@ -33,6 +33,8 @@ public:
     QStringList texts() const;
 
     void message(const QString& caption, const QString& text, Icon icon) override;
+    // Recorded as a message with its timeout; it needs no queued answer.
+    void timedMessage(const QString& caption, const QString& text, int timeoutSeconds) override;
     Answer yesNo(const QString& caption, const QString& text, Answer defaultAnswer,
                  int timeoutSeconds) override;
     Answer yesNoCancel(const QString& caption, const QString& text, Answer defaultAnswer) override;

@@ -18,6 +18,7 @@ int main(int argc, char* argv[]) {
     // cron must never wait for one.
     const bool unbeaufsichtigt = QGuiApplication::platformName() == QStringLiteral("offscreen");
     platform::setDialogPort(unbeaufsichtigt ? &platform::unattendedDialogPort() : &port);
+    platform::installDesktopBeep();
 
     const QStringList arguments = QApplication::arguments().mid(1);
     TForm1 window(arguments.isEmpty() ? QString()

@@ -62,6 +62,26 @@ void QtDialogPort::message(const QString& caption, const QString& text, Icon ico
     box.exec();
 }
 
+void QtDialogPort::timedMessage(const QString& caption, const QString& text, int timeoutSeconds) {
+    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, parent());
+    QAbstractButton* ok = box.button(QMessageBox::Ok);
+    QTimer countdown;
+    int left = timeoutSeconds;
+    if (timeoutSeconds > 0) {
+        // The button shows the seconds left and presses itself at zero.
+        auto show = [&] { ok->setText(QStringLiteral("OK (%1)").arg(left)); };
+        show();
+        QObject::connect(&countdown, &QTimer::timeout, &box, [&] {
+            if (--left <= 0)
+                ok->click();
+            else
+                show();
+        });
+        countdown.start(1000);
+    }
+    box.exec();
+}
+
 DialogPort::Answer QtDialogPort::yesNo(const QString& caption, const QString& text,
                                        Answer defaultAnswer, int timeoutSeconds) {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent());

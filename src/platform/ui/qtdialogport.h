@@ -15,6 +15,7 @@ public:
     explicit QtDialogPort(ParentProvider parentProvider = nullptr);
 
     void message(const QString& caption, const QString& text, Icon icon) override;
+    void timedMessage(const QString& caption, const QString& text, int timeoutSeconds) override;
     Answer yesNo(const QString& caption, const QString& text, Answer defaultAnswer,
                  int timeoutSeconds) override;
     Answer yesNoCancel(const QString& caption, const QString& text, Answer defaultAnswer) override;

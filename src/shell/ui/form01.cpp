@@ -54,6 +54,7 @@ TForm01::TForm01(TEngineState& state, const QStringList& arguments, QWidget* par
     FarbeSetzen(false);
     lampeFaerben(statusLampe_, Qt::green);
     SetJobsfenster(0, 0);
+    sicherungsartZeigen();
 }
 
 void TForm01::aufbauen() {
@@ -69,6 +70,19 @@ void TForm01::aufbauen() {
     jobsfenster_->setAutoFillBackground(true);
     jobsLayout->addWidget(jobsfenster_);
     links->addWidget(jobsBox);
+
+    auto* artBox = new QGroupBox(QStringLiteral(" Sicherungsart "));
+    artBox->setToolTip(QStringLiteral("Festeinstellung der Sicherungsart "));
+    auto* artLayout = new QHBoxLayout(artBox);
+    auto* qSignal = new QLabel(QStringLiteral("Q"));
+    auto* zSignal = new QLabel(QStringLiteral("Z"));
+    sicherungsartFenster_ = new QLabel;
+    sicherungsartFenster_->setAutoFillBackground(true);
+    sicherungsartFenster_->setFrameShape(QFrame::StyledPanel);
+    artLayout->addWidget(qSignal);
+    artLayout->addWidget(zSignal);
+    artLayout->addWidget(sicherungsartFenster_, 1);
+    links->addWidget(artBox);
 
     auto* dsdBox = new QGroupBox(QStringLiteral(" Steuerungsdatei "));
     auto* dsdLayout = new QGridLayout(dsdBox);
@@ -129,8 +143,9 @@ void TForm01::aufbauen() {
     rechts->addWidget(wechselUeberschrift);
     rechts->addWidget(ergebnismemo_, 2);
 
-    for (QWidget* feld : std::initializer_list<QWidget*>{jobsMemo_, ergebnismemo_, jobsfenster_,
-                                                         dsdNameText_, meldungenbox_}) {
+    for (QWidget* feld :
+         std::initializer_list<QWidget*>{jobsMemo_, ergebnismemo_, jobsfenster_, dsdNameText_,
+                                         meldungenbox_, sicherungsartFenster_}) {
         QPalette p = feld->palette();
         p.setColor(QPalette::Base, kEingabefarbe);
         p.setColor(QPalette::Window, kEingabefarbe);
@@ -164,6 +179,7 @@ void TForm01::verbinden() {
             [this](const QString& text) { statusBar()->showMessage(text); });
     connect(&s, &TEngineState::jobscountChanged, this, [this](int m) { SetJobsfenster(0, m); });
     connect(&s, &TEngineState::steuerelementeAktivChanged, this, &TForm01::steuerelementeSetzen);
+    connect(&s, &TEngineState::sicherungsartChanged, this, &TForm01::sicherungsartZeigen);
     connect(&s.Log, &TLog::meldungenGeaendert, this, [this] {
         meldungenbox_->clear();
         meldungenbox_->addItems(state_.Log.Meldungen);
@@ -245,6 +261,14 @@ void TForm01::zuletztMenuFuellen() {
         connect(eintrag, &QAction::triggered, this,
                 [this, eintrag] { DsdAusListeLaden(state_, eintrag->text()); });
     }
+}
+
+void TForm01::sicherungsartZeigen() {
+    sicherungsartFenster_->setText(state_.SicherungsartName);
+    sicherungsartFenster_->setToolTip(state_.SicherungsartHinweis);
+    QPalette p = sicherungsartFenster_->palette();
+    p.setColor(QPalette::WindowText, state_.SicherungsartRot ? Qt::red : Qt::black);
+    sicherungsartFenster_->setPalette(p);
 }
 
 void TForm01::steuerelementeSetzen(bool aktiv) {

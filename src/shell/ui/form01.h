@@ -28,6 +28,7 @@ public:
     QLabel* meldelampe() const { return meldelampe_; }
     QLabel* jobsfenster() const { return jobsfenster_; }
     QLabel* jobsStatusZeile() const { return jobsStatusZeile_; }
+    QLabel* sicherungsartFenster() const { return sicherungsartFenster_; }
     TMausKnopf* startButton() const { return startButton_; }
     QMenu* zuletztMenu() const { return zuletztMenu_; }
 
@@ -47,6 +48,7 @@ private:
     void dsdNameAnzeigen(const QString& name);
     void zuletztMenuFuellen();
     void steuerelementeSetzen(bool aktiv);
+    void sicherungsartZeigen();
 
     TEngineState& state_;
     QStringList arguments_;
@@ -57,6 +59,7 @@ private:
     QLabel* jobsStatusZeile_ = nullptr;
     QPlainTextEdit* ergebnismemo_ = nullptr;
     QLabel* jobsfenster_ = nullptr;
+    QLabel* sicherungsartFenster_ = nullptr;
     QLabel* dsdNameText_ = nullptr;
     QLabel* statusLampe_ = nullptr;
     QLabel* meldelampe_ = nullptr;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class TEngineState;
+
+// The source of a backup job is there: with a file name, a file of that name
+// (any attributes but directory) in the folder; without, the folder itself.
+// Logs "Quelle "<folder+name>" nicht bereit" when not.
+bool QuelleBereit(TEngineState& state, const QString& ordner, const QString& name);
+
+// Asks whether the volume behind a host folder answers. It runs on a thread
+// of its own and may block for as long as the file system does.
+using TDatentraegerprobe = std::function<bool(const QString& hostOrdner)>;
+
+// The destination volume answers. The expanded blind destination ("\\") is
+// ready at once. A destination still in the volume-label form ("\\\LABEL\..."
+// after the label was not found) is not ready: taken as blind it would count
+// every order as done and write nothing.
+//
+// The probe runs on a worker thread while this thread keeps processing
+// window messages; the wait ends when the probe answers, when LoopStopFlag
+// is set (the console's stop button), or after ZielBereitWartezeitMs: the
+// result then is "not ready", so an unattended run goes on past a dead
+// network mount. A probe that hangs is left to finish on its own; it holds
+// only its own copy of what it needs and reports into a record nobody reads
+// any more, so it can outlive this call (and is ended with the process).
+bool ZielBereit(TEngineState& state, const QString& ziel);
+bool ZielBereit(TEngineState& state, const QString& ziel, const TDatentraegerprobe& probe);

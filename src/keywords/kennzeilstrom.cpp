@@ -1,0 +1,171 @@
+#include "kennzeilstrom.h"
+
+#include "schlagwortmelder.h"
+#include "schlagwortstrom.h"
+#include "schlagworttext.h"
+
+#include "platform/fileattributes.h"
+#include "platform/germanformat.h"
+#include "platform/lasterror.h"
+#include "platform/namedstreams.h"
+#include "platform/pathmapping.h"
+#include "platform/volumes.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
+
+namespace {
+
+bool stromSchreiben(const QString& path, const QString& content) {
+    return platform::writeStream(path, TSchlagwortStrom::kStromName, SchlagwortBytes(content));
+}
+
+bool stromLöschen(const QString& path, const QString&) {
+    return TKennzeilStrom::DeleteAds(path);
+}
+
+// The folder of a Windows path, with its trailing backslash.
+QString ordnerVon(const QString& path) {
+    return path.left(path.lastIndexOf(u'\\') + 1);
+}
+
+} // namespace
+
+bool TKennzeilStrom::HasAds(const QString& path, QString* content) {
+    return TSchlagwortStrom::HasADS(path, content);
+}
+
+bool TKennzeilStrom::DeleteAds(const QString& path) {
+    return TSchlagwortStrom::DeleteADS(path);
+}
+
+bool TKennzeilStrom::DFExists(const QString& path) {
+    switch (platform::pathState(path)) {
+    case platform::PathState::Exists:
+        return true;
+    case platform::PathState::Missing:
+        return false;
+    case platform::PathState::Unknown:
+        break;
+    }
+    melder_.Meldung(platform::lastError().message + u';', QStringLiteral("DFExists: ") + path);
+    return false;
+}
+
+QString TKennzeilStrom::ExtractFileDrive(const QString& path) {
+    if (path.size() >= 2 && path.at(1) == u':' && path.at(0).isLetter())
+        return path.left(2);
+    if (path.startsWith(QLatin1String("\\\\"))) {
+        // "\\server\share": up to the backslash after the share.
+        const qsizetype server = path.indexOf(u'\\', 2);
+        if (server < 0)
+            return path;
+        const qsizetype share = path.indexOf(u'\\', server + 1);
+        return share < 0 ? path : path.left(share);
+    }
+    return {};
+}
+
+QString TKennzeilStrom::VolumeInformation(const QString& path) {
+    melder_.Zeile(TSchlagwortMelder::kImmer,
+                  QStringLiteral("In VolumeInformation. Vor ExtractFileDrive. s: \"") + path +
+                      u'"');
+    melder_.Zeile(TSchlagwortMelder::kImmer,
+                  QStringLiteral("Länge von s: ") + QString::number(path.size()));
+    const QString laufwerk = ExtractFileDrive(path);
+    melder_.Zeile(TSchlagwortMelder::kImmer,
+                  QStringLiteral("In VolumeInformation. Nach ExtractFileDrive. ss: \"") + laufwerk +
+                      u'"');
+    return platform::getVolumeInformation(laufwerk + u'\\').fileSystemName;
+}
+
+bool TKennzeilStrom::NtfsError(const QString& path, bool tell) {
+    VolumeInformation(path);
+    if (platform::streamsPossible(path))
+        return false;
+    if (tell)
+        melder_.Meldung(QStringLiteral("NTFS-Fehler"),
+                        QStringLiteral("Die ausgewählte Datei\r\n\"") + path +
+                            QStringLiteral("\"\r\nliegt auf einem Datenträger,\r\nder nicht mit "
+                                           "NTFS formatiert wurde.\r\n\r\nDeswegen können auf "
+                                           "diesem Datenträger keine\r\nSchlagwörter eingesetzt "
+                                           "werden.\r\n\r\nDas Schlagwort-Werkzeug wird "
+                                           "abgebrochen."));
+    return true;
+}
+
+bool TKennzeilStrom::QuotationError(const QString& text, bool tell) {
+    if (!HatAnführungszeichen(text))
+        return false;
+    if (tell)
+        melder_.Meldung(QStringLiteral("Fehleingabe"),
+                        QStringLiteral("Anführungszeichen in Schlagwörtern sind unzulässig.\r\n"
+                                       "Bitte korrigieren Sie den Text in der "
+                                       "Schlagwörteranzeige."));
+    return true;
+}
+
+bool TKennzeilStrom::AccessError(const QString& path, bool tell) {
+    bool beschreibbar = false;
+    const QString ordner = platform::toHostPath(ordnerVon(path));
+    if (!ordner.isEmpty()) {
+        const QString stamm =
+            ordner + (ordner.endsWith(u'/') ? "" : "/") +
+            QStringLiteral("SiHofKennzeilFlag-%1-").arg(QCoreApplication::applicationPid());
+        for (int versuch = 0; versuch < 8 && !beschreibbar; ++versuch) {
+            QFile probe(stamm + QString::number(QRandomGenerator::global()->generate64(), 16) +
+                        QStringLiteral(".Flag"));
+            // NewOnly is O_CREAT|O_EXCL: a name that exists is never opened.
+            if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                probe.close();
+                probe.remove();
+                beschreibbar = true;
+            } else if (!probe.exists()) {
+                break; // not a name clash: the folder refuses new files
+            }
+        }
+    }
+    if (beschreibbar)
+        return false;
+    if (tell)
+        melder_.Meldung(QStringLiteral("Zugriffsfehler"),
+                        QStringLiteral("In den Ordner der ausgewählten Datei kann\r\nnicht "
+                                       "geschrieben werden. Bitte korrigieren Sie,\r\nwenn "
+                                       "möglich, die entsprechenden Zugriffsrechte."));
+    return true;
+}
+
+bool TKennzeilStrom::OhneSchreibschutz(const QString& path,
+                                       bool (*schreiben)(const QString&, const QString&),
+                                       const QString& content) {
+    const quint32 attribute = platform::getFileAttributes(path);
+    const bool schreibgeschützt = attribute != platform::INVALID_FILE_ATTRIBUTES &&
+                                  (attribute & platform::FILE_ATTRIBUTE_READONLY);
+    if (schreibgeschützt &&
+        !platform::setFileAttributes(path, attribute & ~quint32(platform::FILE_ATTRIBUTE_READONLY)))
+        return false;
+    const bool gelungen = schreiben(path, content);
+    if (schreibgeschützt && !platform::setFileAttributes(path, attribute))
+        melder_.Zeile(TSchlagwortMelder::kImmer, QStringLiteral("Schreibschutz von ") + path +
+                                                     QStringLiteral(" nicht wiederhergestellt: ") +
+                                                     platform::lastError().message);
+    return gelungen;
+}
+
+bool TKennzeilStrom::WriteAds(const QString& path, const QString& content) {
+    bool gelungen = true;
+    if (content.isEmpty()) {
+        if (DFExists(path))
+            gelungen = OhneSchreibschutz(path, stromLöschen, content);
+    } else {
+        if (AccessError(path, true) || NtfsError(path, true) || QuotationError(content, true))
+            return false;
+        gelungen = OhneSchreibschutz(path, stromSchreiben, content);
+    }
+    if (!gelungen)
+        melder_.Meldung(kCaption, QStringLiteral("WriteADS für ") + path +
+                                      QStringLiteral(" misslungen.\r\nDas Schlagwort-Werkzeug "
+                                                     "wird abgebrochen."));
+    return gelungen;
+}
