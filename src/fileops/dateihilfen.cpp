@@ -102,16 +102,6 @@ QString verweigerungsgrund(TEngineState& state, const QString& ordner) {
     return {};
 }
 
-void maskenbit(TEngineState& state, int bit, bool an) {
-    if (an) {
-        state.AttributesForDirs |= bit;
-        state.AttributesForFiles |= bit;
-    } else {
-        state.AttributesForDirs &= ~bit;
-        state.AttributesForFiles &= ~bit;
-    }
-}
-
 } // namespace
 
 // --- dates and sizes ---
@@ -318,16 +308,6 @@ bool DelTreeEx(TEngineState& state, const QString& ordner) {
 void AttributmaskenGrundstellung(TEngineState& state) {
     state.AttributesForDirs = kAttributesForDirsVorgabe;
     state.AttributesForFiles = kAttributesForFilesVorgabe;
-}
-
-void SysOptionSetzen(TEngineState& state, bool an) {
-    state.SysOption = an;
-    maskenbit(state, platform::FILE_ATTRIBUTE_SYSTEM, an);
-}
-
-void HiddenOptionSetzen(TEngineState& state, bool an) {
-    state.HiddenOption = an;
-    maskenbit(state, platform::FILE_ATTRIBUTE_HIDDEN, an);
 }
 
 // --- paths, volumes and drives ---

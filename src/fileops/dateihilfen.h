@@ -68,10 +68,8 @@ inline constexpr int kAttributesForDirsVorgabe = 51;  // R, H, D, A
 inline constexpr int kAttributesForFilesVorgabe = 39; // R, H, S, A
 // At the start of every pass.
 void AttributmaskenGrundstellung(TEngineState& state);
-// "sys ein"/"sys aus" and "hidden ein"/"hidden aus": the option and its bit
-// in both masks together.
-void SysOptionSetzen(TEngineState& state, bool an);
-void HiddenOptionSetzen(TEngineState& state, bool an);
+// "sys ein"/"hidden ein" and their opposites switch the option together with
+// its bit in both masks: SysOptionSetzen/HiddenOptionSetzen in engine/optionencode.h.
 
 // --- paths, volumes and drives ---
 inline constexpr int kMaxPfadlänge = 260;

@@ -1,4 +1,5 @@
 #include "core/enginestate.h"
+#include "engine/optionencode.h"
 #include "fileops/dateihilfen.h"
 #include "platform/drivetable.h"
 #include "platform/fileattributes.h"
