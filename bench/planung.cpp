@@ -1,0 +1,108 @@
+// Times the planning of a generated tree: bench_planung [files] (default
+// 100000). The tree is planned at a tenth of the size first, so the two
+// rates show whether planning stays linear.
+//
+// Source: 100 files a folder. Destination: two of three files copied after
+// the source was written (so the source is older), the third missing, and
+// one orphan a folder. Planned as Standardsicherung and as Spiegeln.
+
+#include "fileops/planung.h"
+#include "core/enginestate.h"
+#include "platform/drivetable.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kDateienJeOrdner = 100;
+
+bool schreiben(const QString& pfad) {
+    QFile f(pfad);
+    return f.open(QIODevice::WriteOnly) && f.write("x", 1) == 1;
+}
+
+bool baumAnlegen(const QString& wurzel, int dateien) {
+    const int ordner = (dateien + kDateienJeOrdner - 1) / kDateienJeOrdner;
+    for (int o = 0; o < ordner; ++o) {
+        const QString sub = QStringLiteral("/O%1/U%2").arg(o / 100).arg(o);
+        if (!QDir().mkpath(wurzel + "/Q" + sub) || !QDir().mkpath(wurzel + "/Z" + sub))
+            return false;
+        const int n = qMin(kDateienJeOrdner, dateien - o * kDateienJeOrdner);
+        for (int i = 0; i < n; ++i)
+            if (!schreiben(wurzel + "/Q" + sub + QStringLiteral("/d%1.txt").arg(i)))
+                return false;
+    }
+    for (int o = 0; o < ordner; ++o) {
+        const QString sub = QStringLiteral("/Z/O%1/U%2").arg(o / 100).arg(o);
+        const int n = qMin(kDateienJeOrdner, dateien - o * kDateienJeOrdner);
+        for (int i = 0; i < n; ++i)
+            if (i % 3 != 2 && !schreiben(wurzel + sub + QStringLiteral("/d%1.txt").arg(i)))
+                return false;
+        if (!schreiben(wurzel + sub + "/waise.txt"))
+            return false;
+    }
+    return true;
+}
+
+void messen(const QString& laufwerk, int dateien, const char* name, quint16 code, int art) {
+    TEngineState s;
+    s.SourceBase = laufwerk + "\\Q";
+    s.DestiBase = laufwerk + "\\Z";
+    s.Maske = QStringLiteral("\\*.*");
+    s.Optionencode = code;
+    s.SicherungsartValue = art;
+    QElapsedTimer uhr;
+    uhr.start();
+    QString botschaft;
+    TPlanung(s).Planen(botschaft);
+    const qint64 ms = qMax<qint64>(uhr.elapsed(), 1);
+    const qint64 geprüft = s.TZaehlerValue(TEngineState::TZaehler::Geprueft);
+    std::printf("%-20s %8d Dateien  %8lld geprüft  %7lld Aufträge  %7lld ms  %9.0f Dateien/s\n",
+                name, dateien, static_cast<long long>(geprüft),
+                static_cast<long long>(s.Auftragsliste.size()), static_cast<long long>(ms),
+                1000.0 * double(geprüft) / double(ms));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int gesamt = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    if (gesamt < 10) {
+        std::fprintf(stderr, "Aufruf: bench_planung [Anzahl Dateien, mindestens 10]\n");
+        return 2;
+    }
+    QTemporaryDir basis;
+    if (!basis.isValid())
+        return 1;
+    QStringList laufwerke;
+    for (const int n : {gesamt / 10, gesamt}) {
+        const QString wurzel = basis.path() + QStringLiteral("/t%1").arg(n);
+        QElapsedTimer uhr;
+        uhr.start();
+        if (!baumAnlegen(wurzel, n)) {
+            std::fprintf(stderr, "Baum unter %s nicht angelegt\n", qPrintable(wurzel));
+            return 1;
+        }
+        std::printf("Baum mit %d Dateien angelegt in %lld ms\n", n,
+                    static_cast<long long>(uhr.elapsed()));
+        laufwerke
+            << QStringLiteral("%1=%2").arg(QChar(char16_t(u'S' + laufwerke.size()))).arg(wurzel);
+    }
+    qputenv("SICHERHOF_LAUFWERKE", laufwerke.join(u';').toUtf8());
+    platform::reloadDriveTable();
+    for (int i = 0; i < 2; ++i) {
+        const QString laufwerk = QString(QChar(char16_t(u'S' + i))) + u':';
+        const int n = i == 0 ? gesamt / 10 : gesamt;
+        messen(laufwerk, n, "Standardsicherung", 0x083, 1);
+        messen(laufwerk, n, "Spiegeln", 0x4A3, 3);
+    }
+    return 0;
+}

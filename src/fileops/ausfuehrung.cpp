@@ -1,0 +1,581 @@
+#include "ausfuehrung.h"
+
+#include "auftrag.h"
+#include "core/enginestate.h"
+#include "dateihilfen.h"
+#include "engine/anfrage.h"
+#include "engine/optionencode.h"
+#include "keywords/schlagwortstrom.h"
+#include "keywords/schlagworttext.h"
+#include "platform/environment.h"
+#include "platform/eventpump.h"
+#include "platform/fileattributes.h"
+#include "platform/fileoperations.h"
+#include "platform/findfiles.h"
+#include "platform/germanformat.h"
+#include "platform/lasterror.h"
+#include "platform/pathmapping.h"
+#include "platform/textfiles.h"
+#include "versionen.h"
+
+#include <QFileInfo>
+
+namespace {
+
+using TZaehler = TEngineState::TZaehler;
+using TZielstand = TEngineState::TZielstand;
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString anführung(const QString& s) {
+    return u'"' + s + u'"';
+}
+
+void zählen(TEngineState& state, bool ok, bool nichtGezählt) {
+    if (!nichtGezählt)
+        state.IncTZaehler(ok ? TZaehler::Erledigt : TZaehler::Gescheitert);
+}
+
+QString ordnerVon(const QString& pfad) {
+    return pfad.left(pfad.lastIndexOf(u'\\'));
+}
+
+// The file as it is now; false when that cannot be told.
+bool zielstandLesen(TEngineState& state, const QString& pfad, TZielstand* stand) {
+    *stand = TZielstand();
+    switch (DFZustand(state, pfad)) {
+    case platform::PathState::Missing:
+        return true;
+    case platform::PathState::Unknown:
+        return false;
+    case platform::PathState::Exists:
+        break;
+    }
+    platform::FileTimes zeiten;
+    if (!platform::getFileTimes(pfad, &zeiten))
+        return false;
+    const QFileInfo info(platform::toHostPath(pfad));
+    stand->vorhanden = true;
+    stand->groesse = info.isDir() ? 0 : info.size();
+    stand->geaendert = zeiten.lastWrite.toUTC();
+    return true;
+}
+
+bool gleicherStand(const TZielstand& a, const TZielstand& b) {
+    if (a.vorhanden != b.vorhanden)
+        return false;
+    return !a.vorhanden || (a.groesse == b.groesse &&
+                            a.geaendert.toMSecsSinceEpoch() == b.geaendert.toMSecsSinceEpoch());
+}
+
+// The paths an order changes and whose planned state it needs.
+QStringList auftragsziele(const TAuftrag& a) {
+    switch (a.Auftragsart) {
+    case 1:
+        return {a.Von};
+    case 2:
+    case 3:
+    case 6:
+    case 7:
+        return {a.Nach};
+    case 4:
+        return a.Nach.endsWith(u'\\') ? QStringList() : QStringList{a.Nach};
+    case 5:
+        return {a.Von, a.Nach};
+    default:
+        return {};
+    }
+}
+
+void standErfassen(TEngineState& state, const QString& pfad) {
+    if (pfad.isEmpty() || platform::isBlindDestination(pfad))
+        return;
+    TZielstand stand;
+    if (!zielstandLesen(state, pfad, &stand)) {
+        // Unknown now: nothing later can be compared with it, so it never matches.
+        stand.vorhanden = true;
+        stand.groesse = -1;
+    }
+    state.AuftragsZielstaende.insert(pfad, stand);
+}
+
+// True when the target is as planning saw it (a delete target may be gone
+// as well). Otherwise the order is skipped: logged, shown, counted as failed.
+bool zielWieGeplant(TEngineState& state, const QString& pfad, bool löschen, int n, bool& fehler) {
+    if (pfad.isEmpty() || platform::isBlindDestination(pfad))
+        return true;
+    const auto geplant = state.AuftragsZielstaende.constFind(pfad);
+    if (geplant == state.AuftragsZielstaende.cend())
+        return true;
+    TZielstand jetzt;
+    const bool bekannt = zielstandLesen(state, pfad, &jetzt);
+    if (bekannt && (gleicherStand(jetzt, *geplant) || (löschen && !jetzt.vorhanden)))
+        return true;
+    state.Log.ToLog(QStringLiteral("Auftrag %1 übersprungen: ").arg(n) + anführung(pfad) +
+                    (bekannt ? QStringLiteral(" wurde seit der Planung verändert")
+                             : QStringLiteral(" ist nicht erreichbar")));
+    state.Ergebnisliste << QStringLiteral("== Übersprungen, seit der Planung verändert: ") + pfad;
+    state.IncTZaehler(TZaehler::Gescheitert);
+    fehler = true;
+    return false;
+}
+
+// The source of a move goes only when its copy is there and matches it; a
+// blind destination holds no copy, so its source stays.
+void quelleNachKopieLöschen(TEngineState& state, const QString& von, const QString& nach,
+                            bool& fehler) {
+    if (fehler)
+        return;
+    if (platform::isBlindDestination(nach)) {
+        state.Log.ToLog(QStringLiteral("Quelle bleibt erhalten, Blindziel: ") + von);
+        return;
+    }
+    TZielstand quelle, kopie;
+    const bool gelesen = zielstandLesen(state, von, &quelle) && zielstandLesen(state, nach, &kopie);
+    if (gelesen && !quelle.vorhanden)
+        return;
+    const qint64 toleranzMs = qint64(qMax(state.Delta, 1)) * 2000;
+    const bool passt = gelesen && kopie.vorhanden && quelle.groesse == kopie.groesse &&
+                       qAbs(quelle.geaendert.msecsTo(kopie.geaendert)) <= toleranzMs;
+    if (!passt) {
+        state.Log.ToLog(QStringLiteral("Quelle nicht gelöscht, sie weicht von der Kopie ab: ") +
+                        anführung(von));
+        state.Ergebnisliste << QStringLiteral("== Quelle nicht gelöscht: ") + von;
+        fehler = true;
+        return;
+    }
+    Loeschauftrag(state, von, true, fehler);
+}
+
+void auftragAusführen(TEngineState& state, const QString& zeile, int n, bool& fehler) {
+    const std::optional<TAuftrag> a = AuftragLesen(zeile);
+    if (!a) {
+        state.Log.ToLog(QStringLiteral("Unlesbare Auftragszeile %1: ").arg(n) + anführung(zeile));
+        fehler = true;
+        return;
+    }
+    const QString& von = a->Von;
+    const QString& nach = a->Nach;
+    bool übersprungen = false;
+    const auto wieGeplant = [&](const QString& pfad, bool löschen) {
+        übersprungen = !zielWieGeplant(state, pfad, löschen, n, fehler);
+        return !übersprungen;
+    };
+    switch (a->Auftragsart) {
+    case 0: {
+        QString datum;
+        ExportRoutine(state, nach, datum);
+        state.Ergebnisliste << nach + QStringLiteral("     ") + datum;
+        state.IncTZaehler(TZaehler::Erledigt);
+        break;
+    }
+    case 1:
+        if (wieGeplant(von, true))
+            Loeschauftrag(state, von, false, fehler);
+        break;
+    case 2:
+        if (wieGeplant(nach, false)) {
+            Kopierauftrag(state, von, nach, false, fehler, n);
+            if (!fehler)
+                FixDate(state, von, nach);
+        }
+        break;
+    case 3:
+        if (wieGeplant(nach, false)) {
+            Ersetzauftrag(state, von, nach, false, fehler);
+            if (!fehler)
+                FixDate(state, von, nach);
+        }
+        break;
+    case 4:
+        if (nach.endsWith(u'\\'))
+            state.Log.ToLog(QStringLiteral("--> OrdnerLoeschauftrag im Ausführungsteil"));
+        else if (wieGeplant(nach, true))
+            Loeschauftrag(state, nach, false, fehler);
+        break;
+    case 5:
+        if (wieGeplant(von, true) && wieGeplant(nach, true)) {
+            Loeschauftrag(state, von, true, fehler);
+            Loeschauftrag(state, nach, false, fehler);
+        }
+        break;
+    case 6:
+    case 7:
+        // A move: copied (or replaced as code 3 does, keeping the old version
+        // under bit 8) and counted once; the source goes only after its copy
+        // is on disk.
+        if (wieGeplant(nach, false)) {
+            if (a->Auftragsart == 6)
+                Kopierauftrag(state, von, nach, false, fehler, n, true);
+            else
+                Ersetzauftrag(state, von, nach, false, fehler, true);
+            if (!fehler) {
+                FixDate(state, von, nach);
+                quelleNachKopieLöschen(state, von, nach, fehler);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    // What this order left behind is what later orders on the same path
+    // expect. A skipped order left a change that is not ours: later orders
+    // on that path are held against the planned state too.
+    if (übersprungen)
+        return;
+    for (const QString& pfad : auftragsziele(*a))
+        if (state.AuftragsZielstaende.contains(pfad))
+            standErfassen(state, pfad);
+}
+
+// Clears the read-only attribute for an overwrite; gives back the old
+// attributes to restore (0 when nothing was changed).
+quint32 schreibschutzAufheben(const QString& pfad) {
+    const quint32 attribute = platform::getFileAttributes(pfad);
+    if (attribute == platform::INVALID_FILE_ATTRIBUTES ||
+        !(attribute & platform::FILE_ATTRIBUTE_READONLY))
+        return 0;
+    const quint32 ohne = attribute & ~quint32(platform::FILE_ATTRIBUTE_READONLY);
+    platform::setFileAttributes(pfad, ohne ? ohne : platform::FILE_ATTRIBUTE_NORMAL);
+    return attribute;
+}
+
+// After a failed copy the kept old version goes back to its place.
+void altversionZurück(TEngineState& state, const QString& kopie, const QString& ziel) {
+    if (platform::moveFile(kopie, ziel))
+        state.Log.ToLog(QStringLiteral("Altversion zurückgelegt: ") + anführung(ziel));
+    else
+        state.Log.ToLog(QStringLiteral("Altversion bleibt unter ") + anführung(kopie) +
+                        QStringLiteral(", konnte nicht zurückgelegt werden: ") +
+                        platform::lastError().message);
+}
+
+QString ohneZeilenumbruch(QString s) {
+    s.replace(kCrLf, QStringLiteral(" "));
+    s.replace(u'\r', u' ');
+    s.replace(u'\n', u' ');
+    return s;
+}
+
+} // namespace
+
+void Ausführungsteil(TEngineState& state, const QStringList& liste, bool& fehler) {
+    const QString trace = QStringLiteral("Ausführungsteil");
+    state.Log.EnteringT(trace);
+    fehler = false;
+    int ausgeführt = 0;
+    const QStringList aufträge = liste;
+    const int anzahl = int(aufträge.size());
+
+    // Orders whose planner recorded nothing are held against the state at
+    // the start, so no order acts on what an earlier one or a user changed.
+    for (const QString& zeile : aufträge)
+        if (const std::optional<TAuftrag> a = AuftragLesen(zeile))
+            for (const QString& pfad : auftragsziele(*a))
+                if (!state.AuftragsZielstaende.contains(pfad))
+                    standErfassen(state, pfad);
+
+    for (int i = 1; i <= anzahl; ++i) {
+        platform::processPendingMessages();
+        if (state.Terminating)
+            break;
+        if (state.AbbrechenKommando || state.StopFlag) {
+            state.Log.ToLog(QStringLiteral("Abbruch bei Auftrag %1 von %2").arg(i).arg(anzahl));
+            break;
+        }
+        bool auftragsfehler = false;
+        auftragAusführen(state, aufträge[i - 1], i, auftragsfehler);
+        if (auftragsfehler)
+            fehler = true;
+        if (!fehler)
+            ++ausgeführt;
+    }
+    state.AuftragsZielstaende.clear();
+    state.Log.ToLogT(
+        QStringLiteral("Verlassen des Ausführungsteils. %1 von %2 Aufträgen ausgeführt")
+            .arg(ausgeführt)
+            .arg(anzahl));
+    platform::processPendingMessagesNow();
+    state.Log.LeavingT(trace);
+}
+
+void Kopierauftrag(TEngineState& state, const QString& von, const QString& nach, bool nichtGezählt,
+                   bool& fehler, int n, bool dauerhaft) {
+    const QString trace = QStringLiteral("Kopierauftrag");
+    state.Log.EnteringN(10, trace);
+    platform::processPendingMessages();
+    fehler = false;
+    if (platform::isBlindDestination(nach)) {
+        zählen(state, true, nichtGezählt);
+        state.Log.ToLog(QStringLiteral("Kopierauftrag mit Blindziel: ") + von);
+        state.Log.LeavingN(10, trace);
+        return;
+    }
+    const QString ordner = ordnerVon(nach);
+    if (!ordner.isEmpty() && DFZustand(state, ordner) != platform::PathState::Exists &&
+        !platform::createDirectories(ordner)) {
+        state.Log.ToLog(QStringLiteral("Kann Ordner ") + ordner + QStringLiteral(" nicht anlegen"));
+        Anfrage(state,
+                QStringLiteral("Fehlgeschlagener Job %1, Auftrag %2:").arg(state.Jobindex).arg(n) +
+                    kCrLf + kCrLf + ordner + kCrLf);
+        fehler = true;
+        zählen(state, false, nichtGezählt);
+        state.Log.LeavingN(10, trace);
+        return;
+    }
+    const bool ok = KopierErfolg(state, von, nach, dauerhaft);
+    fehler = !ok;
+    zählen(state, ok, nichtGezählt);
+    state.Log.LeavingN(10, trace);
+}
+
+void Ersetzauftrag(TEngineState& state, const QString& von, const QString& nach, bool nichtGezählt,
+                   bool& fehler, bool dauerhaft) {
+    const QString trace = QStringLiteral("Ersetzauftrag");
+    state.Log.EnteringT(trace);
+    if (!fehler) {
+        if (platform::isBlindDestination(nach)) {
+            zählen(state, true, nichtGezählt);
+            state.Log.ToLog(QStringLiteral("Kopierauftrag mit Blindziel: ") + von);
+        } else if (!SammelnGesetzt(state)) {
+            ErsetzauftragDirekt(state, von, nach, nichtGezählt, fehler, dauerhaft);
+        } else if (SammelOrdnerGesetzt(state)) {
+            ErsetzauftragSammelndEx(state, von, nach, nichtGezählt, fehler, dauerhaft);
+        } else {
+            ErsetzauftragSammelnd(state, von, nach, nichtGezählt, fehler, dauerhaft);
+        }
+    }
+    state.Log.LeavingT(trace);
+}
+
+void ErsetzauftragDirekt(TEngineState& state, const QString& von, const QString& nach,
+                         bool nichtGezählt, bool& fehler, bool dauerhaft) {
+    // Overwriting loses the old version: a read-only one stays while
+    // "Schreibschutz beachten" holds, unless bit 9 lifts the attributes.
+    if (RoSperrung(state, nach) && !UnlockGesetzt(state)) {
+        if (!state.RoProblemGemeldet) {
+            state.RoProblemGemeldet = true;
+            state.Log.ToMeldungen(QStringLiteral("    Schreibschutz hat Ersetzen verhindert"));
+        }
+        state.Log.ToLog(QStringLiteral("--> Datei wegen R/O-Attribut nicht ersetzbar: ") + nach);
+        state.Ergebnisliste << QStringLiteral("--> Schreibschutz, nicht ersetzt: ") + nach;
+        fehler = true;
+        zählen(state, false, nichtGezählt);
+        return;
+    }
+    const quint32 alteAttribute = schreibschutzAufheben(nach);
+    const bool ok = KopierErfolg(state, von, nach, dauerhaft);
+    if (!ok && alteAttribute)
+        platform::setFileAttributes(nach, alteAttribute);
+    fehler = !ok;
+    zählen(state, ok, nichtGezählt);
+}
+
+void ErsetzauftragSammelnd(TEngineState& state, const QString& von, const QString& nach,
+                           bool nichtGezählt, bool& fehler, bool dauerhaft) {
+    const QString t = Namenskorrektur(state, nach);
+    if (t.isEmpty() || (t != nach && !platform::moveFile(nach, t))) {
+        fehler = true;
+        state.Log.ToLog(QStringLiteral("Renaming von ") + anführung(nach) + QStringLiteral(" in ") +
+                        anführung(t) + QStringLiteral(" gescheitert."));
+        zählen(state, false, nichtGezählt);
+        return;
+    }
+    // The old version is out of the way: the copy must not overwrite
+    // whatever may have taken its place meanwhile.
+    const bool ok = KopierErfolg(state, von, nach, dauerhaft, true);
+    fehler = !ok;
+    if (!ok) {
+        state.Log.ToLog(QStringLiteral("Kopieren von ") + anführung(von) +
+                        QStringLiteral(" nach ") + anführung(nach) +
+                        QStringLiteral(" gescheitert."));
+        if (t != nach)
+            altversionZurück(state, t, nach);
+    } else if (t != nach) {
+        state.Log.ToLogT(QStringLiteral("Altversion: ") + t);
+    }
+    zählen(state, ok, nichtGezählt);
+}
+
+void ErsetzauftragSammelndEx(TEngineState& state, const QString& von, const QString& nach,
+                             bool nichtGezählt, bool& fehler, bool dauerhaft) {
+    QString b;
+    const platform::PathState zustand = DFZustand(state, nach);
+    if (zustand != platform::PathState::Missing) {
+        if (zustand == platform::PathState::Exists)
+            b = AusweichordnerErmitteln(state, nach);
+        if (b.isEmpty() || !platform::moveFile(nach, b)) {
+            // The version meant to be kept is still in place: copying now
+            // would overwrite it.
+            fehler = true;
+            state.Log.ToLog(QStringLiteral("Verlagern von ") + anführung(nach) +
+                            QStringLiteral(" nach ") + anführung(b) +
+                            QStringLiteral(" gescheitert."));
+            state.Ergebnisliste << QStringLiteral("--> Altversion nicht verlagert: ") + nach;
+            zählen(state, false, nichtGezählt);
+            return;
+        }
+        state.Log.ToLogT(QStringLiteral("Verlagert: ") + b);
+    }
+    const bool ok = KopierErfolg(state, von, nach, dauerhaft, true);
+    fehler = !ok;
+    if (!ok) {
+        state.tell(QStringLiteral("Konnte ") + anführung(von) + QStringLiteral(" nicht kopieren"),
+                   QStringLiteral("Kopierfehler"));
+        if (!b.isEmpty())
+            altversionZurück(state, b, nach);
+    }
+    zählen(state, ok, nichtGezählt);
+}
+
+bool KopierErfolg(TEngineState& state, const QString& von, const QString& nach, bool dauerhaft,
+                  bool nichtÜberschreiben) {
+    const QString trace = QStringLiteral("KopierErfolg");
+    state.Log.EnteringN(5, trace);
+    platform::processPendingMessages();
+    if (state.StopFlag) {
+        state.Log.ToLog(QStringLiteral("'KopierErfolg' wird wegen StopFlag abgebrochen"));
+        state.Log.LeavingN(5, trace);
+        return false;
+    }
+    bool ok = false;
+    if (!PfadZuLang(state, von) && !PfadZuLang(state, nach)) {
+        platform::clearLastError();
+        ok = platform::copyFile(von, nach, nichtÜberschreiben, dauerhaft);
+        if (!ok) {
+            const int c = platform::lastError().code;
+            state.Log.ToLog(QStringLiteral("*** Fehlercode KopierErfolg: ") +
+                            QString::number(c, 16).toUpper().rightJustified(4, u'0'));
+            if (c == platform::ERROR_DISK_FULL)
+                state.Log.ToLog(QStringLiteral("*** Datenträger vermutlich voll."));
+        }
+    }
+    if (ok) {
+        if (state.KatalogDateiKopiert)
+            state.KatalogDateiKopiert(nach);
+        state.Ergebnisliste << QStringLiteral("-> ") + nach;
+    } else {
+        Anfrage(state, QStringLiteral("--> Kopierfehler von ") + anführung(von) +
+                           QStringLiteral(" nach ") + anführung(nach));
+    }
+    state.Log.LeavingN(5, trace);
+    platform::processPendingMessages();
+    return ok;
+}
+
+void Loeschauftrag(TEngineState& state, const QString& pfad, bool nichtGezählt, bool& fehler) {
+    if (fehler || platform::isBlindDestination(pfad))
+        return;
+    if (pfad.isEmpty()) {
+        state.Log.ToLog(QStringLiteral("Löschauftrag ohne Pfad"));
+        fehler = true;
+        zählen(state, false, nichtGezählt);
+        return;
+    }
+    const bool zeigen = !nichtGezählt;
+    if (LöschErfolg(state, pfad, PapierkorbOption(state), zeigen, true, false)) {
+        zählen(state, true, nichtGezählt);
+        return;
+    }
+    if (!UnlockGesetzt(state)) {
+        fehler = true;
+        zählen(state, false, nichtGezählt);
+        return;
+    }
+    if (!platform::setFileAttributes(pfad, platform::FILE_ATTRIBUTE_NORMAL)) {
+        fehler = true;
+        state.tell(anführung(pfad) + QStringLiteral(" Konnte Attribute nicht zurücksetzen"),
+                   QStringLiteral("Attribut-Fehler. "));
+        zählen(state, false, nichtGezählt);
+        state.Ergebnisliste << QStringLiteral("== Attributfehler mit ") + anführung(pfad);
+        return;
+    }
+    state.Ergebnisliste << QStringLiteral("== Attribute zurückgesetzt: ") + pfad;
+    const bool ok = LöschErfolg(state, pfad, PapierkorbOption(state), zeigen, true, false);
+    fehler = !ok;
+    zählen(state, ok, nichtGezählt);
+}
+
+void ExportRoutine(TEngineState& state, const QString& pfad, QString& datumText) {
+    const QString name = pfad.mid(pfad.lastIndexOf(u'\\') + 1);
+    platform::FindData daten;
+    bool gefunden = false;
+    QList<platform::FindData> liste;
+    if (platform::findFiles(pfad,
+                            platform::FILE_ATTRIBUTE_READONLY | platform::FILE_ATTRIBUTE_HIDDEN |
+                                platform::FILE_ATTRIBUTE_SYSTEM | platform::FILE_ATTRIBUTE_ARCHIVE,
+                            &liste))
+        for (const platform::FindData& d : liste)
+            if (d.name == name) {
+                daten = d;
+                gefunden = true;
+                break;
+            }
+    if (!gefunden)
+        state.Log.ShowMessageEx(QStringLiteral("Sicherhof"),
+                                QStringLiteral("FindFirstError in Exportroutine"));
+
+    // File system times as they are stored (UTC), not converted.
+    const QString geändert =
+        gefunden ? platform::formatDateTimeC(daten.lastWrite.toUTC()) : QString();
+    const QString erstellt =
+        gefunden ? platform::formatDateTimeC(daten.creation.toUTC()) : QString();
+    QString schlagwörter;
+    if (gefunden && TSchlagwortStrom::HasADS(pfad, &schlagwörter))
+        schlagwörter = SchlagwortZeilen(schlagwörter).join(u' ');
+
+    const QStringList felder = {
+        daten.name,
+        QString::number(gefunden ? daten.size : 0),
+        state.VolumeName,
+        pfad.left(pfad.lastIndexOf(u'\\') + 1),
+        geändert,
+        erstellt,
+        platform::formatDateTimeC(QDateTime::currentDateTime()),
+        platform::computerName(),
+        schlagwörter,
+    };
+    QStringList zeile;
+    for (const QString& feld : felder)
+        zeile << ohneZeilenumbruch(feld);
+    state.Exportliste << zeile.join(QChar(state.Trennzeichen));
+    datumText = geändert;
+}
+
+void AuftragsdateiSchreiben(TEngineState& state) {
+    const QString zeit =
+        platform::formatDateTimeC(QDateTime::currentDateTime()).replace(u':', u'.');
+    const QString name =
+        state.MyDir + QStringLiteral("AuftragsListe-") + zeit + QStringLiteral(".txt");
+    state.Log.ToLog(QStringLiteral("Auftragsliste abgespeichert als '") + name + u'\'');
+    platform::TextFileContent inhalt;
+    inhalt.lines = state.Auftragsliste;
+    if (!platform::writeTextFile(name, inhalt))
+        state.Log.ToLog(QStringLiteral("Konnte Auftragsliste nicht abspeichern"));
+}
+
+void ExportlisteSpeichern(TEngineState& state) {
+    if (state.Exportliste.isEmpty())
+        return;
+    platform::TextFileContent inhalt;
+    inhalt.lines = state.Exportliste;
+    const QString name = state.MyDir + QStringLiteral("Exportliste.csv");
+    if (!platform::writeTextFile(name, inhalt))
+        state.Log.ToLog(QStringLiteral("Konnte Exportliste nicht abspeichern: ") + name);
+}
+
+void ZielstandMerken(TEngineState& state, const QString& pfad, bool vorhanden, qint64 größe,
+                     const QDateTime& geändertUtc) {
+    TZielstand stand;
+    stand.vorhanden = vorhanden;
+    stand.groesse = vorhanden ? größe : 0;
+    stand.geaendert = vorhanden ? geändertUtc.toUTC() : QDateTime();
+    state.AuftragsZielstaende.insert(pfad, stand);
+}
+
+void AuftragsZielstandErfassen(TEngineState& state) {
+    for (const QString& zeile : state.Auftragsliste)
+        if (const std::optional<TAuftrag> a = AuftragLesen(zeile))
+            for (const QString& pfad : auftragsziele(*a))
+                standErfassen(state, pfad);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class TEngineState;
+
+// The filters a file passes before it is planned.
+
+// Both texts lower-cased, true when an entry occurs anywhere in the text.
+// Entries have no wildcards.
+bool ListeEnthaelt(const QStringList& liste, const QString& text);
+
+// The solo test: true unless SoloFlag is set and the catalog knows the file
+// (ordner with trailing "\"). Without a connected catalog no file is known.
+bool SoloMatching(const TEngineState& state, const QString& ordner, const QString& name);
+
+// The job's mask (Maske), the name white and black lists, the folder white
+// and black lists and the solo test, in this order.
+bool DateiZulaessig(TEngineState& state, const QString& pfad);
+
+// Inside the time window VonZeitpunkt ... BisZeitpunkt; an open (invalid)
+// end lets everything through on its side. Times compare as instants, so
+// a local window and a UTC file time agree across a clock change.
+bool ImZeitfenster(const TEngineState& state, const QDateTime& zeit);
