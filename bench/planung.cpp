@@ -1,6 +1,8 @@
-// Times the planning of a generated tree: bench_planung [files] (default
-// 100000). The tree is planned at a tenth of the size first, so the two
-// rates show whether planning stays linear.
+// Times the planning and the execution of a generated tree: bench_planung
+// [files] (default 100000). The tree is planned at a tenth of the size first,
+// so the two rates show whether planning stays linear. Execution then carries
+// out the Standardsicherung orders (copies of the missing files, replacements
+// of the outdated ones).
 //
 // Source: 100 files a folder. Destination: two of three files copied after
 // the source was written (so the source is older), the third missing, and
@@ -8,6 +10,7 @@
 
 #include "fileops/planung.h"
 #include "core/enginestate.h"
+#include "fileops/ausfuehrung.h"
 #include "platform/drivetable.h"
 
 #include <QCoreApplication>
@@ -51,7 +54,23 @@ bool baumAnlegen(const QString& wurzel, int dateien) {
     return true;
 }
 
-void messen(const QString& laufwerk, int dateien, const char* name, quint16 code, int art) {
+void ausfuehren(TEngineState& s, int dateien) {
+    const QStringList liste = s.Auftragsliste;
+    QElapsedTimer uhr;
+    uhr.start();
+    bool fehler = false;
+    Ausführungsteil(s, liste, fehler);
+    const qint64 ms = qMax<qint64>(uhr.elapsed(), 1);
+    const qint64 erledigt = s.TZaehlerValue(TEngineState::TZaehler::Erledigt);
+    std::printf("%-20s %8d Dateien  %8lld erledigt  %6lld gescheitert  %7lld ms  %9.0f "
+                "Aufträge/s\n",
+                "Ausführung", dateien, static_cast<long long>(erledigt),
+                static_cast<long long>(s.TZaehlerValue(TEngineState::TZaehler::Gescheitert)),
+                static_cast<long long>(ms), 1000.0 * double(erledigt) / double(ms));
+}
+
+void messen(const QString& laufwerk, int dateien, const char* name, quint16 code, int art,
+            bool auchAusfuehren = false) {
     TEngineState s;
     s.SourceBase = laufwerk + "\\Q";
     s.DestiBase = laufwerk + "\\Z";
@@ -68,6 +87,8 @@ void messen(const QString& laufwerk, int dateien, const char* name, quint16 code
                 name, dateien, static_cast<long long>(geprüft),
                 static_cast<long long>(s.Auftragsliste.size()), static_cast<long long>(ms),
                 1000.0 * double(geprüft) / double(ms));
+    if (auchAusfuehren)
+        ausfuehren(s, dateien);
 }
 
 } // namespace
@@ -103,6 +124,7 @@ int main(int argc, char** argv) {
         const int n = i == 0 ? gesamt / 10 : gesamt;
         messen(laufwerk, n, "Standardsicherung", 0x083, 1);
         messen(laufwerk, n, "Spiegeln", 0x4A3, 3);
+        messen(laufwerk, n, "Standardsicherung", 0x083, 1, true);
     }
     return 0;
 }
