@@ -3,6 +3,7 @@
 #include "auftrag.h"
 #include "core/enginestate.h"
 #include "dateihilfen.h"
+#include "textfunktionen.h"
 #include "engine/anfrage.h"
 #include "engine/optionencode.h"
 #include "keywords/schlagwortstrom.h"
@@ -26,10 +27,6 @@ using TZaehler = TEngineState::TZaehler;
 using TZielstand = TEngineState::TZielstand;
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-QString anführung(const QString& s) {
-    return u'"' + s + u'"';
-}
 
 void zählen(TEngineState& state, bool ok, bool nichtGezählt) {
     if (!nichtGezählt)
@@ -111,7 +108,7 @@ bool zielWieGeplant(TEngineState& state, const QString& pfad, bool löschen, int
     const bool bekannt = zielstandLesen(state, pfad, &jetzt);
     if (bekannt && (gleicherStand(jetzt, *geplant) || (löschen && !jetzt.vorhanden)))
         return true;
-    state.Log.ToLog(QStringLiteral("Auftrag %1 übersprungen: ").arg(n) + anführung(pfad) +
+    state.Log.ToLog(QStringLiteral("Auftrag %1 übersprungen: ").arg(n) + Anführung(pfad) +
                     (bekannt ? QStringLiteral(" wurde seit der Planung verändert")
                              : QStringLiteral(" ist nicht erreichbar")));
     state.Ergebnisliste << QStringLiteral("== Übersprungen, seit der Planung verändert: ") + pfad;
@@ -139,7 +136,7 @@ void quelleNachKopieLöschen(TEngineState& state, const QString& von, const QStr
                        qAbs(quelle.geaendert.msecsTo(kopie.geaendert)) <= toleranzMs;
     if (!passt) {
         state.Log.ToLog(QStringLiteral("Quelle nicht gelöscht, sie weicht von der Kopie ab: ") +
-                        anführung(von));
+                        Anführung(von));
         state.Ergebnisliste << QStringLiteral("== Quelle nicht gelöscht: ") + von;
         fehler = true;
         return;
@@ -150,7 +147,7 @@ void quelleNachKopieLöschen(TEngineState& state, const QString& von, const QStr
 void auftragAusführen(TEngineState& state, const QString& zeile, int n, bool& fehler) {
     const std::optional<TAuftrag> a = AuftragLesen(zeile);
     if (!a) {
-        state.Log.ToLog(QStringLiteral("Unlesbare Auftragszeile %1: ").arg(n) + anführung(zeile));
+        state.Log.ToLog(QStringLiteral("Unlesbare Auftragszeile %1: ").arg(n) + Anführung(zeile));
         fehler = true;
         return;
     }
@@ -243,9 +240,9 @@ quint32 schreibschutzAufheben(const QString& pfad) {
 // After a failed copy the kept old version goes back to its place.
 void altversionZurück(TEngineState& state, const QString& kopie, const QString& ziel) {
     if (platform::moveFile(kopie, ziel))
-        state.Log.ToLog(QStringLiteral("Altversion zurückgelegt: ") + anführung(ziel));
+        state.Log.ToLog(QStringLiteral("Altversion zurückgelegt: ") + Anführung(ziel));
     else
-        state.Log.ToLog(QStringLiteral("Altversion bleibt unter ") + anführung(kopie) +
+        state.Log.ToLog(QStringLiteral("Altversion bleibt unter ") + Anführung(kopie) +
                         QStringLiteral(", konnte nicht zurückgelegt werden: ") +
                         platform::lastError().message);
 }
@@ -376,8 +373,8 @@ void ErsetzauftragSammelnd(TEngineState& state, const QString& von, const QStrin
     const QString t = Namenskorrektur(state, nach);
     if (t.isEmpty() || (t != nach && !platform::moveFile(nach, t))) {
         fehler = true;
-        state.Log.ToLog(QStringLiteral("Renaming von ") + anführung(nach) + QStringLiteral(" in ") +
-                        anführung(t) + QStringLiteral(" gescheitert."));
+        state.Log.ToLog(QStringLiteral("Renaming von ") + Anführung(nach) + QStringLiteral(" in ") +
+                        Anführung(t) + QStringLiteral(" gescheitert."));
         zählen(state, false, nichtGezählt);
         return;
     }
@@ -386,8 +383,8 @@ void ErsetzauftragSammelnd(TEngineState& state, const QString& von, const QStrin
     const bool ok = KopierErfolg(state, von, nach, dauerhaft, true);
     fehler = !ok;
     if (!ok) {
-        state.Log.ToLog(QStringLiteral("Kopieren von ") + anführung(von) +
-                        QStringLiteral(" nach ") + anführung(nach) +
+        state.Log.ToLog(QStringLiteral("Kopieren von ") + Anführung(von) +
+                        QStringLiteral(" nach ") + Anführung(nach) +
                         QStringLiteral(" gescheitert."));
         if (t != nach)
             altversionZurück(state, t, nach);
@@ -408,8 +405,8 @@ void ErsetzauftragSammelndEx(TEngineState& state, const QString& von, const QStr
             // The version meant to be kept is still in place: copying now
             // would overwrite it.
             fehler = true;
-            state.Log.ToLog(QStringLiteral("Verlagern von ") + anführung(nach) +
-                            QStringLiteral(" nach ") + anführung(b) +
+            state.Log.ToLog(QStringLiteral("Verlagern von ") + Anführung(nach) +
+                            QStringLiteral(" nach ") + Anführung(b) +
                             QStringLiteral(" gescheitert."));
             state.Ergebnisliste << QStringLiteral("--> Altversion nicht verlagert: ") + nach;
             zählen(state, false, nichtGezählt);
@@ -420,7 +417,7 @@ void ErsetzauftragSammelndEx(TEngineState& state, const QString& von, const QStr
     const bool ok = KopierErfolg(state, von, nach, dauerhaft, true);
     fehler = !ok;
     if (!ok) {
-        state.tell(QStringLiteral("Konnte ") + anführung(von) + QStringLiteral(" nicht kopieren"),
+        state.tell(QStringLiteral("Konnte ") + Anführung(von) + QStringLiteral(" nicht kopieren"),
                    QStringLiteral("Kopierfehler"));
         if (!b.isEmpty())
             altversionZurück(state, b, nach);
@@ -455,8 +452,8 @@ bool KopierErfolg(TEngineState& state, const QString& von, const QString& nach, 
             state.KatalogDateiKopiert(nach);
         state.Ergebnisliste << QStringLiteral("-> ") + nach;
     } else {
-        Anfrage(state, QStringLiteral("--> Kopierfehler von ") + anführung(von) +
-                           QStringLiteral(" nach ") + anführung(nach));
+        Anfrage(state, QStringLiteral("--> Kopierfehler von ") + Anführung(von) +
+                           QStringLiteral(" nach ") + Anführung(nach));
     }
     state.Log.LeavingN(5, trace);
     platform::processPendingMessages();
@@ -484,10 +481,10 @@ void Loeschauftrag(TEngineState& state, const QString& pfad, bool nichtGezählt,
     }
     if (!platform::setFileAttributes(pfad, platform::FILE_ATTRIBUTE_NORMAL)) {
         fehler = true;
-        state.tell(anführung(pfad) + QStringLiteral(" Konnte Attribute nicht zurücksetzen"),
+        state.tell(Anführung(pfad) + QStringLiteral(" Konnte Attribute nicht zurücksetzen"),
                    QStringLiteral("Attribut-Fehler. "));
         zählen(state, false, nichtGezählt);
-        state.Ergebnisliste << QStringLiteral("== Attributfehler mit ") + anführung(pfad);
+        state.Ergebnisliste << QStringLiteral("== Attributfehler mit ") + Anführung(pfad);
         return;
     }
     state.Ergebnisliste << QStringLiteral("== Attribute zurückgesetzt: ") + pfad;

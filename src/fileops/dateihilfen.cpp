@@ -1,4 +1,5 @@
 #include "dateihilfen.h"
+#include "textfunktionen.h"
 
 #include "core/enginestate.h"
 #include "platform/drivetable.h"
@@ -17,18 +18,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QString anführung(const QString& s) {
-    return u'"' + s + u'"';
-}
-
-// "; " and the system message of the last error, or nothing.
-QString fehlerzusatz() {
-    const platform::LastError fehler = platform::lastError();
-    if (fehler.code == platform::ERROR_SUCCESS)
-        return {};
-    return QStringLiteral("; ") + fehler.message;
-}
 
 std::optional<platform::FileTimes> zeiten(const QString& pfad) {
     platform::FileTimes t;
@@ -142,12 +131,12 @@ void FixDate(TEngineState& state, const QString& quelle, const QString& ziel) {
 
 void RestoreCreationDate(TEngineState& state, const QString& quelle, const QString& ziel) {
     if (!DFExists(state, quelle)) {
-        state.Log.ToLog(QStringLiteral("RestoreCreationDate: Source File ") + anführung(quelle) +
+        state.Log.ToLog(QStringLiteral("RestoreCreationDate: Source File ") + Anführung(quelle) +
                         QStringLiteral(" not found"));
         return;
     }
     if (!DFExists(state, ziel)) {
-        state.Log.ToLog(QStringLiteral("RestoreCreationDate: Destination File ") + anführung(ziel) +
+        state.Log.ToLog(QStringLiteral("RestoreCreationDate: Destination File ") + Anführung(ziel) +
                         QStringLiteral(" not found"));
         return;
     }
@@ -155,7 +144,7 @@ void RestoreCreationDate(TEngineState& state, const QString& quelle, const QStri
     if (!platform::getFileTimes(quelle, &t) ||
         !platform::setFileTimes(ziel, t.creation, QDateTime(), QDateTime()))
         state.Log.ToLog(QStringLiteral("In Form07.RestoreCreationDate: ") +
-                        anführung(platform::lastError().message) + QStringLiteral("; ") + quelle);
+                        Anführung(platform::lastError().message) + QStringLiteral("; ") + quelle);
 }
 
 // --- existence and deletion ---
@@ -189,8 +178,8 @@ bool RoSperrung(TEngineState& state, const QString& pfad) {
 bool LöschErfolg(TEngineState& state, const QString& pfad, bool papierkorb, bool zeigen,
                  bool erfolgLoggen, bool mussExistieren) {
     const auto misslungen = [&] {
-        const QString m = fehlerzusatz();
-        state.Log.ToLog(QStringLiteral("--> Löschen misslungen: ") + anführung(pfad) + m);
+        const QString m = Fehlerzusatz();
+        state.Log.ToLog(QStringLiteral("--> Löschen misslungen: ") + Anführung(pfad) + m);
         if (zeigen)
             state.Ergebnisliste << QStringLiteral("--> Löschen misslungen: ") + pfad + m;
         platform::processPendingMessages();
@@ -229,7 +218,7 @@ bool LöschErfolg(TEngineState& state, const QString& pfad, bool papierkorb, boo
                                  platform::FILE_ATTRIBUTE_SYSTEM | platform::FILE_ATTRIBUTE_ARCHIVE,
                              &gefunden) ||
         gefunden.isEmpty()) {
-        state.Log.ToLog(QStringLiteral("Form01.LöschErfolg: Datei ") + anführung(pfad) +
+        state.Log.ToLog(QStringLiteral("Form01.LöschErfolg: Datei ") + Anführung(pfad) +
                         QStringLiteral(" nicht gefunden"));
         return false;
     }
@@ -261,7 +250,7 @@ bool LöschErfolg(TEngineState& state, const QString& pfad, bool papierkorb, boo
     if (erfolgLoggen)
         state.Log.ToLogT((papierkorb ? QStringLiteral("In den Papierkorb verbracht: ")
                                      : QStringLiteral("Gelöscht: ")) +
-                         anführung(pfad));
+                         Anführung(pfad));
     if (zeigen)
         state.Ergebnisliste << QStringLiteral("xx ") + pfad;
     if (state.KatalogDateiGelöscht)
@@ -277,13 +266,13 @@ bool DeleteFileEx(TEngineState& state, const QString& pfad) {
 bool DelTree(TEngineState& state, const QString& ordner) {
     const QString grund = verweigerungsgrund(state, ordner);
     if (!grund.isEmpty()) {
-        state.Log.ToLog(QStringLiteral("DelTree verweigert: ") + anführung(ordner) +
+        state.Log.ToLog(QStringLiteral("DelTree verweigert: ") + Anführung(ordner) +
                         QStringLiteral(" ist ") + grund);
         return false;
     }
     if (!platform::deleteTree(ordner, PapierkorbOption(state))) {
-        state.Log.ToLog(QStringLiteral("DelTree misslungen: ") + anführung(ordner) +
-                        fehlerzusatz());
+        state.Log.ToLog(QStringLiteral("DelTree misslungen: ") + Anführung(ordner) +
+                        Fehlerzusatz());
         return false;
     }
     return true;
@@ -294,8 +283,8 @@ bool DelTreeEx(TEngineState& state, const QString& ordner) {
     case platform::PathState::Missing:
         return true;
     case platform::PathState::Unknown:
-        state.Log.ToLog(QStringLiteral("DelTree misslungen: ") + anführung(ordner) +
-                        fehlerzusatz());
+        state.Log.ToLog(QStringLiteral("DelTree misslungen: ") + Anführung(ordner) +
+                        Fehlerzusatz());
         return false;
     case platform::PathState::Exists:
         break;
@@ -315,7 +304,7 @@ void AttributmaskenGrundstellung(TEngineState& state) {
 bool PfadZuLang(TEngineState& state, const QString& pfad) {
     if (pfad.size() <= kMaxPfadlänge)
         return false;
-    state.Log.ToLog(QStringLiteral("Dateiname ") + anführung(pfad) +
+    state.Log.ToLog(QStringLiteral("Dateiname ") + Anführung(pfad) +
                     QStringLiteral(" ist zu lang."));
     state.Log.ToLog(QStringLiteral("Länge: %1; maximal zulässig: %2 Zeichen")
                         .arg(pfad.size())
@@ -371,4 +360,11 @@ QString RootLaufwerk(const QString& pfad) {
     if (pfad.size() >= 2 && pfad[1] == u':' && pfad[0].isLetter())
         return pfad.left(2);
     return {};
+}
+
+QString Fehlerzusatz() {
+    const platform::LastError fehler = platform::lastError();
+    if (fehler.code == platform::ERROR_SUCCESS)
+        return {};
+    return QStringLiteral("; ") + fehler.message;
 }

@@ -84,3 +84,6 @@ QString VolumeNameFunction(TEngineState& state, const QString& pfad);
 int FLaufwerkArt(QChar laufwerk);
 // "C:" of a drive path, "\\server\share" of a network path, else empty.
 QString RootLaufwerk(const QString& pfad);
+
+// "; " and the system message of the last platform error, or nothing.
+QString Fehlerzusatz();

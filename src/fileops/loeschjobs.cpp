@@ -3,6 +3,7 @@
 #include "core/enginestate.h"
 #include "core/fragen.h"
 #include "dateihilfen.h"
+#include "textfunktionen.h"
 #include "engine/anfrage.h"
 #include "engine/jobzeilen.h"
 #include "platform/drivetable.h"
@@ -18,10 +19,6 @@
 namespace {
 
 using TZaehler = TEngineState::TZaehler;
-
-QString anführung(const QString& s) {
-    return u'"' + s + u'"';
-}
 
 QString kanonisch(const QString& hostPfad) {
     return hostPfad.isEmpty() ? QString() : QFileInfo(hostPfad).canonicalFilePath();
@@ -72,7 +69,7 @@ void ordnerKetteEntfernen(TEngineState& state, const QString& ordner, const QStr
         state.IncTZaehler(TZaehler::Geprueft);
         if (!platform::removeDirectory(f))
             return;
-        state.Log.ToLogT(QStringLiteral("Ordner gelöscht: ") + anführung(f));
+        state.Log.ToLogT(QStringLiteral("Ordner gelöscht: ") + Anführung(f));
         state.IncTZaehler(TZaehler::Erteilt);
         state.IncTZaehler(TZaehler::Erledigt);
         const qsizetype trenner = f.lastIndexOf(u'\\');
@@ -90,7 +87,7 @@ void DeleteJob(TEngineState& state, const QString& zeile, bool istDelete) {
     bool fehler = false;
     OrdnerTilgen(state, ordner, istDelete, fehler);
     if (fehler)
-        state.Log.ToLog(QStringLiteral("Kann ") + anführung(ordner) +
+        state.Log.ToLog(QStringLiteral("Kann ") + Anführung(ordner) +
                         QStringLiteral(" nicht entfernen"));
     state.Log.LeavingN(8, trace);
 }
@@ -131,7 +128,7 @@ void OrdnerTilgen(TEngineState& state, const QString& ordner, bool istDelete, bo
     if (fehler) {
         state.IncTZaehler(TZaehler::Gescheitert);
         Anfrage(state,
-                QStringLiteral("Delete mit ") + anführung(o) + QStringLiteral(" nicht möglich."));
+                QStringLiteral("Delete mit ") + Anführung(o) + QStringLiteral(" nicht möglich."));
     } else {
         state.IncTZaehler(TZaehler::Erledigt);
     }

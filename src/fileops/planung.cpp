@@ -5,6 +5,7 @@
 #include "core/enginestate.h"
 #include "dateifilter.h"
 #include "dateihilfen.h"
+#include "textfunktionen.h"
 #include "engine/optionencode.h"
 #include "platform/eventpump.h"
 #include "platform/germanformat.h"
@@ -25,17 +26,6 @@ using Zähler = TEngineState::TZaehler;
 constexpr quint32 kAlleEinträge = 0x37;
 // The counterpart path of a destination file may not be longer than this.
 constexpr int kGegenstückMaxLänge = 255;
-
-QString anführung(const QString& s) {
-    return u'"' + s + u'"';
-}
-
-QString fehlerzusatz() {
-    const platform::LastError fehler = platform::lastError();
-    if (fehler.code == platform::ERROR_SUCCESS)
-        return {};
-    return QStringLiteral("; ") + fehler.message;
-}
 
 // A name that cannot stand in an order line or a Windows path: ">" would
 // split the line, "\" would name another file, wildcards would make a later
@@ -156,8 +146,8 @@ bool TPlanung::Planen(QString& botschaft) {
     if (!s_.DestiBase.isEmpty()) {
         if (überlappend(s_)) {
             // A mirror of a folder into its own parent would delete its source.
-            botschaft = QStringLiteral("Quelle ") + anführung(s_.SourceBase + s_.SourceName) +
-                        QStringLiteral(" und Ziel ") + anführung(s_.DestiBase) +
+            botschaft = QStringLiteral("Quelle ") + Anführung(s_.SourceBase + s_.SourceName) +
+                        QStringLiteral(" und Ziel ") + Anführung(s_.DestiBase) +
                         QStringLiteral(" liegen ineinander. Der Job wird nicht ausgeführt, "
                                        "weil er seine eigenen Dateien kopieren oder löschen "
                                        "könnte.");
@@ -202,10 +192,10 @@ bool TPlanung::Planen(QString& botschaft) {
 }
 
 void TPlanung::ordnerNichtLesbar(const QString& ordner) {
-    const QString zusatz = fehlerzusatz();
+    const QString zusatz = Fehlerzusatz();
     lesefehler_ = true;
     s_.IncTZaehler(Zähler::Gescheitert);
-    s_.Log.ToLog(QStringLiteral("Ordner nicht vollständig lesbar: ") + anführung(ordner) + zusatz);
+    s_.Log.ToLog(QStringLiteral("Ordner nicht vollständig lesbar: ") + Anführung(ordner) + zusatz);
     s_.Log.ToMeldungen(QStringLiteral("    Ordner nicht vollständig lesbar: ") + ordner);
     if (s_.weiche == 1) {
         unvollständig_.insert(ordner);
@@ -213,7 +203,7 @@ void TPlanung::ordnerNichtLesbar(const QString& ordner) {
                          {TOptionsbit::QuellErgänz, TOptionsbit::QuellErsetz, TOptionsbit::Waisen}))
             s_.Log.ToLog(QStringLiteral("Zurückkopieren und Löschen verwaister Dateien "
                                         "entfallen für ") +
-                         anführung(ordner) + QStringLiteral(" und seine Unterordner"));
+                         Anführung(ordner) + QStringLiteral(" und seine Unterordner"));
     }
 }
 
@@ -224,8 +214,8 @@ void TPlanung::ScanDir(const QString& von, const QString& nach) {
         s_.Log.ToLog(QStringLiteral("Auftragslimit überschritten. Abbruch"));
         return verlassen();
     }
-    s_.Log.ToLogN(20, QStringLiteral("SourceDir: ") + anführung(von));
-    s_.Log.ToLogN(20, QStringLiteral("DestiDir:  ") + anführung(nach));
+    s_.Log.ToLogN(20, QStringLiteral("SourceDir: ") + Anführung(von));
+    s_.Log.ToLogN(20, QStringLiteral("DestiDir:  ") + Anführung(nach));
     if (s_.StopFlag)
         return verlassen();
     platform::processPendingMessages();
@@ -244,7 +234,7 @@ void TPlanung::ScanDir(const QString& von, const QString& nach) {
     if (!gelesen) {
         if (s_.weiche == 2 && von == s_.DestiBase &&
             DFZustand(s_, von) == platform::PathState::Missing) {
-            s_.Log.ToLogN(20, QStringLiteral("Zielordner noch nicht vorhanden: ") + anführung(von));
+            s_.Log.ToLogN(20, QStringLiteral("Zielordner noch nicht vorhanden: ") + Anführung(von));
             return verlassen();
         }
         ordnerNichtLesbar(von);
@@ -263,7 +253,7 @@ void TPlanung::ScanDir(const QString& von, const QString& nach) {
         s_.IncTZaehler(Zähler::Geprueft);
         const QString pfad = von + u'\\' + eintrag.name;
         if (!nameVerwendbar(eintrag.name)) {
-            s_.Log.ToLog(QStringLiteral("Name nicht verwendbar, übergangen: ") + anführung(pfad));
+            s_.Log.ToLog(QStringLiteral("Name nicht verwendbar, übergangen: ") + Anführung(pfad));
             continue;
         }
         if (laufwerksVerwaltung(von, eintrag.name, false))
@@ -284,7 +274,7 @@ void TPlanung::ScanDir(const QString& von, const QString& nach) {
             continue;
         if (!nameVerwendbar(eintrag.name)) {
             s_.Log.ToLog(QStringLiteral("Name nicht verwendbar, übergangen: ") +
-                         anführung(von + u'\\' + eintrag.name));
+                         Anführung(von + u'\\' + eintrag.name));
             if (s_.weiche == 1)
                 unvollständig_.insert(von);
             continue;
@@ -326,7 +316,7 @@ void TPlanung::Einzeldateibehandlung() {
             datei = &e;
     }
     if (!datei || !nameVerwendbar(datei->name)) {
-        s_.Log.ToLog(QStringLiteral("Fehler in Einzeldateibehandlung mit ") + anführung(pfad));
+        s_.Log.ToLog(QStringLiteral("Fehler in Einzeldateibehandlung mit ") + Anführung(pfad));
         return;
     }
     if (!ImZeitfenster(s_, datei->lastWrite)) {
@@ -360,7 +350,7 @@ void TPlanung::ordnerbildLaden(const QString& ordner, bool rückwärts) {
         bild_.unvollständigeQuelle = true;
         s_.Log.ToLog(QStringLiteral("Quellordner nicht vollständig gelesen, kein Zurückkopieren "
                                     "und kein Löschen für ") +
-                     anführung(ordner));
+                     Anführung(ordner));
         return;
     }
     if (platform::isBlindDestination(ordner + u'\\')) {
@@ -377,7 +367,7 @@ void TPlanung::ordnerbildLaden(const QString& ordner, bool rückwärts) {
         }
         return;
     }
-    const QString zusatz = fehlerzusatz();
+    const QString zusatz = Fehlerzusatz();
     if (DFZustand(s_, ordner) == platform::PathState::Missing) {
         bild_.lage = Ordnerbild::Lage::Fehlt;
         return;
@@ -387,7 +377,7 @@ void TPlanung::ordnerbildLaden(const QString& ordner, bool rückwärts) {
     s_.IncTZaehler(Zähler::Gescheitert);
     s_.Log.ToLog((rückwärts ? QStringLiteral("Quellordner nicht lesbar, keine Aufträge: ")
                             : QStringLiteral("Zielordner nicht lesbar, Dateien übergangen: ")) +
-                 anführung(ordner) + zusatz);
+                 Anführung(ordner) + zusatz);
 }
 
 TPlanung::Gegenstück TPlanung::nachsehen(const QString& pfad, bool rückwärts) {
@@ -421,7 +411,7 @@ TPlanung::Gegenstück TPlanung::nachsehen(const QString& pfad, bool rückwärts)
     if (rückwärts) {
         s_.Log.ToLog(QStringLiteral("Gegenstück nur in anderer Schreibweise vorhanden, "
                                     "übergangen: ") +
-                     anführung(pfad));
+                     Anführung(pfad));
         return g;
     }
     switch (DFZustand(s_, pfad)) {
@@ -481,7 +471,7 @@ void TPlanung::QuellDateiVergleichen(const QString& quelle, const QDateTime& qt,
                 eintragen(ZielBereitsBeauftragt(ziel) ? 3 : 2, quelle, ziel, fehlend());
         } else if (g.befund == Befund::Vorhanden && ersetzen) {
             if (g.daten.attributes & FILE_ATTRIBUTE_DIRECTORY) {
-                s_.Log.ToLog(QStringLiteral("Ziel ist ein Ordner, übergangen: ") + anführung(ziel));
+                s_.Log.ToLog(QStringLiteral("Ziel ist ein Ordner, übergangen: ") + Anführung(ziel));
             } else {
                 const QDateTime zt = g.daten.lastWrite;
                 if (quelle.contains(QLatin1String("DbDiagnose.joe")))
@@ -521,7 +511,7 @@ void TPlanung::VerschiedenaltSubroutine(const QString& q, const QString& z, cons
         else
             s_.Log.ToLog(QStringLiteral("Zurückkopieren entfällt, Ordner nicht vollständig "
                                         "gelesen: ") +
-                         anführung(z + QStringLiteral(" > ") + q));
+                         Anführung(z + QStringLiteral(" > ") + q));
     }
 }
 
@@ -542,7 +532,7 @@ void TPlanung::zielDateiVergleichen(const QString& ziel, const Stand& selbst) {
     if (gegenstück.size() > kGegenstückMaxLänge) {
         // Cut to the limit it would name another file, which is missing, and
         // the backup of a file that exists would be deleted.
-        s_.Log.ToLog(QStringLiteral("Gegenstück zu lang, übergangen: ") + anführung(ziel) +
+        s_.Log.ToLog(QStringLiteral("Gegenstück zu lang, übergangen: ") + Anführung(ziel) +
                      QStringLiteral(" (Länge: ") + QString::number(gegenstück.size()) +
                      QStringLiteral("; maximal zulässig: ") + QString::number(kGegenstückMaxLänge) +
                      QStringLiteral(" Zeichen)"));

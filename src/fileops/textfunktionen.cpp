@@ -87,3 +87,7 @@ QString Zeitstring(const QDateTime& t, bool compact) {
     return t.toString(compact ? QStringLiteral("yyMMddhhmmsszzz")
                               : QStringLiteral("yyMMdd-hhmm-sszzz"));
 }
+
+QString Anführung(const QString& s) {
+    return u'"' + s + u'"';
+}

@@ -43,3 +43,6 @@ QString Int64ToStrEx(qint64 n);
 // "yyMMdd-hhmm-sszzz" of t, every part zero-padded; compact leaves out the
 // two "-" ("260305-0708-09045", compact "260305070809045").
 QString Zeitstring(const QDateTime& t, bool compact);
+
+// The text in double quotes, as the log and message lines show paths.
+QString Anführung(const QString& s);
