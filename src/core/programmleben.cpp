@@ -369,9 +369,12 @@ bool SperrdateiPruefen(TEngineState& state) {
     return false;
 }
 
+// The lock this session wrote goes with it; a lock that names another user is
+// theirs and stays. (Keeping our own lock made every later start ask, and an
+// unattended run refuse, as if the program had crashed.)
 void SperrdateiFreigeben(TEngineState& state) {
     const QString datei = state.MyDir + QStringLiteral("Sicherhof.Lock");
-    if (existiert(datei) && erstesWort(datei) != platform::userName())
+    if (existiert(datei) && erstesWort(datei) == platform::userName())
         platform::deleteFile(datei);
 }
 

@@ -145,8 +145,8 @@ private Q_SLOTS:
 
     void lockReleaseAtShutdown_data() {
         QTest::addColumn<bool>("eigener");
-        QTest::newRow("own lock stays") << true;
-        QTest::newRow("foreign lock goes") << false;
+        QTest::newRow("own lock goes") << true;
+        QTest::newRow("foreign lock stays") << false;
     }
     void lockReleaseAtShutdown() {
         QFETCH(bool, eigener);
@@ -155,7 +155,7 @@ private Q_SLOTS:
         TEngineState state;
         vorbereiten(state);
         ProgrammBeenden(state, 6);
-        QCOMPARE(QFile::exists(root_ + QStringLiteral("/Sicherhof.Lock")), eigener);
+        QCOMPARE(QFile::exists(root_ + QStringLiteral("/Sicherhof.Lock")), !eigener);
     }
 
     void shutdownWritesLogAndMarkers() {
