@@ -75,3 +75,15 @@ void TEngineState::SetTZaehler(TZaehler t, qint64 n) {
     zaehlerText_[i] = QString::number(n);
     Q_EMIT zaehlerChanged(t, zaehlerText_[i]);
 }
+
+// --- pass and job control ---
+
+void TEngineState::setLaufenderJob(int zeile, int jobnummer) {
+    laufenderJob_ = zeile;
+    Q_EMIT laufenderJobChanged(zeile, jobnummer);
+}
+
+void TEngineState::setAuftragslisteSichtbar(bool sichtbar) {
+    auftragslisteSichtbar_ = sichtbar;
+    Q_EMIT unterlisteChanged(sichtbar);
+}

@@ -358,6 +358,38 @@ public:
     // Switches continuous operation off (when it runs); connected by the timer.
     std::function<void()> DauerbetriebAusschalten;
 
+    // --- pass and job control ---
+    quint16 OptionenCodeAlt = 0; // the option code at the start of the current pass
+    bool ErrorSave = false;      // a job failed since the error display was last reset
+    bool AbschnittIstBlockiert = false;
+    bool AbschnitteIgnorieren = false;
+    bool EventsBlockieren = false;
+    bool QuelleOption = false; // the current job may change the source (bits 2 to 4)
+    int FehlgeschlageneJobs = 0;
+    qint64 AuftragsAnzahlAlt = 0; // the Erteilt counter before the current job
+    QString BereitsGewarntSave;   // drive roots already announced missing this pass
+    // Continuous operation takes over at the end of a pass: true when it is
+    // on (its countdown has then been started). Empty until the timer connects it.
+    std::function<bool()> DauerbetriebNachDurchgang;
+    // The line of the job list whose job runs (-1: none) and its job number;
+    // the editor marks the line, the job box shows "Job n von m". Kept out of
+    // Jobsliste, so a saved control file never holds the marker.
+    void setLaufenderJob(int zeile, int jobnummer);
+    int LaufenderJob() const { return laufenderJob_; }
+    // The lower list of the main window: the order list instead of the result list.
+    void setAuftragslisteSichtbar(bool sichtbar);
+    bool AuftragslisteSichtbar() const { return auftragslisteSichtbar_; }
+Q_SIGNALS:
+    void laufenderJobChanged(int zeile, int jobnummer);
+    void unterlisteChanged(bool auftragslisteSichtbar);
+
+public:
+    // --- continuous operation ---
+    bool AutoMode = false; // continuous operation is on (engine/dauerbetrieb.h)
+    QString VordergrundFenster; // window class last seen in front, to log changes only
+    // Where no foreground window can be asked, AutoSave says so once a run.
+    bool AutoSaveNichtVerfuegbarGemeldet = false;
+
     // --- what the main window shows ---
     void setStatuszeile(const QString& text);
     QString Statuszeile() const { return statuszeile_; }
@@ -387,4 +419,6 @@ private:
                                QStringLiteral("0")};
     QString statuszeile_;
     TLampenfarbe lampenfarbe_ = TLampenfarbe::Gruen;
+    int laufenderJob_ = -1;
+    bool auftragslisteSichtbar_ = false;
 };

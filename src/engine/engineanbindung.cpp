@@ -1,6 +1,7 @@
 #include "engineanbindung.h"
 
 #include "core/enginestate.h"
+#include "dauerbetrieb.h"
 #include "jobzeilen.h"
 #include "sicherungsart.h"
 #include "startknopf.h"
@@ -13,4 +14,18 @@ void EngineAnbinden(TEngineState& state) {
     state.SicherungsartAktualisieren = [&state] {
         SicherungsartAnzeigen(state, SicherungsartErmitteln(state.Optionencode));
     };
+    // Continuous operation lives with the state; the main window finds it there.
+    if (!TDauerbetrieb::von(state))
+        new TDauerbetrieb(state, {}, &state);
+    TDauerbetrieb* dauerbetrieb = TDauerbetrieb::von(state);
+    state.DauerbetriebEinschalten = [&state, dauerbetrieb] {
+        if (!state.AutoMode)
+            dauerbetrieb->DauerbetriebSub();
+    };
+    state.DauerbetriebAusschalten = [&state, dauerbetrieb] {
+        if (state.AutoMode)
+            dauerbetrieb->DauerbetriebSub();
+    };
+    state.DauerbetriebNachDurchgang = [dauerbetrieb] { return dauerbetrieb->NachDurchgang(); };
+    state.Verzoegern = [&state] { Verzögern(state); };
 }

@@ -1,6 +1,7 @@
 #include "startknopf.h"
 
 #include "core/enginestate.h"
+#include "expansion.h"
 #include "jobzeilen.h"
 #include "platform/dialogport.h"
 
@@ -36,4 +37,27 @@ void StartButtonRoutine(TEngineState& state) {
     }
     state.Log.LeavingN(50, QStringLiteral("StartButtonRoutine"));
     state.BlockStartButton = false;
+}
+
+void StartButtonClick(TEngineState& state, TStartKnopf knopf) {
+    const bool gesperrt = state.JobsChangeEventBlocked;
+    state.JobsChangeEventBlocked = true;
+    switch (knopf) {
+    case TStartKnopf::Links:
+        JobslisteExpandieren(state);
+        StartButtonRoutine(state);
+        JobslisteExpansionZurücknehmen(state);
+        break;
+    case TStartKnopf::Rechts:
+        if (!state.DsdSave.isEmpty() || !JobslisteExpandieren(state))
+            platform::dialogPort().timedMessage(
+                QStringLiteral("Hinweis"), QStringLiteral("Jobsliste ist bereits expandiert"), 20);
+        break;
+    case TStartKnopf::Mitte:
+        if (!JobslisteExpansionZurücknehmen(state))
+            platform::dialogPort().timedMessage(
+                QStringLiteral("Hinweis"), QStringLiteral("Jobsliste ist nicht expandiert"), 20);
+        break;
+    }
+    state.JobsChangeEventBlocked = gesperrt;
 }

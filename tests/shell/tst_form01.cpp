@@ -2,6 +2,7 @@
 #include "core/enginestate.h"
 #include "core/programmleben.h"
 #include "engine/engineanbindung.h"
+#include "fileops/durchgang.h"
 #include "shell/ui/form01.h"
 #include "shell/ui/mausknopf.h"
 #include "support/scripteddialogport.h"
@@ -93,6 +94,73 @@ private Q_SLOTS:
         QVERIFY(dsd.open(QIODevice::ReadOnly));
         QVERIFY(dsd.readAll().contains("unbekannt\r\n"));
         QVERIFY(!QDir(root_ + QStringLiteral("/IniFolder")).entryList(QDir::Files).isEmpty());
+    }
+
+    void startButtonRunsPassAndShowsCounters() {
+        ScriptedDialogPort script;
+        ScopedDialogPort scope(&script);
+        TEngineState state;
+        EngineAnbinden(state);
+        DurchgangAnbinden(state);
+        state.Wartezeit = 0;
+        FormCreate(state, QStringLiteral("/opt/sicherhof/sicherhof"));
+        TForm01 fenster(state, {});
+        fenster.show();
+        Initialize(state, {});
+        QVERIFY(!drives_->writeFile(QStringLiteral("T:\\Q\\a.txt"), "a").isEmpty());
+        QVERIFY(!drives_->writeFile(QStringLiteral("T:\\Q\\b.txt"), "b").isEmpty());
+        const QStringList geschrieben{":v1=X", "T:\\Q\\ > T:\\:v1:\\"};
+        fenster.jobsMemo()->setPlainText(geschrieben.join(u'\n'));
+        QCOMPARE(fenster.zaehlfenster(int(TEngineState::TZaehler::Erteilt))->text(),
+                 QStringLiteral("0"));
+
+        // Right button: expand only; again: the hint. Middle button: back.
+        QTest::mouseClick(fenster.startButton(), Qt::RightButton);
+        QCOMPARE(fenster.jobsMemo()->toPlainText().split(u'\n').at(1),
+                 QStringLiteral("T:\\Q\\ > T:\\X\\"));
+        QTest::mouseClick(fenster.startButton(), Qt::RightButton);
+        QCOMPARE(script.questions.last().text, QStringLiteral("Jobsliste ist bereits expandiert"));
+        QCOMPARE(script.questions.last().timeoutSeconds, 20);
+        QTest::mouseClick(fenster.startButton(), Qt::MiddleButton);
+        QCOMPARE(state.Jobsliste, geschrieben);
+        QTest::mouseClick(fenster.startButton(), Qt::MiddleButton);
+        QCOMPARE(script.questions.last().text, QStringLiteral("Jobsliste ist nicht expandiert"));
+
+        // Left button: the pass runs; while a job runs its line carries the
+        // marker in the editor only.
+        QStringList markiert;
+        connect(&state, &TEngineState::laufenderJobChanged, &fenster, [&](int zeile, int) {
+            if (zeile >= 0)
+                markiert << fenster.jobsMemo()->toPlainText().split(u'\n').at(zeile) +
+                                QStringLiteral(" | ") + state.Jobsliste.at(zeile) +
+                                QStringLiteral(" | ") + fenster.jobsfenster()->text();
+        });
+        QTest::mouseClick(fenster.startButton(), Qt::LeftButton);
+        QCOMPARE(markiert.size(), 2);
+        QCOMPARE(markiert.at(1),
+                 QStringLiteral("► T:\\Q\\ > T:\\X\\ | T:\\Q\\ > T:\\X\\ | Job 2 von 2"));
+        QVERIFY(QFile::exists(root_ + QStringLiteral("/X/b.txt")));
+        QCOMPARE(state.Jobsliste, geschrieben);
+        QCOMPARE(fenster.jobsMemo()->toPlainText(), geschrieben.join(u'\n'));
+        QCOMPARE(fenster.zaehlfenster(int(TEngineState::TZaehler::Erteilt))->text(),
+                 QStringLiteral("2"));
+        QCOMPARE(fenster.zaehlfenster(int(TEngineState::TZaehler::Erledigt))->text(),
+                 QStringLiteral("2"));
+        QCOMPARE(fenster.zaehlfenster(int(TEngineState::TZaehler::Gescheitert))->text(),
+                 QStringLiteral("0"));
+        QCOMPARE(fenster.jobsfenster()->text(), QStringLiteral("Anzahl: 2"));
+        QVERIFY(!fenster.stoppButton()->isEnabled());
+        QVERIFY(fenster.ergebnisMemo()->isVisible());
+        bild(fenster, QStringLiteral("form01-durchgang"));
+
+        // The header switches the lower list to the orders and back.
+        QTest::mouseClick(fenster.wechselListeUeberschrift(), Qt::LeftButton);
+        QVERIFY(fenster.auftragsMemo()->isVisible());
+        QVERIFY(!fenster.ergebnisMemo()->isVisible());
+        QCOMPARE(fenster.wechselListeUeberschrift()->text(), QStringLiteral("  Auftragsliste..."));
+        QVERIFY(!fenster.auftragsMemo()->toPlainText().isEmpty());
+        bild(fenster, QStringLiteral("form01-auftragsliste"));
+        QCOMPARE(script.pendingAnswers(), 0);
     }
 
     void rightClickOnLoadShowsRecentList() {

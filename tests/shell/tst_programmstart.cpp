@@ -44,5 +44,75 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProgrammstart)
+// One batch pass of the real program over the control file "Woche.dsd":
+// the exit status tells whether a job failed.
+class TestStapellauf : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void batchPassEndsWithStatus_data() {
+        QTest::addColumn<QByteArray>("jobs");
+        QTest::addColumn<bool>("gleichesLabelZweimal");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("kopiert");
+        QTest::newRow("sauber") << QByteArray("T:\\Q\\ > T:\\Z\\\r\n") << false << 0 << true;
+        QTest::newRow("Job gescheitert")
+            << QByteArray("T:\\Fehlt\\ > T:\\Z\\\r\nT:\\Q\\ > T:\\Z\\\r\n") << false << 3 << false;
+        // Two media with one label: the drive check before the pass fails.
+        QTest::newRow("Laufwerksprüfung gescheitert")
+            << QByteArray("T:\\Q\\ > T:\\Z\\\r\n") << true << 3 << false;
+    }
+    void batchPassEndsWithStatus() {
+        QFETCH(QByteArray, jobs);
+        QFETCH(bool, gleichesLabelZweimal);
+        QFETCH(int, status);
+        QFETCH(bool, kopiert);
+        TestDrives drives;
+        const QString root = drives.add('T');
+        if (gleichesLabelZweimal) {
+            drives.add('F', QStringLiteral("DOPPELT"));
+            drives.add('G', QStringLiteral("DOPPELT"));
+        }
+        drives.apply();
+        const QString ini =
+            QStringLiteral("T:\\IniFolder\\Sicherhof_%1.ini").arg(platform::userName());
+        QVERIFY(!drives.writeFile(ini, "Wartezeit=0\r\n").isEmpty());
+        QVERIFY(!drives.writeFile(QStringLiteral("T:\\DsdFolder\\Woche.dsd"), jobs).isEmpty());
+        QVERIFY(!drives.writeFile(QStringLiteral("T:\\Q\\a.txt"), "a").isEmpty());
+        QVERIFY(!drives.writeFile(QStringLiteral("T:\\Q\\sub\\b.txt"), "b").isEmpty());
+
+        QProcess programm;
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert(QStringLiteral("SICHERHOF_HOME"), root);
+        umgebung.insert(QStringLiteral("XDG_RUNTIME_DIR"), root);
+        umgebung.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/.config"));
+        umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        programm.setProcessEnvironment(umgebung);
+        programm.start(QStringLiteral(SICHERHOF_PROGRAMM),
+                       {QStringLiteral("Woche.dsd"), QStringLiteral("/B")});
+        QVERIFY(programm.waitForFinished(120000));
+        QFile log(root +
+                  QStringLiteral("/LogFolder/Sicherhof_%1-Log-01.txt").arg(platform::userName()));
+        const QString text = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll())
+                                                           : QStringLiteral("(kein Log)");
+        QCOMPARE(programm.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(programm.exitCode() == status, qPrintable(text));
+        QCOMPARE(QFile::exists(root + QStringLiteral("/Z/sub/b.txt")), kopiert);
+        QCOMPARE(QFile::exists(root + QStringLiteral("/Q/a.txt")), true);
+    }
+};
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    int status = 0;
+    {
+        TestProgrammstart t;
+        status |= QTest::qExec(&t, argc, argv);
+    }
+    {
+        TestStapellauf t;
+        status |= QTest::qExec(&t, argc, argv);
+    }
+    return status;
+}
 #include "tst_programmstart.moc"

@@ -2,6 +2,7 @@
 #include "core/programmleben.h"
 #include "core/programmversion.h"
 #include "engine/engineanbindung.h"
+#include "fileops/durchgang.h"
 #include "platform/dialogport.h"
 #include "platform/germanformat.h"
 #include "platform/singleinstance.h"
@@ -47,6 +48,7 @@ int main(int argc, char* argv[]) {
 
     TEngineState state;
     EngineAnbinden(state);
+    DurchgangAnbinden(state);
     state.ProgrammDatei = QCoreApplication::applicationFilePath();
     FormCreate(state, state.ProgrammDatei);
     auto* hauptfenster = new TForm01(state, QApplication::arguments().mid(1));

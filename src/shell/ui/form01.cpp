@@ -4,7 +4,10 @@
 #include "core/enginestate.h"
 #include "core/programmleben.h"
 #include "core/programmversion.h"
+#include "dauerbetriebleiste.h"
+#include "engine/dauerbetrieb.h"
 #include "engine/startknopf.h"
+#include "fileops/durchgang.h"
 #include "mausknopf.h"
 #include "platform/processes.h"
 
@@ -55,6 +58,7 @@ TForm01::TForm01(TEngineState& state, const QStringList& arguments, QWidget* par
     lampeFaerben(statusLampe_, Qt::green);
     SetJobsfenster(0, 0);
     sicherungsartZeigen();
+    unterlisteZeigen(false);
 }
 
 void TForm01::aufbauen() {
@@ -101,6 +105,29 @@ void TForm01::aufbauen() {
     dsdLayout->addWidget(speichernButton_, 1, 2, 1, 2);
     links->addWidget(dsdBox);
 
+    auto* auftraegeBox = new QGroupBox(QStringLiteral(" Aufträge "));
+    auftraegeBox->setToolTip(QStringLiteral("Ergebnisse des aktuellen Durchgangs"));
+    auto* auftraegeLayout = new QGridLayout(auftraegeBox);
+    // Shown in the order Erteilt, Erledigt, Gescheitert, Geprüft; indexed by TZaehler.
+    const std::pair<TEngineState::TZaehler, const char*> zaehler[] = {
+        {TEngineState::TZaehler::Erteilt, "Erteilt"},
+        {TEngineState::TZaehler::Erledigt, "Erledigt"},
+        {TEngineState::TZaehler::Gescheitert, "Gescheitert"},
+        {TEngineState::TZaehler::Geprueft, "Geprüft"}};
+    int spalte = 0;
+    for (const auto& [t, name] : zaehler) {
+        auto* feld = new QLabel(state_.TZaehlerString(t));
+        feld->setAutoFillBackground(true);
+        feld->setFrameShape(QFrame::StyledPanel);
+        feld->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        feld->setMinimumWidth(60);
+        zaehlfenster_[int(t)] = feld;
+        auftraegeLayout->addWidget(new QLabel(QString::fromUtf8(name)), 0, spalte);
+        auftraegeLayout->addWidget(feld, 1, spalte);
+        ++spalte;
+    }
+    links->addWidget(auftraegeBox);
+
     auto* meldungBox = new QGroupBox(QStringLiteral(" Meldungbox..."));
     auto* meldungLayout = new QVBoxLayout(meldungBox);
     meldungenbox_ = new QListWidget;
@@ -109,7 +136,7 @@ void TForm01::aufbauen() {
     links->addWidget(meldungBox, 1);
 
     auto* kommandoBox = new QGroupBox(QStringLiteral(" KommandoBox..."));
-    auto* kommandoLayout = new QHBoxLayout(kommandoBox);
+    auto* kommandoLayout = new QHBoxLayout;
     meldelampe_ = lampe(QStringLiteral("Grün: Bereit; Rot: Durchgang läuft; Gelb: Fehler; Oliv: "
                                        "Dauerbetrieb; Blau: Verzögert"));
     startButton_ = new TMausKnopf(QStringLiteral("&Start"));
@@ -117,8 +144,18 @@ void TForm01::aufbauen() {
     endeButton_->setToolTip(QStringLiteral("Programm beenden"));
     kommandoLayout->addWidget(meldelampe_);
     kommandoLayout->addWidget(startButton_);
+    stoppButton_ = new TMausKnopf(QStringLiteral("Sto&pp"));
+    stoppButton_->setEnabled(false);
+    kommandoLayout->addWidget(stoppButton_);
     kommandoLayout->addStretch();
     kommandoLayout->addWidget(endeButton_);
+    auto* kommandoSpalte = new QVBoxLayout;
+    kommandoSpalte->addLayout(kommandoLayout);
+    dauerbetriebLeiste_ = new TDauerbetriebLeiste(state_);
+    kommandoSpalte->addWidget(dauerbetriebLeiste_);
+    auto* kommandoRahmen = new QVBoxLayout(kommandoBox);
+    kommandoRahmen->setContentsMargins(0, 0, 0, 0);
+    kommandoRahmen->addLayout(kommandoSpalte);
     links->addWidget(kommandoBox);
 
     auto* rechts = new QVBoxLayout;
@@ -132,20 +169,29 @@ void TForm01::aufbauen() {
     jobsStatusZeile_ = new QLabel;
     jobsStatusZeile_->setToolTip(
         QStringLiteral("Gibt Zeilennummer und Jobnummer der Cursorposition in der Jobsliste an"));
-    auto* wechselUeberschrift = new QLabel(QStringLiteral("  Ergebnisliste..."));
+    wechselUeberschrift_ = new QLabel;
+    wechselUeberschrift_->installEventFilter(this);
     ergebnismemo_ = new QPlainTextEdit;
     ergebnismemo_->setReadOnly(true);
+    ergebnismemo_->setLineWrapMode(QPlainTextEdit::NoWrap);
     ergebnismemo_->setToolTip(
         QStringLiteral("Ergebnisse des Jobs in Arbeit. Kontextmenü: Rechtsklick"));
+    auftragsmemo_ = new QPlainTextEdit;
+    auftragsmemo_->setReadOnly(true);
+    auftragsmemo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    auftragsmemo_->setToolTip(
+        QStringLiteral("Aufträge des Jobs in Arbeit. Kontextmenü: Rechtsklick"));
     rechts->addWidget(jobsUeberschrift);
     rechts->addWidget(jobsMemo_, 3);
     rechts->addWidget(jobsStatusZeile_);
-    rechts->addWidget(wechselUeberschrift);
+    rechts->addWidget(wechselUeberschrift_);
     rechts->addWidget(ergebnismemo_, 2);
+    rechts->addWidget(auftragsmemo_, 2);
 
-    for (QWidget* feld :
-         std::initializer_list<QWidget*>{jobsMemo_, ergebnismemo_, jobsfenster_, dsdNameText_,
-                                         meldungenbox_, sicherungsartFenster_}) {
+    for (QWidget* feld : std::initializer_list<QWidget*>{
+             jobsMemo_, ergebnismemo_, auftragsmemo_, jobsfenster_, dsdNameText_, meldungenbox_,
+             sicherungsartFenster_, zaehlfenster_[0], zaehlfenster_[1], zaehlfenster_[2],
+             zaehlfenster_[3]}) {
         QPalette p = feld->palette();
         p.setColor(QPalette::Base, kEingabefarbe);
         p.setColor(QPalette::Window, kEingabefarbe);
@@ -180,6 +226,9 @@ void TForm01::verbinden() {
     connect(&s, &TEngineState::jobscountChanged, this, [this](int m) { SetJobsfenster(0, m); });
     connect(&s, &TEngineState::steuerelementeAktivChanged, this, &TForm01::steuerelementeSetzen);
     connect(&s, &TEngineState::sicherungsartChanged, this, &TForm01::sicherungsartZeigen);
+    if (TDauerbetrieb* dauerbetrieb = TDauerbetrieb::von(s))
+        connect(dauerbetrieb, &TDauerbetrieb::torturmFarbeSetzen, this,
+                [this] { FarbeSetzen(false); });
     connect(&s.Log, &TLog::meldungenGeaendert, this, [this] {
         meldungenbox_->clear();
         meldungenbox_->addItems(state_.Log.Meldungen);
@@ -213,9 +262,18 @@ void TForm01::verbinden() {
             });
     connect(startButton_, &TMausKnopf::geklickt, this,
             [this](Qt::MouseButton knopf, Qt::KeyboardModifiers) {
-                if (knopf == Qt::LeftButton)
-                    StartButtonRoutine(state_);
+                StartButtonClick(state_, knopf == Qt::RightButton    ? TStartKnopf::Rechts
+                                         : knopf == Qt::MiddleButton ? TStartKnopf::Mitte
+                                                                     : TStartKnopf::Links);
+                listenAuffrischen();
             });
+    connect(stoppButton_, &TMausKnopf::geklickt, this, [this] { StoppKommando(state_); });
+    connect(&s, &TEngineState::zaehlerChanged, this,
+            [this](TEngineState::TZaehler t, const QString& text) {
+                zaehlfenster_[int(t)]->setText(text);
+            });
+    connect(&s, &TEngineState::laufenderJobChanged, this, &TForm01::laufenderJobZeigen);
+    connect(&s, &TEngineState::unterlisteChanged, this, &TForm01::unterlisteZeigen);
     connect(endeButton_, &TMausKnopf::geklickt, this, [this] {
         endeButton_->setEnabled(false);
         EndeButtonClick(state_);
@@ -304,6 +362,8 @@ void TForm01::FarbeSetzen(bool purge) {
         hinweis = QStringLiteral("Fehler suchen");
         break;
     }
+    stoppButton_->setEnabled(state_.ProgrammStatus == TProgrammStatus::DurchgangStatus ||
+                             state_.ProgrammStatus == TProgrammStatus::TimerStatus);
     lampeFaerben(meldelampe_, farbe);
     startButton_->setText(text);
     startButton_->setToolTip(hinweis);
@@ -319,6 +379,60 @@ void TForm01::SetJobsfenster(int n, int m) {
         p.setColor(QPalette::WindowText, Qt::black);
     }
     jobsfenster_->setPalette(p);
+}
+
+void TForm01::laufenderJobZeigen(int zeile, int jobnummer) {
+    // The marker lives only in the editor: the job list itself (and so a
+    // saved control file) never holds it.
+    const bool vorher = memoWirdGesetzt_;
+    memoWirdGesetzt_ = true;
+    const auto zeileSetzen = [this](int n, const QString& text) {
+        QTextBlock block = jobsMemo_->document()->findBlockByNumber(n);
+        if (!block.isValid())
+            return;
+        QTextCursor c(block);
+        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        c.insertText(text);
+    };
+    if (markierteZeile_ >= 0 && markierteZeile_ < state_.Jobsliste.size())
+        zeileSetzen(markierteZeile_, state_.Jobsliste.at(markierteZeile_));
+    markierteZeile_ = -1;
+    if (zeile >= 0 && zeile < state_.Jobsliste.size()) {
+        QString text = state_.Jobsliste.at(zeile);
+        if (text.startsWith(QStringLiteral("  ")))
+            text.remove(0, 2);
+        zeileSetzen(zeile, QStringLiteral("► ") + text);
+        markierteZeile_ = zeile;
+        if (zeile > 5) {
+            QTextCursor c(jobsMemo_->document()->findBlockByNumber(zeile));
+            jobsMemo_->setTextCursor(c);
+            jobsMemo_->centerCursor();
+        }
+    }
+    memoWirdGesetzt_ = vorher;
+    SetJobsfenster(jobnummer, state_.Jobscount);
+    listenAuffrischen();
+}
+
+void TForm01::unterlisteZeigen(bool auftragsliste) {
+    wechselUeberschrift_->setText(auftragsliste ? QStringLiteral("  Auftragsliste...")
+                                                : QStringLiteral("  Ergebnisliste..."));
+    wechselUeberschrift_->setToolTip(
+        auftragsliste ? QStringLiteral("In der Abtastphase ermittelte Aufträge")
+                      : QStringLiteral("Lösch- und Kopieroperationen in der Ausführungsphase"));
+    auftragsmemo_->setVisible(auftragsliste);
+    ergebnismemo_->setVisible(!auftragsliste);
+    listenAuffrischen();
+}
+
+void TForm01::listenAuffrischen() {
+    const auto setzen = [](QPlainTextEdit* memo, const QStringList& zeilen) {
+        const QString text = zeilen.join(u'\n');
+        if (memo->toPlainText() != text)
+            memo->setPlainText(text);
+    };
+    setzen(auftragsmemo_, state_.Auftragsliste);
+    setzen(ergebnismemo_, state_.Ergebnisliste);
 }
 
 void TForm01::TitelSetzen() {
@@ -342,6 +456,12 @@ bool TForm01::eventFilter(QObject* watched, QEvent* event) {
             platform::openWithDesktop(state_.MyDir + QStringLiteral("TestZiel"));
             return true;
         }
+    }
+    if (watched == wechselUeberschrift_ && event->type() == QEvent::MouseButtonRelease) {
+        state_.Log.ToLog(QStringLiteral(" --> WechsellisteÜberschrift: ") +
+                         wechselUeberschrift_->text());
+        state_.setAuftragslisteSichtbar(!state_.AuftragslisteSichtbar());
+        return true;
     }
     if (watched == jobsMemo_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const int zeile =

@@ -8,6 +8,7 @@ class QMenu;
 class QPlainTextEdit;
 class QTimer;
 class TEngineState;
+class TDauerbetriebLeiste;
 class TMausKnopf;
 
 // The main window. It shows the engine state and forwards the user's
@@ -30,6 +31,11 @@ public:
     QLabel* jobsStatusZeile() const { return jobsStatusZeile_; }
     QLabel* sicherungsartFenster() const { return sicherungsartFenster_; }
     TMausKnopf* startButton() const { return startButton_; }
+    TMausKnopf* stoppButton() const { return stoppButton_; }
+    QLabel* zaehlfenster(int t) const { return zaehlfenster_[t]; }
+    QLabel* wechselListeUeberschrift() const { return wechselUeberschrift_; }
+    QPlainTextEdit* auftragsMemo() const { return auftragsmemo_; }
+    QPlainTextEdit* ergebnisMemo() const { return ergebnismemo_; }
     QMenu* zuletztMenu() const { return zuletztMenu_; }
 
     void FarbeSetzen(bool purge);
@@ -49,6 +55,9 @@ private:
     void zuletztMenuFuellen();
     void steuerelementeSetzen(bool aktiv);
     void sicherungsartZeigen();
+    void laufenderJobZeigen(int zeile, int jobnummer);
+    void unterlisteZeigen(bool auftragsliste);
+    void listenAuffrischen();
 
     TEngineState& state_;
     QStringList arguments_;
@@ -58,6 +67,10 @@ private:
     QPlainTextEdit* jobsMemo_ = nullptr;
     QLabel* jobsStatusZeile_ = nullptr;
     QPlainTextEdit* ergebnismemo_ = nullptr;
+    QPlainTextEdit* auftragsmemo_ = nullptr;
+    QLabel* wechselUeberschrift_ = nullptr;
+    QLabel* zaehlfenster_[4] = {nullptr, nullptr, nullptr, nullptr};
+    int markierteZeile_ = -1;
     QLabel* jobsfenster_ = nullptr;
     QLabel* sicherungsartFenster_ = nullptr;
     QLabel* dsdNameText_ = nullptr;
@@ -68,6 +81,8 @@ private:
     TMausKnopf* ladenButton_ = nullptr;
     TMausKnopf* speichernButton_ = nullptr;
     TMausKnopf* startButton_ = nullptr;
+    TMausKnopf* stoppButton_ = nullptr;
     TMausKnopf* endeButton_ = nullptr;
     QMenu* zuletztMenu_ = nullptr;
+    TDauerbetriebLeiste* dauerbetriebLeiste_ = nullptr;
 };

@@ -1,0 +1,26 @@
+#pragma once
+
+class TEngineState;
+
+// One pass over the job list: preparation, drive checks, every job line in
+// order, the end of the pass. Every way through it reaches the batch end
+// (a batch run always ends, with status 3 after a failure) and the
+// hand-over to continuous operation.
+void Durchgang(TEngineState& state);
+
+// The preparation of a pass. False when the pass may not run: cancelled
+// (the delete question was not answered "Yes") or the volume check failed.
+bool DurchgangVorbereiten(TEngineState& state, bool& volumesFehler, bool& abgebrochen);
+
+// The "autocheck <letter> <label>" lines: true when a drive check failed.
+bool LaufwerkePruefen(TEngineState& state);
+
+void DurchgangAbschliessen(TEngineState& state);
+
+// The stop button and the menu entry "StopFlag setzen".
+void StoppKommando(TEngineState& state);
+// Resets the error display.
+void FehleranzeigeZuruecksetzen(TEngineState& state);
+
+// Connects state.Durchgang to the pass.
+void DurchgangAnbinden(TEngineState& state);
