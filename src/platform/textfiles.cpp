@@ -139,6 +139,13 @@ TextFileContent decodeText(const QByteArray& bytes) {
         content.encoding = TextEncoding::Windows1252;
         text = fromWindows1252(bytes);
     }
+    // A doubled byte-order mark (an editor adding its own to a file that had
+    // one) would otherwise lose one more mark on every load and save, and
+    // the first job line would carry an invisible character.
+    qsizetype marken = 0;
+    while (marken < text.size() && text.at(marken) == QChar(0xFEFF))
+        ++marken;
+    text.remove(0, marken);
     content.lines = splitLines(text, &content.endsWithLineBreak);
     return content;
 }

@@ -40,6 +40,17 @@ private Q_SLOTS:
         QTest::newRow("invalid utf-8")
             << QByteArray("K\xE4se\r\n") << int(TextEncoding::Windows1252)
             << QStringList{QStringLiteral("Käse")};
+        // Marks doubled by an editor are not part of the first line, so
+        // loading and saving again leaves the lines as they are.
+        QTest::newRow("utf-8, doubled bom") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF"
+                                                          "a\r\n")
+                                            << int(TextEncoding::Utf8Bom) << QStringList{"a"};
+        QTest::newRow("utf-8, only boms") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF")
+                                          << int(TextEncoding::Utf8Bom) << QStringList();
+        QTest::newRow("utf-16 le, doubled bom") << QByteArray("\xFF\xFE\xFF\xFE\xFF\xFE"
+                                                              "a\0",
+                                                              8)
+                                                << int(TextEncoding::Utf16LE) << QStringList{"a"};
     }
     void decodesByBomAndContent() {
         QFETCH(QByteArray, bytes);
