@@ -48,21 +48,7 @@ bool HatAnführungszeichen(const QString& text) {
 }
 
 QStringList SchlagwortZeilen(const QString& text) {
-    QStringList zeilen;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        zeilen << text.mid(start, i - start);
-        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        zeilen << text.mid(start);
-    return zeilen;
+    return platform::splitLines(text);
 }
 
 QByteArray SchlagwortBytes(const QString& text) {

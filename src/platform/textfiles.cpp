@@ -70,25 +70,6 @@ bool isValidUtf8(const QByteArray& bytes) {
     return true;
 }
 
-QStringList splitLines(const QString& text, bool* endsWithLineBreak) {
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r' || c == u'\n') {
-            lines << text.mid(start, i - start);
-            if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    *endsWithLineBreak = start == n;
-    if (start < n)
-        lines << text.mid(start);
-    return lines;
-}
-
 } // namespace
 
 bool fitsWindows1252(const QString& text) {
@@ -116,6 +97,26 @@ QString fromWindows1252(const QByteArray& bytes) {
         out.append(b >= 0x80 && b < 0xA0 ? QChar(kCp1252High[b - 0x80]) : QChar(b));
     }
     return out;
+}
+
+QStringList splitLines(const QString& text, bool* endsWithLineBreak) {
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            lines << text.mid(start, i - start);
+            if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (endsWithLineBreak)
+        *endsWithLineBreak = start == n;
+    if (start < n)
+        lines << text.mid(start);
+    return lines;
 }
 
 TextFileContent decodeText(const QByteArray& bytes) {

@@ -19,6 +19,9 @@ struct TextFileContent {
 bool readTextFile(const QString& windowsPath, TextFileContent* content);
 bool readTextFileHost(const QString& hostPath, TextFileContent* content);
 TextFileContent decodeText(const QByteArray& bytes);
+// Lines ended by CR LF, LF or CR; endsWithLineBreak tells whether the text
+// ended with one (no empty last line is added for it).
+QStringList splitLines(const QString& text, bool* endsWithLineBreak = nullptr);
 
 // Writes the lines with CR LF in the given encoding, atomically (a failed
 // write leaves the old file). Characters Windows-1252 lacks make that write
