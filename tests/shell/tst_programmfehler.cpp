@@ -1,5 +1,6 @@
 #include "platform/environment.h"
 #include "platform/fileoperations.h"
+#include "support/programmumgebung.h"
 #include "support/testdrives.h"
 
 #include <QDir>
@@ -65,11 +66,7 @@ public:
 
     // Starts one batch pass; vorbereiten runs in the child before the program.
     void starten(QProcess& p, std::function<void()> vorbereiten = {}) const {
-        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-        umgebung.insert(QStringLiteral("SICHERHOF_HOME"), root_);
-        umgebung.insert(QStringLiteral("XDG_RUNTIME_DIR"), root_);
-        umgebung.insert(QStringLiteral("XDG_CONFIG_HOME"), root_ + QStringLiteral("/.config"));
-        umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        const QProcessEnvironment umgebung = programmumgebung(root_);
         p.setProcessEnvironment(umgebung);
         if (vorbereiten)
             p.setChildProcessModifier(vorbereiten);

@@ -1,4 +1,5 @@
 #include "platform/environment.h"
+#include "support/programmumgebung.h"
 #include "support/testdrives.h"
 
 #include <QDir>
@@ -21,11 +22,7 @@ private Q_SLOTS:
         QVERIFY(!drives.writeFile(ini, "Wartezeit=0\r\n").isEmpty());
 
         QProcess programm;
-        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-        umgebung.insert(QStringLiteral("SICHERHOF_HOME"), root);
-        umgebung.insert(QStringLiteral("XDG_RUNTIME_DIR"), root);
-        umgebung.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/.config"));
-        umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        const QProcessEnvironment umgebung = programmumgebung(root);
         programm.setProcessEnvironment(umgebung);
         programm.start(QStringLiteral(SICHERHOF_PROGRAMM),
                        {QStringLiteral("Woche.dsd"), QStringLiteral("/X")});
@@ -82,11 +79,7 @@ private Q_SLOTS:
         QVERIFY(!drives.writeFile(QStringLiteral("T:\\Q\\sub\\b.txt"), "b").isEmpty());
 
         QProcess programm;
-        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-        umgebung.insert(QStringLiteral("SICHERHOF_HOME"), root);
-        umgebung.insert(QStringLiteral("XDG_RUNTIME_DIR"), root);
-        umgebung.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/.config"));
-        umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        const QProcessEnvironment umgebung = programmumgebung(root);
         programm.setProcessEnvironment(umgebung);
         programm.start(QStringLiteral(SICHERHOF_PROGRAMM),
                        {QStringLiteral("Woche.dsd"), QStringLiteral("/B")});
