@@ -3,7 +3,6 @@
 #include "auftrag.h"
 #include "core/enginestate.h"
 #include "dateihilfen.h"
-#include "textfunktionen.h"
 #include "engine/anfrage.h"
 #include "engine/optionencode.h"
 #include "keywords/schlagwortstrom.h"
@@ -17,6 +16,7 @@
 #include "platform/lasterror.h"
 #include "platform/pathmapping.h"
 #include "platform/textfiles.h"
+#include "textfunktionen.h"
 #include "versionen.h"
 
 #include <QFileInfo>
@@ -144,7 +144,12 @@ void quelleNachKopieLöschen(TEngineState& state, const QString& von, const QStr
     Loeschauftrag(state, von, true, fehler);
 }
 
-void auftragAusführen(TEngineState& state, const QString& zeile, int n, bool& fehler) {
+// How many orders still to come change each path: a path no later order
+// touches needs no fresh state after its order.
+using TRestaufträge = QHash<QString, int>;
+
+void auftragAusführen(TEngineState& state, const QString& zeile, int n, bool& fehler,
+                      TRestaufträge& rest) {
     const std::optional<TAuftrag> a = AuftragLesen(zeile);
     if (!a) {
         state.Log.ToLog(QStringLiteral("Unlesbare Auftragszeile %1: ").arg(n) + Anführung(zeile));
@@ -218,11 +223,17 @@ void auftragAusführen(TEngineState& state, const QString& zeile, int n, bool& f
     // What this order left behind is what later orders on the same path
     // expect. A skipped order left a change that is not ours: later orders
     // on that path are held against the planned state too.
-    if (übersprungen)
-        return;
-    for (const QString& pfad : auftragsziele(*a))
-        if (state.AuftragsZielstaende.contains(pfad))
+    for (const QString& pfad : auftragsziele(*a)) {
+        const auto r = rest.find(pfad);
+        const bool später = r != rest.end() && --*r > 0;
+        if (!später) {
+            if (r != rest.end())
+                rest.erase(r);
+            state.AuftragsZielstaende.remove(pfad);
+        } else if (!übersprungen && state.AuftragsZielstaende.contains(pfad)) {
             standErfassen(state, pfad);
+        }
+    }
 }
 
 // Clears the read-only attribute for an overwrite; gives back the old
@@ -266,11 +277,14 @@ void Ausführungsteil(TEngineState& state, const QStringList& liste, bool& fehle
 
     // Orders whose planner recorded nothing are held against the state at
     // the start, so no order acts on what an earlier one or a user changed.
+    TRestaufträge rest;
     for (const QString& zeile : aufträge)
         if (const std::optional<TAuftrag> a = AuftragLesen(zeile))
-            for (const QString& pfad : auftragsziele(*a))
+            for (const QString& pfad : auftragsziele(*a)) {
+                ++rest[pfad];
                 if (!state.AuftragsZielstaende.contains(pfad))
                     standErfassen(state, pfad);
+            }
 
     for (int i = 1; i <= anzahl; ++i) {
         platform::processPendingMessages();
@@ -281,7 +295,7 @@ void Ausführungsteil(TEngineState& state, const QStringList& liste, bool& fehle
             break;
         }
         bool auftragsfehler = false;
-        auftragAusführen(state, aufträge[i - 1], i, auftragsfehler);
+        auftragAusführen(state, aufträge[i - 1], i, auftragsfehler, rest);
         if (auftragsfehler)
             fehler = true;
         if (!fehler)
@@ -574,5 +588,6 @@ void AuftragsZielstandErfassen(TEngineState& state) {
     for (const QString& zeile : state.Auftragsliste)
         if (const std::optional<TAuftrag> a = AuftragLesen(zeile))
             for (const QString& pfad : auftragsziele(*a))
-                standErfassen(state, pfad);
+                if (!state.AuftragsZielstaende.contains(pfad))
+                    standErfassen(state, pfad);
 }

@@ -5,13 +5,13 @@
 #include "core/enginestate.h"
 #include "dateifilter.h"
 #include "dateihilfen.h"
-#include "textfunktionen.h"
 #include "engine/optionencode.h"
 #include "platform/eventpump.h"
 #include "platform/germanformat.h"
 #include "platform/lasterror.h"
 #include "platform/pathmapping.h"
 #include "platform/volumes.h"
+#include "textfunktionen.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,9 +21,6 @@ namespace {
 using platform::FILE_ATTRIBUTE_DIRECTORY;
 using Zähler = TEngineState::TZaehler;
 
-// Every attribute class, for the listings of counterparts: a hidden or
-// system file is there even when the walk does not take such files.
-constexpr quint32 kAlleEinträge = 0x37;
 // The counterpart path of a destination file may not be longer than this.
 constexpr int kGegenstückMaxLänge = 255;
 
@@ -135,7 +132,7 @@ int ZuBeruecksichtigendeAuftraege(const TEngineState& state) {
 }
 
 TPlanung::TPlanung(TEngineState& state, TOrdnerleser leser)
-    : s_(state), leser_(leser ? std::move(leser) : TOrdnerleser(platform::findFiles)) {
+    : s_(state), leser_(leser ? std::move(leser) : TOrdnerleser(platform::findFilesForScan)) {
     for (const QString& zeile : s_.Auftragsliste)
         if (const QString z = AuftragZielpfad(zeile); !z.isEmpty())
             zielpfade_.insert(z);
@@ -228,9 +225,20 @@ void TPlanung::ScanDir(const QString& von, const QString& nach) {
     QList<platform::FindData> ordner;
     // Both listings before any file is compared: whether the folder was read
     // completely decides whether copies back may be planned from it.
-    bool gelesen = leser_((von + maske).trimmed(), quint32(s_.AttributesForFiles), &dateien);
-    if (gelesen && unterordner)
-        gelesen = leser_(von + QStringLiteral("\\*.*"), quint32(s_.AttributesForDirs), &ordner);
+    bool gelesen;
+    const quint32 fürDateien = quint32(s_.AttributesForFiles);
+    const quint32 fürOrdner = quint32(s_.AttributesForDirs);
+    if (unterordner && (von + maske).trimmed() == von + QStringLiteral("\\*.*")) {
+        // One listing serves both, each entry kept by its own mask.
+        QList<platform::FindData> alle;
+        gelesen = leser_(von + QStringLiteral("\\*.*"), fürDateien, fürOrdner, &alle);
+        for (platform::FindData& e : alle)
+            (e.attributes & FILE_ATTRIBUTE_DIRECTORY ? ordner : dateien).push_back(std::move(e));
+    } else {
+        gelesen = leser_((von + maske).trimmed(), fürDateien, fürDateien, &dateien);
+        if (gelesen && unterordner)
+            gelesen = leser_(von + QStringLiteral("\\*.*"), fürOrdner, fürOrdner, &ordner);
+    }
     if (!gelesen) {
         if (s_.weiche == 2 && von == s_.DestiBase &&
             DFZustand(s_, von) == platform::PathState::Missing) {
@@ -302,7 +310,7 @@ void TPlanung::Einzeldateibehandlung() {
     s_.weiche = 1;
     ordnerVollständig_ = true;
     QList<platform::FindData> gefunden;
-    leser_(pfad, quint32(s_.AttributesForFiles), &gefunden);
+    leser_(pfad, quint32(s_.AttributesForFiles), quint32(s_.AttributesForFiles), &gefunden);
     // The search ignores letter case; the file of exactly this name wins.
     const platform::FindData* datei = nullptr;
     for (const platform::FindData& e : std::as_const(gefunden)) {
@@ -358,7 +366,7 @@ void TPlanung::ordnerbildLaden(const QString& ordner, bool rückwärts) {
         return;
     }
     QList<platform::FindData> einträge;
-    if (leser_(ordner + QStringLiteral("\\*.*"), kAlleEinträge, &einträge)) {
+    if (leser_(ordner + QStringLiteral("\\*.*"), kGegenstückListe, kGegenstückListe, &einträge)) {
         bild_.lage = Ordnerbild::Lage::Gelesen;
         bild_.namen.reserve(einträge.size());
         for (const platform::FindData& e : std::as_const(einträge)) {
@@ -478,14 +486,20 @@ void TPlanung::QuellDateiVergleichen(const QString& quelle, const QDateTime& qt,
                     s_.Log.ToLog(quelle + QStringLiteral(": ") + DateiDatumString(s_, quelle) +
                                  QStringLiteral("; ") + ziel + QStringLiteral(": ") +
                                  DateiDatumString(s_, ziel));
-                const QString l = quelle + QStringLiteral(": ") + zeitC(qt) +
-                                  QStringLiteral(" > ") + ziel + QStringLiteral(": ") + zeitC(zt) +
-                                  QStringLiteral("; ");
+                // Built only when it is logged: two local times a file were
+                // most of what a pass with nothing to do costs.
+                const bool protokolliert = 20 >= s_.Log.LogMindestWertEff;
+                const auto zeile = [&] {
+                    return quelle + QStringLiteral(": ") + zeitC(qt) + QStringLiteral(" > ") +
+                           ziel + QStringLiteral(": ") + zeitC(zt) + QStringLiteral("; ");
+                };
                 if (dateiGleichAlt(qt, zt, s_.Delta)) {
-                    s_.Log.ToLogN(20, l + QStringLiteral("gleich.-"));
+                    if (protokolliert)
+                        s_.Log.ToLog(zeile() + QStringLiteral("gleich.-"));
                 } else {
-                    s_.Log.ToLogN(20, l + (qt > zt ? QStringLiteral("Quelle jünger.-")
-                                                   : QStringLiteral("Quelle älter.-")));
+                    if (protokolliert)
+                        s_.Log.ToLog(zeile() + (qt > zt ? QStringLiteral("Quelle jünger.-")
+                                                        : QStringLiteral("Quelle älter.-")));
                     quellStand_ = quellStand;
                     zielStand_ = vorhanden(g.daten.size, zt);
                     VerschiedenaltSubroutine(quelle, ziel, qt, zt);

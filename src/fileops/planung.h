@@ -29,10 +29,11 @@ class TEngineState;
 // target (ZielstandMerken, ausfuehrung.h), so execution leaves alone a
 // target that changed in the meantime.
 
-// Reads one folder as platform::findFiles does. Tests put in a reader that
-// fails for chosen folders, since root reads every folder.
-using TOrdnerleser = std::function<bool(const QString& muster, quint32 attributmaske,
-                                        QList<platform::FindData>* ergebnis)>;
+// Reads one folder as platform::findFilesForScan does: files kept by the
+// first mask, folders by the second. Tests put in a reader that fails for
+// chosen folders, since root reads every folder.
+using TOrdnerleser = std::function<bool(const QString& muster, quint32 dateimaske,
+                                        quint32 ordnermaske, QList<platform::FindData>* ergebnis)>;
 
 // True when one folder lies inside the other or both are the same, compared
 // on the resolved host paths (links and nested drives followed as far as the
@@ -42,6 +43,12 @@ bool QuelleUndZielUeberlappen(const QString& quelle, const QString& ziel);
 
 // Order lines whose code is not 0: what the intermediate stop asks about.
 int ZuBeruecksichtigendeAuftraege(const TEngineState& state);
+
+// The attribute mask of the listings of counterpart folders: every
+// attribute class, since a hidden or system file is there even when the walk
+// does not take such files. All bits set, so a reader can tell these
+// listings from the walk's own, whatever the walk's masks are.
+constexpr quint32 kGegenstückListe = 0xFFFFFFFFu;
 
 // One planner per job, made after the job has cleared the order list.
 class TPlanung {

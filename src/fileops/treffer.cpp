@@ -46,6 +46,8 @@ bool TeilTreffer(TEngineState& state, const QString& teil, const QString& masken
         return true;
     if (maskenteil.isEmpty())
         return false;
+    if (maskenteil == QLatin1String("*"))
+        return true; // the usual mask "*.*", asked for every file
     const QString s = teil.toLower();
     const QString m = maskenteil.toLower();
     if (s == m || fragezeichenGleich(s, m))
@@ -83,6 +85,9 @@ bool TeilTreffer(TEngineState& state, const QString& teil, const QString& masken
 }
 
 bool Treffer(TEngineState& state, const QString& dateipfad, const QString& maske) {
+    const QStringView maskenname = QStringView(maske).mid(maske.lastIndexOf(u'\\') + 1);
+    if (maskenname == QLatin1String("*.*") || maskenname == QLatin1String("*"))
+        return true;
     QString stamm, erweiterung, maskenstamm, maskenerweiterung;
     zerlegen(dateipfad, &stamm, &erweiterung);
     zerlegen(maske, &maskenstamm, &maskenerweiterung);

@@ -478,6 +478,15 @@ DriveTable DriveTable::fromSystem() {
 }
 
 const Drive* DriveTable::find(const QString& windowsPath) const {
+    // Every file operation asks this: "X:\\..." is found without a copy.
+    if (windowsPath.size() >= 2 && windowsPath[1] == u':' && isAsciiLetter(windowsPath[0]) &&
+        (windowsPath.size() == 2 || windowsPath[2] == u'\\' || windowsPath[2] == u'/')) {
+        const char16_t letter = windowsPath[0].toUpper().unicode();
+        for (const Drive& d : drives)
+            if (d.root.size() == 2 && d.root[0].unicode() == letter && d.root[1] == u':')
+                return &d;
+        return nullptr;
+    }
     QString p = windowsPath.trimmed();
     p.replace(u'/', u'\\');
     p = withoutLongPathPrefix(p);

@@ -157,13 +157,57 @@ bool nameMatchesMask(const QString& name, const QString& mask) {
     return MaskMatcher(mask).matches(name);
 }
 
+namespace {
+
+// Names are mostly ASCII: those are taken without a decoder.
+QString decodedName(const char* raw) {
+    const char* c = raw;
+    while (*c && static_cast<unsigned char>(*c) < 0x80)
+        ++c;
+    if (*c == 0)
+        return QString::fromLatin1(raw, c - raw);
+    return QFile::decodeName(raw);
+}
+
+// The order NTFS lists a folder in: without regard to case, ties broken by
+// the exact name. ASCII letters are compared directly; the rest as Qt folds
+// case.
+bool nameBefore(const QString& a, const QString& b) {
+    const qsizetype n = std::min(a.size(), b.size());
+    const char16_t* x = reinterpret_cast<const char16_t*>(a.constData());
+    const char16_t* y = reinterpret_cast<const char16_t*>(b.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t p = x[i], q = y[i];
+        if (p == q)
+            continue;
+        if (p >= 0x80 || q >= 0x80) {
+            const int c = QString::compare(a.mid(i), b.mid(i), Qt::CaseInsensitive);
+            return c != 0 ? c < 0 : a < b;
+        }
+        if (p >= u'A' && p <= u'Z')
+            p += 32;
+        if (q >= u'A' && q <= u'Z')
+            q += 32;
+        if (p != q)
+            return p < q;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return a < b;
+}
+
 // This runs over every file of a backup, so per entry it costs one statx and,
-// on volumes with extended attributes, one llistxattr (a getxattr more only
+// where extended attributes are read, one llistxattr (a getxattr more only
 // for the few files that carry stored attributes); names that do not match
 // the mask cost nothing but readdir. The result is sorted by name without
 // regard to case, as NTFS lists a folder, so logs and reports come out the
 // same on every run.
-bool findFiles(const QString& windowsPattern, quint32 attributeMask, QList<FindData>* result) {
+//
+// allAttributes false: the extended attributes of an entry are read only
+// where its mask leaves hidden or system entries out, the one thing they
+// decide here.
+bool listFolder(const QString& windowsPattern, quint32 fileMask, quint32 folderMask,
+                QList<FindData>* result, bool allAttributes) {
     result->clear();
     const qsizetype sep =
         std::max(windowsPattern.lastIndexOf(u'\\'), windowsPattern.lastIndexOf(u'/'));
@@ -194,6 +238,9 @@ bool findFiles(const QString& windowsPattern, quint32 attributeMask, QList<FindD
     const qsizetype prefix = path.size();
     constexpr quint32 kFiltered =
         FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY;
+    constexpr quint32 kStored = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    const bool storedForFiles = allAttributes || (fileMask & kStored) != kStored;
+    const bool storedForFolders = allAttributes || (folderMask & kStored) != kStored;
 
     QList<FindData> found;
     for (;;) {
@@ -218,7 +265,7 @@ bool findFiles(const QString& windowsPattern, quint32 attributeMask, QList<FindD
         default:
             break;
         }
-        const QString name = QFile::decodeName(raw);
+        const QString name = decodedName(raw);
         if (!matcher.matches(name))
             continue;
 
@@ -248,33 +295,43 @@ bool findFiles(const QString& windowsPattern, quint32 attributeMask, QList<FindD
             continue;
         }
 
+        const bool isFolder = S_ISDIR(status.mode);
         Stored stored;
-        if (xattrs && !linkToFolder) {
+        if (xattrs && !linkToFolder && (isFolder ? storedForFolders : storedForFiles)) {
             path.truncate(prefix);
             path += raw;
-            if (readStored(path.constData(), followLink, &stored) == ENOTSUP)
+            if (readStored(path.constData(), followLink, &stored, allAttributes) == ENOTSUP)
                 xattrs = false; // the volume keeps none after all: spare the rest the call
         }
         const quint32 attributes = attributesOf(status, raw[0] == '.', stored);
-        if ((attributes & kFiltered) & ~attributeMask)
+        if ((attributes & kFiltered) & ~(isFolder ? folderMask : fileMask))
             continue;
 
         FindData data;
         data.name = name;
         data.attributes = attributes;
-        data.size = S_ISDIR(status.mode) ? 0 : status.size;
+        data.size = isFolder ? 0 : status.size;
         data.creation = toDateTime(creationOf(status, stored));
         data.lastAccess = toDateTime(status.access);
         data.lastWrite = toDateTime(status.write);
         found.push_back(std::move(data));
     }
 
-    std::sort(found.begin(), found.end(), [](const FindData& a, const FindData& b) {
-        const int c = QString::compare(a.name, b.name, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a.name < b.name;
-    });
+    std::sort(found.begin(), found.end(),
+              [](const FindData& a, const FindData& b) { return nameBefore(a.name, b.name); });
     *result = std::move(found);
     return true;
+}
+
+} // namespace
+
+bool findFiles(const QString& windowsPattern, quint32 attributeMask, QList<FindData>* result) {
+    return listFolder(windowsPattern, attributeMask, attributeMask, result, true);
+}
+
+bool findFilesForScan(const QString& windowsPattern, quint32 fileMask, quint32 folderMask,
+                      QList<FindData>* result) {
+    return listFolder(windowsPattern, fileMask, folderMask, result, false);
 }
 
 } // namespace platform

@@ -31,6 +31,16 @@ struct FindData {
 // holds nothing that matches.
 bool findFiles(const QString& windowsPattern, quint32 attributeMask, QList<FindData>* result);
 
+// The listing of a backup's walk, with as few calls a file as can be: files
+// are kept as findFiles keeps them with fileMask, folders as with
+// folderMask. Extended attributes are read only for entries whose mask
+// leaves hidden or system entries out, so FindData::attributes holds R, D
+// and the hidden bit of a dot name, and stored bits only where they were
+// needed; FindData::creation is the birth or last-write time (a copy keeps
+// the creation time in an attribute that would cost a call a file).
+bool findFilesForScan(const QString& windowsPattern, quint32 fileMask, quint32 folderMask,
+                      QList<FindData>* result);
+
 // Mask matching of one file name as FindFirstFile does it (case-insensitive).
 bool nameMatchesMask(const QString& name, const QString& mask);
 

@@ -280,7 +280,7 @@ int statPath(int dirFd, const char* path, bool follow, Status* status) {
     return 0;
 }
 
-int readStored(const char* path, bool follow, Stored* stored) {
+int readStored(const char* path, bool follow, Stored* stored, bool withCreation) {
     *stored = Stored{};
     char small[1024];
     ssize_t n =
@@ -304,7 +304,7 @@ int readStored(const char* path, bool follow, Stored* stored) {
         if (std::strcmp(name, kDosAttribXattr) == 0) {
             stored->hasDos =
                 getXattr(path, name, follow, &value) == 0 && parseDosAttrib(value, &stored->dos);
-        } else if (std::strcmp(name, kCreationXattr) == 0) {
+        } else if (withCreation && std::strcmp(name, kCreationXattr) == 0) {
             stored->hasCreation = getXattr(path, name, follow, &value) == 0 &&
                                   parseTimestamp(value, &stored->creation);
         } else if (std::strcmp(name, kArchiveStampXattr) == 0) {

@@ -83,7 +83,8 @@ struct Stored {
 // One llistxattr for a file without extended attributes (the usual case on
 // Linux), a getxattr per stored value otherwise. A value that cannot be read
 // or parsed counts as absent. Returns 0 or the errno of llistxattr.
-int readStored(const char* path, bool follow, Stored* stored);
+// withCreation false leaves the creation time unread (hasCreation false).
+int readStored(const char* path, bool follow, Stored* stored, bool withCreation = true);
 
 // The Windows attribute bits of an entry (dotName: its name starts with ".").
 quint32 attributesOf(const Status& status, bool dotName, const Stored& stored);

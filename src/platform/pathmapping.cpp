@@ -52,9 +52,57 @@ bool isBlindDestination(const QString& windowsPath) {
     return true;
 }
 
+namespace {
+
+// "X:\a\b" with plain segments (no "/", no empty, "." or ".." segment),
+// the form nearly every call brings: mapped without splitting.
+bool plainDrivePath(const QString& p) {
+    if (p.size() < 3 || p[1] != u':' || p[2] != u'\\' || !isAsciiLetter(p[0]))
+        return false;
+    const QChar* c = p.constData();
+    const qsizetype n = p.size();
+    qsizetype segmentStart = 3;
+    for (qsizetype i = 3; i <= n; ++i) {
+        if (i < n && c[i] != u'\\') {
+            if (c[i] == u'/')
+                return false;
+            continue;
+        }
+        const qsizetype length = i - segmentStart;
+        if (length == 0) {
+            if (i != n || n != 3)
+                return false; // "X:\\" inside, or a trailing "\"
+        } else if (c[segmentStart] == u'.' &&
+                   (length == 1 || (length == 2 && c[segmentStart + 1] == u'.'))) {
+            return false;
+        }
+        segmentStart = i + 1;
+    }
+    return true;
+}
+
+} // namespace
+
 QString toHostPath(const QString& windowsPath) {
     if (isBlindDestination(windowsPath))
         return notFound();
+    if (plainDrivePath(windowsPath)) {
+        const Drive* drive = driveTable().find(windowsPath);
+        if (!drive)
+            return notFound();
+        if (windowsPath.size() == 3)
+            return drive->hostFolder;
+        const bool atRoot = drive->hostFolder == QLatin1String("/");
+        QString host;
+        host.reserve(drive->hostFolder.size() + windowsPath.size());
+        if (!atRoot)
+            host += drive->hostFolder;
+        host += QStringView(windowsPath).mid(2);
+        for (qsizetype i = atRoot ? 0 : drive->hostFolder.size(); i < host.size(); ++i)
+            if (host[i] == u'\\')
+                host[i] = u'/';
+        return host;
+    }
     QString p = windowsPath;
     p.replace(u'/', u'\\');
     if (p.startsWith(QLatin1String("\\\\?\\UNC\\"), Qt::CaseInsensitive))

@@ -283,9 +283,9 @@ bool streamsPossible(const QString& windowsPath) {
     Streams known = streamsByName(drive->fileSystem);
     if (known != Streams::Unknown)
         return known == Streams::Yes;
-    if (!QFileInfo(drive->hostFolder).isDir())
-        return false;
 
+    // Asked for every file a backup touches: the answer once found is kept
+    // per drive, looked up before anything touches the disk.
     static QMutex mutex;
     static QHash<QString, bool> probed;
     const QString key = drive->root.toUpper() + u'|' + drive->hostFolder;
@@ -295,6 +295,8 @@ bool streamsPossible(const QString& windowsPath) {
         if (it != probed.cend())
             return *it;
     }
+    if (!QFileInfo(drive->hostFolder).isDir())
+        return false;
     known = streamsByName(actualFileSystem(drive->hostFolder));
     if (known == Streams::Unknown)
         known = probeStreams(drive->hostFolder);

@@ -34,9 +34,10 @@ QByteArray lesen(const QString& pfad) {
 // The listings of the folders named fail (as tst_planungsfehler's reader
 // does); every other listing works.
 TOrdnerleser scheiterndBei(const QStringList& ordner) {
-    return [ordner](const QString& muster, quint32 maske, QList<platform::FindData>* ergebnis) {
-        const bool ok = platform::findFiles(muster, maske, ergebnis);
-        if (maske == 0x37)
+    return [ordner](const QString& muster, quint32 maske, quint32 ordnermaske,
+                    QList<platform::FindData>* ergebnis) {
+        const bool ok = platform::findFilesForScan(muster, maske, ordnermaske, ergebnis);
+        if (maske == kGegenstückListe)
             return ok;
         for (const QString& o : ordner)
             if (muster.startsWith(o + u'\\') && !muster.mid(o.size() + 1).contains(u'\\'))

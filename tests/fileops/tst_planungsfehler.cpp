@@ -25,10 +25,10 @@ void schreiben(TestDrives& d, const QString& pfad, const QDateTime& zeit = kBasi
 // counterparts (every attribute class) still work, as after a transient
 // error, so only the record of the failed walk can stop the orders.
 TOrdnerleser scheiterndBei(const QStringList& ordner, bool auchGegenstücke = false) {
-    return [ordner, auchGegenstücke](const QString& muster, quint32 maske,
+    return [ordner, auchGegenstücke](const QString& muster, quint32 maske, quint32 ordnermaske,
                                      QList<platform::FindData>* ergebnis) {
-        const bool ok = platform::findFiles(muster, maske, ergebnis);
-        if (maske == 0x37 && !auchGegenstücke)
+        const bool ok = platform::findFilesForScan(muster, maske, ordnermaske, ergebnis);
+        if (maske == kGegenstückListe && !auchGegenstücke)
             return ok;
         for (const QString& o : ordner)
             if (muster.startsWith(o + u'\\') && !muster.mid(o.size() + 1).contains(u'\\'))

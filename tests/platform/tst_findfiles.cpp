@@ -111,6 +111,48 @@ private Q_SLOTS:
         QList<FindData> found;
         QVERIFY(findFiles("T:\\Liste\\" + mask, attributeMask, &found));
         QCOMPARE(namesOf(found), expected); // also: FIFO, dangling link, "." and ".." never
+        // The walk's listing keeps the same entries with the same mask for both kinds.
+        QVERIFY(findFilesForScan("T:\\Liste\\" + mask, attributeMask, attributeMask, &found));
+        QCOMPARE(namesOf(found), expected);
+    }
+
+    // The walk's listing keeps files by one mask and folders by the other,
+    // reading stored bits where a mask needs them; names sort as NTFS lists
+    // them, non-ASCII letters included.
+    void scanListingWithTwoMasks_data() {
+        QTest::addColumn<quint32>("fileMask");
+        QTest::addColumn<quint32>("folderMask");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("all files, no system folders")
+            << (H | S) << (H | D) << QStringList{".h.txt",  ".Versteckt", "a.txt",     "Ordner",
+                                                 "sys.txt", "ubung.txt",  "Zebra.txt", "Über.txt"};
+        QTest::newRow("plain files, every folder")
+            << 0u << (H | S | D) << QStringList{".Versteckt", "a.txt",     "Ordner",  "SysOrdner",
+                                                "ubung.txt",  "Zebra.txt", "Über.txt"};
+    }
+    void scanListingWithTwoMasks() {
+        QFETCH(quint32, fileMask);
+        QFETCH(quint32, folderMask);
+        QFETCH(QStringList, expected);
+        const QString root = drives_->hostRoot('T') + "/Gemischt";
+        if (!QDir(root).exists()) {
+            for (const char* name : {"a.txt", "sys.txt", ".h.txt", "ubung.txt", "Zebra.txt"})
+                QVERIFY(!drives_->writeFile(QString("T:\\Gemischt\\") + name, "x").isEmpty());
+            QVERIFY(!drives_->writeFile(QStringLiteral("T:\\Gemischt\\Über.txt"), "x").isEmpty());
+            QVERIFY(rawSet(root + "/sys.txt", "user.DOSATTRIB", "0x24"));
+            for (const char* name : {"Ordner", "SysOrdner", ".Versteckt"})
+                QVERIFY(QDir(root).mkdir(name));
+            QVERIFY(rawSet(root + "/SysOrdner", "user.DOSATTRIB", "0x14"));
+        }
+        QList<FindData> found;
+        QVERIFY(findFilesForScan("T:\\Gemischt\\*.*", fileMask, folderMask, &found));
+        QCOMPARE(namesOf(found), expected);
+        QStringList reference = expected;
+        std::sort(reference.begin(), reference.end(), [](const QString& a, const QString& b) {
+            const int c = QString::compare(a, b, Qt::CaseInsensitive);
+            return c != 0 ? c < 0 : a < b;
+        });
+        QCOMPARE(expected, reference);
     }
 
     void entryData() {

@@ -89,6 +89,12 @@ void TestPathMapping::toHostPath_data() {
     QTest::newRow("dots and doubled separators") << "C:\\.\\a\\\\b\\.\\c\\..\\d\\"
                                                  << "/c/a/b/d"
                                                  << "C:\\a\\b\\d";
+    QTest::newRow("names with dots stay") << "C:\\.versteckt\\..x\\a..b\\..."
+                                          << "/c/.versteckt/..x/a..b/..."
+                                          << "C:\\.versteckt\\..x\\a..b\\...";
+    QTest::newRow("trailing separator") << "C:\\a\\"
+                                        << "/c/a"
+                                        << "C:\\a";
     QTest::newRow("dot-dot stops at the root") << "C:\\a\\..\\..\\..\\x"
                                                << "/c/x"
                                                << "C:\\x";

@@ -142,10 +142,11 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(root_ + QStringLiteral("/X/b.txt")));
         QCOMPARE(state.Jobsliste, geschrieben);
         QCOMPARE(fenster.jobsMemo()->toPlainText(), geschrieben.join(u'\n'));
-        QCOMPARE(fenster.zaehlfenster(int(TEngineState::TZaehler::Erteilt))->text(),
-                 QStringLiteral("2"));
-        QCOMPARE(fenster.zaehlfenster(int(TEngineState::TZaehler::Erledigt))->text(),
-                 QStringLiteral("2"));
+        // The counters follow within a tenth of a second.
+        QTRY_COMPARE(fenster.zaehlfenster(int(TEngineState::TZaehler::Erteilt))->text(),
+                     QStringLiteral("2"));
+        QTRY_COMPARE(fenster.zaehlfenster(int(TEngineState::TZaehler::Erledigt))->text(),
+                     QStringLiteral("2"));
         QCOMPARE(fenster.zaehlfenster(int(TEngineState::TZaehler::Gescheitert))->text(),
                  QStringLiteral("0"));
         QCOMPARE(fenster.jobsfenster()->text(), QStringLiteral("Anzahl: 2"));

@@ -206,6 +206,9 @@ void TForm01::aufbauen() {
 
     zuletztMenu_ = new QMenu(this);
     startTimer_ = new QTimer(this);
+    anzeigeTimer_ = new QTimer(this);
+    anzeigeTimer_->setSingleShot(true);
+    anzeigeTimer_->setInterval(kAnzeigeIntervallMs);
     startTimer_->setSingleShot(true);
 }
 
@@ -270,8 +273,14 @@ void TForm01::verbinden() {
     connect(stoppButton_, &TMausKnopf::geklickt, this, [this] { StoppKommando(state_); });
     connect(&s, &TEngineState::zaehlerChanged, this,
             [this](TEngineState::TZaehler t, const QString& text) {
+                if (anzeigeTimer_->isActive()) {
+                    zaehlerOffen_[int(t)] = true;
+                    return;
+                }
                 zaehlfenster_[int(t)]->setText(text);
+                anzeigeTimer_->start();
             });
+    connect(anzeigeTimer_, &QTimer::timeout, this, &TForm01::anzeigeNachziehen);
     connect(&s, &TEngineState::laufenderJobChanged, this, &TForm01::laufenderJobZeigen);
     connect(&s, &TEngineState::unterlisteChanged, this, &TForm01::unterlisteZeigen);
     connect(endeButton_, &TMausKnopf::geklickt, this, [this] {
@@ -422,17 +431,45 @@ void TForm01::unterlisteZeigen(bool auftragsliste) {
                       : QStringLiteral("Lösch- und Kopieroperationen in der Ausführungsphase"));
     auftragsmemo_->setVisible(auftragsliste);
     ergebnismemo_->setVisible(!auftragsliste);
-    listenAuffrischen();
+    // The list switched on is shown at once.
+    anzeigeTimer_->stop();
+    listenOffen_ = true;
+    anzeigeNachziehen();
 }
 
+// Only the list on show is filled; the other follows when it is switched
+// on. A list that was not changed since it was shown shares its data with
+// the copy kept here, so comparing costs nothing.
 void TForm01::listenAuffrischen() {
-    const auto setzen = [](QPlainTextEdit* memo, const QStringList& zeilen) {
-        const QString text = zeilen.join(u'\n');
-        if (memo->toPlainText() != text)
-            memo->setPlainText(text);
+    if (anzeigeTimer_->isActive()) {
+        listenOffen_ = true;
+        return;
+    }
+    const auto setzen = [](QPlainTextEdit* memo, const QStringList& zeilen, QStringList& gezeigt) {
+        if (!memo->isVisibleTo(memo->parentWidget()) || zeilen == gezeigt)
+            return;
+        gezeigt = zeilen;
+        memo->setPlainText(zeilen.join(u'\n'));
     };
-    setzen(auftragsmemo_, state_.Auftragsliste);
-    setzen(ergebnismemo_, state_.Ergebnisliste);
+    setzen(auftragsmemo_, state_.Auftragsliste, gezeigteAuftraege_);
+    setzen(ergebnismemo_, state_.Ergebnisliste, gezeigteErgebnisse_);
+    listenOffen_ = false;
+    anzeigeTimer_->start();
+}
+
+void TForm01::anzeigeNachziehen() {
+    bool etwas = false;
+    for (int t = 0; t < 4; ++t) {
+        if (!zaehlerOffen_[t])
+            continue;
+        zaehlerOffen_[t] = false;
+        zaehlfenster_[t]->setText(state_.TZaehlerString(TEngineState::TZaehler(t)));
+        etwas = true;
+    }
+    if (listenOffen_)
+        listenAuffrischen(); // starts the timer again
+    else if (etwas)
+        anzeigeTimer_->start();
 }
 
 void TForm01::TitelSetzen() {

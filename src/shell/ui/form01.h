@@ -58,10 +58,19 @@ private:
     void laufenderJobZeigen(int zeile, int jobnummer);
     void unterlisteZeigen(bool auftragsliste);
     void listenAuffrischen();
+    void anzeigeNachziehen();
 
     TEngineState& state_;
     QStringList arguments_;
     QTimer* startTimer_ = nullptr;
+    // Counters and lists change with every file: the window follows at most
+    // every kAnzeigeIntervallMs, so a pass never waits for drawing.
+    static constexpr int kAnzeigeIntervallMs = 100;
+    QTimer* anzeigeTimer_ = nullptr;
+    bool zaehlerOffen_[4] = {false, false, false, false};
+    bool listenOffen_ = false;
+    QStringList gezeigteAuftraege_;
+    QStringList gezeigteErgebnisse_;
     bool memoWirdGesetzt_ = false;
 
     QPlainTextEdit* jobsMemo_ = nullptr;
