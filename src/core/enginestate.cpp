@@ -65,15 +65,21 @@ void TEngineState::IncTZaehler(TZaehler t, bool suppress) {
         return;
     const int i = int(t);
     ++zaehler_[i];
-    zaehlerText_[i] = platform::formatThousands(zaehler_[i]);
-    Q_EMIT zaehlerChanged(t, zaehlerText_[i]);
+    zaehlerTausender_[i] = true;
+    Q_EMIT zaehlerChanged(t);
 }
 
 void TEngineState::SetTZaehler(TZaehler t, qint64 n) {
     const int i = int(t);
     zaehler_[i] = n;
-    zaehlerText_[i] = QString::number(n);
-    Q_EMIT zaehlerChanged(t, zaehlerText_[i]);
+    zaehlerTausender_[i] = false;
+    Q_EMIT zaehlerChanged(t);
+}
+
+QString TEngineState::TZaehlerString(TZaehler t) const {
+    const int i = int(t);
+    return zaehlerTausender_[i] ? platform::formatThousands(zaehler_[i])
+                                : QString::number(zaehler_[i]);
 }
 
 // --- pass and job control ---

@@ -301,7 +301,7 @@ public:
     void ResetTZaehler(TZaehler t) { SetTZaehler(t, 0); }
     qint64 TZaehlerValue(TZaehler t) const { return zaehler_[int(t)]; }
     // The displayed text: thousands separators after an increment, plain after a set.
-    QString TZaehlerString(TZaehler t) const { return zaehlerText_[int(t)]; }
+    QString TZaehlerString(TZaehler t) const;
     QStringList Auftragsliste; // the orders of the current job, "code from > to"
     QStringList Ergebnisliste; // what execution did, shown in the result list
     QStringList Exportliste;   // lines of "Exportliste.csv"
@@ -385,7 +385,7 @@ Q_SIGNALS:
 
 public:
     // --- continuous operation ---
-    bool AutoMode = false; // continuous operation is on (engine/dauerbetrieb.h)
+    bool AutoMode = false;      // continuous operation is on (engine/dauerbetrieb.h)
     QString VordergrundFenster; // window class last seen in front, to log changes only
     // Where no foreground window can be asked, AutoSave says so once a run.
     bool AutoSaveNichtVerfuegbarGemeldet = false;
@@ -411,12 +411,12 @@ Q_SIGNALS:
     void steuerelementeAktivChanged(bool aktiv);
     // The program ends with this exit status (0 after an orderly end).
     void programmEnde(int exitStatus);
-    void zaehlerChanged(TEngineState::TZaehler t, const QString& text);
+    // Comes with every change; the text is made only when asked for.
+    void zaehlerChanged(TEngineState::TZaehler t);
 
 private:
     qint64 zaehler_[4] = {0, 0, 0, 0};
-    QString zaehlerText_[4] = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                               QStringLiteral("0")};
+    bool zaehlerTausender_[4] = {false, false, false, false};
     QString statuszeile_;
     TLampenfarbe lampenfarbe_ = TLampenfarbe::Gruen;
     int laufenderJob_ = -1;

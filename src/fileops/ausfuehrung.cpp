@@ -144,6 +144,12 @@ void quelleNachKopieLöschen(TEngineState& state, const QString& von, const QStr
     Loeschauftrag(state, von, true, fehler);
 }
 
+// The destination folder the last copy of the running execution part went
+// to: the orders of one folder come together, and each would otherwise ask
+// for it. Empty outside Ausführungsteil.
+QString bekannterZielordner;
+bool zielordnerMerken = false;
+
 // How many orders still to come change each path: a path no later order
 // touches needs no fresh state after its order.
 using TRestaufträge = QHash<QString, int>;
@@ -176,18 +182,12 @@ void auftragAusführen(TEngineState& state, const QString& zeile, int n, bool& f
             Loeschauftrag(state, von, false, fehler);
         break;
     case 2:
-        if (wieGeplant(nach, false)) {
+        if (wieGeplant(nach, false))
             Kopierauftrag(state, von, nach, false, fehler, n);
-            if (!fehler)
-                FixDate(state, von, nach);
-        }
         break;
     case 3:
-        if (wieGeplant(nach, false)) {
+        if (wieGeplant(nach, false))
             Ersetzauftrag(state, von, nach, false, fehler);
-            if (!fehler)
-                FixDate(state, von, nach);
-        }
         break;
     case 4:
         if (nach.endsWith(u'\\'))
@@ -211,10 +211,8 @@ void auftragAusführen(TEngineState& state, const QString& zeile, int n, bool& f
                 Kopierauftrag(state, von, nach, false, fehler, n, true);
             else
                 Ersetzauftrag(state, von, nach, false, fehler, true);
-            if (!fehler) {
-                FixDate(state, von, nach);
+            if (!fehler)
                 quelleNachKopieLöschen(state, von, nach, fehler);
-            }
         }
         break;
     default:
@@ -277,6 +275,8 @@ void Ausführungsteil(TEngineState& state, const QStringList& liste, bool& fehle
 
     // Orders whose planner recorded nothing are held against the state at
     // the start, so no order acts on what an earlier one or a user changed.
+    bekannterZielordner.clear();
+    zielordnerMerken = true;
     TRestaufträge rest;
     for (const QString& zeile : aufträge)
         if (const std::optional<TAuftrag> a = AuftragLesen(zeile))
@@ -302,6 +302,8 @@ void Ausführungsteil(TEngineState& state, const QStringList& liste, bool& fehle
             ++ausgeführt;
     }
     state.AuftragsZielstaende.clear();
+    zielordnerMerken = false;
+    bekannterZielordner.clear();
     state.Log.ToLogT(
         QStringLiteral("Verlassen des Ausführungsteils. %1 von %2 Aufträgen ausgeführt")
             .arg(ausgeführt)
@@ -323,7 +325,8 @@ void Kopierauftrag(TEngineState& state, const QString& von, const QString& nach,
         return;
     }
     const QString ordner = ordnerVon(nach);
-    if (!ordner.isEmpty() && DFZustand(state, ordner) != platform::PathState::Exists &&
+    if (!ordner.isEmpty() && ordner != bekannterZielordner &&
+        DFZustand(state, ordner) != platform::PathState::Exists &&
         !platform::createDirectories(ordner)) {
         state.Log.ToLog(QStringLiteral("Kann Ordner ") + ordner + QStringLiteral(" nicht anlegen"));
         Anfrage(state,
@@ -334,7 +337,12 @@ void Kopierauftrag(TEngineState& state, const QString& von, const QString& nach,
         state.Log.LeavingN(10, trace);
         return;
     }
+    // A copy that failed may have lost its folder: the next one looks again.
+    if (zielordnerMerken)
+        bekannterZielordner = ordner;
     const bool ok = KopierErfolg(state, von, nach, dauerhaft);
+    if (!ok)
+        bekannterZielordner.clear();
     fehler = !ok;
     zählen(state, ok, nichtGezählt);
     state.Log.LeavingN(10, trace);
@@ -452,7 +460,10 @@ bool KopierErfolg(TEngineState& state, const QString& von, const QString& nach, 
     bool ok = false;
     if (!PfadZuLang(state, von) && !PfadZuLang(state, nach)) {
         platform::clearLastError();
-        ok = platform::copyFile(von, nach, nichtÜberschreiben, dauerhaft);
+        // The creation time travels with the copy (what FixDate would set
+        // after it), saving four calls a file.
+        ok = platform::copyFile(von, nach, nichtÜberschreiben, dauerhaft,
+                                state.FixCreationDateOption);
         if (!ok) {
             const int c = platform::lastError().code;
             state.Log.ToLog(QStringLiteral("*** Fehlercode KopierErfolg: ") +

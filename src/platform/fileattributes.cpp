@@ -163,12 +163,8 @@ PathState pathState(const QString& windowsPath) {
     const int e = errno;
     if (e == ENOENT || e == ENOTDIR) {
         // A drive whose folder is gone is a medium not connected, not an empty one.
-        if (driveFolderMissing(windowsPath)) {
-            setLastError(ERROR_NOT_READY, e);
-            return PathState::Unknown;
-        }
         failOnPath(e, host, windowsPath);
-        return PathState::Missing;
+        return lastError().code == ERROR_NOT_READY ? PathState::Unknown : PathState::Missing;
     }
     fail(e);
     return PathState::Unknown;

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include <dirent.h>
@@ -19,6 +20,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -42,6 +44,12 @@ constexpr int kTempRandomLength = 6;
 // off before the old mask returns. Blocking per thread instead of ignoring
 // the signal for the whole process keeps the disposition of the process as
 // it was and never hands an ignored SIGXFSZ down to programs we start.
+// SIGXFSZ can only come while a file-size limit is set.
+bool fileSizeLimited() {
+    rlimit limit{};
+    return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+}
+
 class FileSizeSignalGuard {
 public:
     FileSizeSignalGuard() {
@@ -130,6 +138,10 @@ int copyData(int in, int out, qint64 expectedSize) {
         const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
         if (n > 0) {
             copied += n;
+            // What the source held when it was opened, as its times say:
+            // asking on for the end would cost a call for every small file.
+            if (copied == expectedSize)
+                return 0;
         } else if (n == 0) {
             if (copied > 0 || expectedSize == 0)
                 return 0;
@@ -168,13 +180,15 @@ int copyData(int in, int out, qint64 expectedSize) {
 // Every user.* attribute: the keyword stream, the stored attributes and the
 // creation time. A destination that keeps none takes the file without them,
 // as a FAT volume takes a file from NTFS.
-int copyUserXattrs(int in, int out) {
+int copyUserXattrs(int in, int out, bool* creationCarried) {
     QList<QByteArray> names;
     if (const int e = listXattrs(in, &names); e != 0)
         return e == ENOTSUP ? 0 : e;
     for (const QByteArray& name : names) {
         if (!name.startsWith(kUserPrefix))
             continue;
+        if (name == kCreationXattr)
+            *creationCarried = true;
         QByteArray value;
         if (const int e = getXattr(in, name.constData(), &value); e != 0) {
             if (e == ENODATA)
@@ -316,7 +330,8 @@ bool isTemporaryCopyName(const QString& name) {
     return true;
 }
 
-bool copyFile(const QString& source, const QString& destination, bool failIfExists, bool durable) {
+bool copyFile(const QString& source, const QString& destination, bool failIfExists, bool durable,
+              bool keepCreationTime) {
     QByteArray from, to;
     if (!resolve(source, &from) || !resolve(destination, &to))
         return false;
@@ -349,10 +364,10 @@ bool copyFile(const QString& source, const QString& destination, bool failIfExis
     Fd in(openSource(from));
     if (in.get() < 0)
         return failOnPath(errno, from, source);
-    struct stat opened;
-    if (::fstat(in.get(), &opened) != 0)
-        return fail(errno);
-    if (!S_ISREG(opened.st_mode))
+    Status opened;
+    if (const int e = statFd(in.get(), &opened); e != 0)
+        return fail(e);
+    if (!S_ISREG(opened.mode))
         return failWith(ERROR_ACCESS_DENIED, EINVAL);
 
     const QByteArray folder = parentOf(to);
@@ -375,24 +390,34 @@ bool copyFile(const QString& source, const QString& destination, bool failIfExis
 
     int error = 0;
     {
-        const FileSizeSignalGuard guard;
-        error = copyData(in.get(), out.get(), opened.st_size);
+        std::optional<FileSizeSignalGuard> guard;
+        if (fileSizeLimited())
+            guard.emplace();
+        error = copyData(in.get(), out.get(), opened.size);
     }
-    if (error == 0 && streamsPossible(source) && streamsPossible(destination))
-        error = copyUserXattrs(in.get(), out.get());
+    const bool destinationStreams = streamsPossible(destination);
+    bool creationCarried = false;
+    if (error == 0 && destinationStreams && streamsPossible(source))
+        error = copyUserXattrs(in.get(), out.get(), &creationCarried);
+    if (error == 0 && keepCreationTime && destinationStreams && !creationCarried) {
+        const timespec creation = opened.hasBirth ? opened.birth : opened.write;
+        if (const int e = setXattr(out.get(), kCreationXattr, formatTimestamp(creation));
+            e != 0 && e != ENOTSUP)
+            error = e;
+    }
     if (error == 0) {
         // Owner first: chown clears set-id bits the mode then restores. Only
         // root may give a file away; FAT keeps no owner, which is no failure.
         if (::geteuid() == 0) {
-            [[maybe_unused]] const int owned = ::fchown(out.get(), opened.st_uid, opened.st_gid);
+            [[maybe_unused]] const int owned = ::fchown(out.get(), opened.owner, opened.group);
         }
         // Attributes last, so a read-only source does not lock the copy
         // against its own extended attributes; FAT refuses modes it cannot keep.
-        if (::fchmod(out.get(), opened.st_mode & 07777) != 0 && errno != EPERM && errno != ENOTSUP)
+        if (::fchmod(out.get(), opened.mode & 07777) != 0 && errno != EPERM && errno != ENOTSUP)
             error = errno;
     }
     if (error == 0) {
-        const timespec times[2] = {opened.st_atim, opened.st_mtim};
+        const timespec times[2] = {opened.access, opened.write};
         if (::futimens(out.get(), times) != 0)
             error = errno;
     }

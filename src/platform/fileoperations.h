@@ -17,8 +17,10 @@ namespace platform {
 // fail with ERROR_FILE_TOO_LARGE instead of ending the process.
 // durable: the copy is flushed to disk before it is renamed (for moves, where
 // the source is deleted afterwards).
+// keepCreationTime: the copy gets the source's creation time, which CopyFile
+// itself does not carry (as RestoreCreationDate does after a copy).
 bool copyFile(const QString& source, const QString& destination, bool failIfExists,
-              bool durable = false);
+              bool durable = false, bool keepCreationTime = false);
 
 // MoveFile: never replaces an existing destination (ERROR_ALREADY_EXISTS).
 // Across volumes: copy (durable), then delete the source; a symbolic link is

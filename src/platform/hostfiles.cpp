@@ -90,17 +90,34 @@ bool driveFolderMissing(const QString& windowsPath) {
     return ::stat(encode(drive->hostFolder).constData(), &st) != 0 || !S_ISDIR(st.st_mode);
 }
 
+namespace {
+
+// True when folder lies in the drive's own folder (or is it): then the drive
+// is there whenever the folder is.
+bool inDriveFolder(const QByteArray& folder, const QString& windowsPath) {
+    const Drive* drive = driveTable().find(windowsPath);
+    if (!drive)
+        return false;
+    const QByteArray root = encode(drive->hostFolder);
+    if (root == "/")
+        return true;
+    return folder.startsWith(root) && (folder.size() == root.size() || folder[root.size()] == '/');
+}
+
+} // namespace
+
+// The usual case, a file not there in a folder that is, costs one stat.
 bool failOnPath(int e, const QByteArray& hostPath, const QString& windowsPath) {
     if (e != ENOENT && e != ENOTDIR)
         return fail(e);
-    if (!windowsPath.isEmpty() && driveFolderMissing(windowsPath))
-        return failWith(ERROR_NOT_READY, e);
-    if (e == ENOTDIR)
-        return failWith(ERROR_PATH_NOT_FOUND, e);
     const qsizetype slash = hostPath.lastIndexOf('/');
     const QByteArray parent = slash > 0 ? hostPath.left(slash) : QByteArray("/");
     struct stat st;
-    if (::stat(parent.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+    const bool parentThere = ::stat(parent.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (!windowsPath.isEmpty() && !(parentThere && inDriveFolder(parent, windowsPath)) &&
+        driveFolderMissing(windowsPath))
+        return failWith(ERROR_NOT_READY, e);
+    if (e == ENOTDIR || !parentThere)
         return failWith(ERROR_PATH_NOT_FOUND, e);
     return failWith(ERROR_FILE_NOT_FOUND, e);
 }
@@ -257,9 +274,10 @@ bool sameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-int statPath(int dirFd, const char* path, bool follow, Status* status) {
+namespace {
+
+int statxInto(int dirFd, const char* path, int flags, Status* status) {
     struct statx sx;
-    const int flags = follow ? 0 : AT_SYMLINK_NOFOLLOW;
     if (::statx(dirFd, path, flags, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
         return errno;
     auto ts = [](const statx_timestamp& t) {
@@ -277,7 +295,19 @@ int statPath(int dirFd, const char* path, bool follow, Status* status) {
     status->change = ts(sx.stx_ctime);
     status->hasBirth = (sx.stx_mask & STATX_BTIME) != 0;
     status->birth = status->hasBirth ? ts(sx.stx_btime) : timespec{};
+    status->owner = sx.stx_uid;
+    status->group = sx.stx_gid;
     return 0;
+}
+
+} // namespace
+
+int statPath(int dirFd, const char* path, bool follow, Status* status) {
+    return statxInto(dirFd, path, follow ? 0 : AT_SYMLINK_NOFOLLOW, status);
+}
+
+int statFd(int fd, Status* status) {
+    return statxInto(fd, "", AT_EMPTY_PATH, status);
 }
 
 int readStored(const char* path, bool follow, Stored* stored, bool withCreation) {

@@ -67,9 +67,13 @@ struct Status {
     timespec change{};
     timespec birth{};
     bool hasBirth = false;
+    uid_t owner = 0;
+    gid_t group = 0;
 };
 // statx relative to dirFd (AT_FDCWD for absolute paths); 0 or errno.
 int statPath(int dirFd, const char* path, bool follow, Status* status);
+// statx of an open file; 0 or errno.
+int statFd(int fd, Status* status);
 
 // What the extended attributes hold about attributes and creation time.
 struct Stored {

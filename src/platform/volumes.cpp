@@ -280,7 +280,17 @@ bool streamsPossible(const QString& windowsPath) {
     const Drive* drive = driveOf(windowsPath);
     if (!drive)
         return false;
-    Streams known = streamsByName(drive->fileSystem);
+    // The answer by the file system's name, for the drive asked last: every
+    // copy asks twice.
+    thread_local bool asked = false;
+    thread_local QString lastFileSystem;
+    thread_local Streams lastByName = Streams::Unknown;
+    if (!asked || drive->fileSystem != lastFileSystem) {
+        asked = true;
+        lastFileSystem = drive->fileSystem;
+        lastByName = streamsByName(drive->fileSystem);
+    }
+    Streams known = lastByName;
     if (known != Streams::Unknown)
         return known == Streams::Yes;
 

@@ -1,4 +1,5 @@
 #include "platform/drivetable.h"
+#include "platform/fileattributes.h"
 #include "platform/fileoperations.h"
 #include "platform/lasterror.h"
 #include "support/testdrives.h"
@@ -116,6 +117,34 @@ private Q_SLOTS:
                  streams ? QByteArray("1400000000.123456789") : none);
         QCOMPARE(entriesOf(QFileInfo(dst).path()), QStringList{"kopie.txt"});
         QVERIFY(deleteTree(destination.left(destination.lastIndexOf('\\')), false));
+    }
+
+    // Asked to keep the creation time, the copy of a file without a stored
+    // one gets the source's own (birth, else last-write time); a stored one
+    // travels as it is. Without the request the copy has its own.
+    void copyKeepsCreationTime() {
+        QString host;
+        const QString folder = freshFolder(&host);
+        const QString src = drives_->writeFile(folder + "\\ohne.txt", "x");
+        QVERIFY(!src.isEmpty());
+        setTimes(src, {1600000000, 0}, {1500000000, 5});
+        FileTimes quelle;
+        QVERIFY(getFileTimes(folder + "\\ohne.txt", &quelle));
+
+        QVERIFY(copyFile(folder + "\\ohne.txt", folder + "\\mit.txt", false, false, true));
+        FileTimes kopie;
+        QVERIFY(getFileTimes(folder + "\\mit.txt", &kopie));
+        QCOMPARE(kopie.creation, quelle.creation);
+
+        QVERIFY(copyFile(folder + "\\ohne.txt", folder + "\\frei.txt", false));
+        QCOMPARE(rawGet(host + "/frei.txt", "user.SiHofCTime"), QByteArray("<none>"));
+
+        QVERIFY(rawSet(src, "user.SiHofCTime", "1300000000.000000007"));
+        QVERIFY(copyFile(folder + "\\ohne.txt", folder + "\\gespeichert.txt", false, false, true));
+        QCOMPARE(rawGet(host + "/gespeichert.txt", "user.SiHofCTime"),
+                 QByteArray("1300000000.000000007"));
+        QCOMPARE(entriesOf(host),
+                 (QStringList{"frei.txt", "gespeichert.txt", "mit.txt", "ohne.txt"}));
     }
 
     void copyOntoExisting_data() {

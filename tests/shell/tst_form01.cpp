@@ -152,6 +152,8 @@ private Q_SLOTS:
         QCOMPARE(fenster.jobsfenster()->text(), QStringLiteral("Anzahl: 2"));
         QVERIFY(!fenster.stoppButton()->isEnabled());
         QVERIFY(fenster.ergebnisMemo()->isVisible());
+        QVERIFY(!state.Ergebnisliste.isEmpty());
+        QTRY_COMPARE(fenster.ergebnisMemo()->toPlainText(), state.Ergebnisliste.join(u'\n'));
         bild(fenster, QStringLiteral("form01-durchgang"));
 
         // The header switches the lower list to the orders and back.

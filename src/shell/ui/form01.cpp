@@ -271,15 +271,14 @@ void TForm01::verbinden() {
                 listenAuffrischen();
             });
     connect(stoppButton_, &TMausKnopf::geklickt, this, [this] { StoppKommando(state_); });
-    connect(&s, &TEngineState::zaehlerChanged, this,
-            [this](TEngineState::TZaehler t, const QString& text) {
-                if (anzeigeTimer_->isActive()) {
-                    zaehlerOffen_[int(t)] = true;
-                    return;
-                }
-                zaehlfenster_[int(t)]->setText(text);
-                anzeigeTimer_->start();
-            });
+    connect(&s, &TEngineState::zaehlerChanged, this, [this](TEngineState::TZaehler t) {
+        if (anzeigeTimer_->isActive()) {
+            zaehlerOffen_[int(t)] = true;
+            return;
+        }
+        zaehlfenster_[int(t)]->setText(state_.TZaehlerString(t));
+        anzeigeTimer_->start();
+    });
     connect(anzeigeTimer_, &QTimer::timeout, this, &TForm01::anzeigeNachziehen);
     connect(&s, &TEngineState::laufenderJobChanged, this, &TForm01::laufenderJobZeigen);
     connect(&s, &TEngineState::unterlisteChanged, this, &TForm01::unterlisteZeigen);
@@ -438,18 +437,27 @@ void TForm01::unterlisteZeigen(bool auftragsliste) {
 }
 
 // Only the list on show is filled; the other follows when it is switched
-// on. A list that was not changed since it was shown shares its data with
-// the copy kept here, so comparing costs nothing.
+// on. A list that grew since it was shown gets only its new lines.
 void TForm01::listenAuffrischen() {
     if (anzeigeTimer_->isActive()) {
         listenOffen_ = true;
         return;
     }
-    const auto setzen = [](QPlainTextEdit* memo, const QStringList& zeilen, QStringList& gezeigt) {
-        if (!memo->isVisibleTo(memo->parentWidget()) || zeilen == gezeigt)
+    const auto setzen = [](QPlainTextEdit* memo, const QStringList& zeilen, TGezeigt& gezeigt) {
+        if (!memo->isVisibleTo(memo->parentWidget()))
             return;
-        gezeigt = zeilen;
-        memo->setPlainText(zeilen.join(u'\n'));
+        const qsizetype n = gezeigt.anzahl;
+        const bool gewachsen = n > 0 && zeilen.size() >= n && zeilen.first() == gezeigt.erste &&
+                               zeilen.at(n - 1) == gezeigt.letzte;
+        if (gewachsen && zeilen.size() == n)
+            return;
+        if (gewachsen)
+            memo->appendPlainText(zeilen.mid(n).join(u'\n'));
+        else if (!zeilen.isEmpty() || n > 0 || !memo->document()->isEmpty())
+            memo->setPlainText(zeilen.join(u'\n'));
+        gezeigt.anzahl = zeilen.size();
+        gezeigt.erste = zeilen.value(0);
+        gezeigt.letzte = zeilen.isEmpty() ? QString() : zeilen.last();
     };
     setzen(auftragsmemo_, state_.Auftragsliste, gezeigteAuftraege_);
     setzen(ergebnismemo_, state_.Ergebnisliste, gezeigteErgebnisse_);

@@ -69,8 +69,16 @@ private:
     QTimer* anzeigeTimer_ = nullptr;
     bool zaehlerOffen_[4] = {false, false, false, false};
     bool listenOffen_ = false;
-    QStringList gezeigteAuftraege_;
-    QStringList gezeigteErgebnisse_;
+    // What a list memo shows: how many lines, and its first and last line.
+    // The lists only grow while a job runs, so mostly the new tail is
+    // appended instead of setting the whole text again.
+    struct TGezeigt {
+        qsizetype anzahl = 0;
+        QString erste;
+        QString letzte;
+    };
+    TGezeigt gezeigteAuftraege_;
+    TGezeigt gezeigteErgebnisse_;
     bool memoWirdGesetzt_ = false;
 
     QPlainTextEdit* jobsMemo_ = nullptr;
