@@ -180,7 +180,9 @@ tabelle="$w/ergebnis.md"
     awk -v n="$n" -v r="$r" 'BEGIN { exit !(n > r) }' && ziel_ohne=nein
     s=$(median "erst-$baum" 1) c=$(median "erst-$baum" 2) r=$(median "erst-$baum" 3) n=$(netto "$s" "$start")
     echo "| Erste Sicherung, $was | $s | $n | $c | $r | $(quot "$s" "$c") | $(quot "$n" "$c") | $(quot "$s" "$r") | $(quot "$n" "$r") |"
-    awk -v s="$s" -v c="$c" 'BEGIN { exit !(s > 1.5 * c) }' && ziel_erst=nein
+    # Judged without the start cost, as the pass with nothing to do: the
+    # start timer's fixed wait is reported on its own line.
+    awk -v n="$n" -v c="$c" 'BEGIN { exit !(n > 1.5 * c) }' && ziel_erst=nein
   done
   echo
   echo "Spitzenspeicher der Planung: $bytes_je_datei Bytes je Datei (höchste RSS des Durchgangs ohne Arbeit über $kleine Dateien, $kib_pass KiB, weniger die des Starts allein, $kib_start KiB);" \
@@ -190,7 +192,7 @@ tabelle="$w/ergebnis.md"
   ((bytes_je_datei < 300)) || ziel_speicher=nein
   ((bytes_erst < 300)) || ziel_speicher="$ziel_speicher (ohne Arbeit), nein (erste Sicherung)"
   echo "Ziele erreicht: nichts zu tun ohne Startkosten nicht langsamer als rsync: $ziel_ohne;" \
-    "erste Sicherung höchstens 1,5 × cp -a: $ziel_erst; Planung unter 300 Bytes je Datei: $ziel_speicher."
+    "erste Sicherung ohne Startkosten höchstens 1,5 × cp -a: $ziel_erst; Planung unter 300 Bytes je Datei: $ziel_speicher."
 } >"$tabelle"
 echo
 cat "$tabelle"

@@ -369,10 +369,8 @@ void TPlanung::ordnerbildLaden(const QString& ordner, bool rückwärts) {
     if (leser_(ordner + QStringLiteral("\\*.*"), kGegenstückListe, kGegenstückListe, &einträge)) {
         bild_.lage = Ordnerbild::Lage::Gelesen;
         bild_.namen.reserve(einträge.size());
-        for (const platform::FindData& e : std::as_const(einträge)) {
-            bild_.gefaltet.insert(e.name.toCaseFolded());
+        for (const platform::FindData& e : std::as_const(einträge))
             bild_.namen.insert(e.name, e);
-        }
         return;
     }
     const QString zusatz = Fehlerzusatz();
@@ -409,6 +407,14 @@ TPlanung::Gegenstück TPlanung::nachsehen(const QString& pfad, bool rückwärts)
         g.befund = Befund::Vorhanden;
         g.daten = *it;
         return g;
+    }
+    // Only a name not found as it is needs the folded names: made once a
+    // folder, when first asked.
+    if (!bild_.gefaltetGebildet) {
+        bild_.gefaltetGebildet = true;
+        bild_.gefaltet.reserve(bild_.namen.size());
+        for (auto it = bild_.namen.cbegin(); it != bild_.namen.cend(); ++it)
+            bild_.gefaltet.insert(it.key().toCaseFolded());
     }
     if (!bild_.gefaltet.contains(name.toCaseFolded())) {
         g.befund = Befund::Fehlt;

@@ -98,7 +98,8 @@ private:
         QString ordner;
         enum class Lage { Gelesen, Fehlt, Unklar } lage = Lage::Unklar;
         QHash<QString, platform::FindData> namen;
-        QSet<QString> gefaltet; // case-folded names
+        QSet<QString> gefaltet; // case-folded names, made on the first miss
+        bool gefaltetGebildet = false;
         bool unvollständigeQuelle = false;
     };
 
