@@ -149,6 +149,9 @@ void quelleNachKopieLöschen(TEngineState& state, const QString& von, const QStr
 // for it. Empty outside Ausführungsteil.
 QString bekannterZielordner;
 bool zielordnerMerken = false;
+// The copy at hand goes to that folder without having looked for it: should
+// the folder be gone after all, the copy makes it again and tries once more.
+bool zielordnerUngeprüft = false;
 
 // How many orders still to come change each path: a path no later order
 // touches needs no fresh state after its order.
@@ -325,7 +328,8 @@ void Kopierauftrag(TEngineState& state, const QString& von, const QString& nach,
         return;
     }
     const QString ordner = ordnerVon(nach);
-    if (!ordner.isEmpty() && ordner != bekannterZielordner &&
+    zielordnerUngeprüft = !ordner.isEmpty() && ordner == bekannterZielordner;
+    if (!ordner.isEmpty() && !zielordnerUngeprüft &&
         DFZustand(state, ordner) != platform::PathState::Exists &&
         !platform::createDirectories(ordner)) {
         state.Log.ToLog(QStringLiteral("Kann Ordner ") + ordner + QStringLiteral(" nicht anlegen"));
@@ -341,6 +345,7 @@ void Kopierauftrag(TEngineState& state, const QString& von, const QString& nach,
     if (zielordnerMerken)
         bekannterZielordner = ordner;
     const bool ok = KopierErfolg(state, von, nach, dauerhaft);
+    zielordnerUngeprüft = false;
     if (!ok)
         bekannterZielordner.clear();
     fehler = !ok;
@@ -464,6 +469,13 @@ bool KopierErfolg(TEngineState& state, const QString& von, const QString& nach, 
         // after it), saving four calls a file.
         ok = platform::copyFile(von, nach, nichtÜberschreiben, dauerhaft,
                                 state.FixCreationDateOption);
+        if (!ok && zielordnerUngeprüft &&
+            platform::lastError().code == platform::ERROR_PATH_NOT_FOUND) {
+            zielordnerUngeprüft = false;
+            if (platform::createDirectories(ordnerVon(nach)))
+                ok = platform::copyFile(von, nach, nichtÜberschreiben, dauerhaft,
+                                        state.FixCreationDateOption);
+        }
         if (!ok) {
             const int c = platform::lastError().code;
             state.Log.ToLog(QStringLiteral("*** Fehlercode KopierErfolg: ") +

@@ -373,8 +373,8 @@ bool copyFile(const QString& source, const QString& destination, bool failIfExis
     const QByteArray folder = parentOf(to);
     const QByteArray name = nameOf(to);
     Fd dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0)
-        return failOnPath(errno, folder, destination);
+    if (dir.get() < 0) // a missing folder is ERROR_PATH_NOT_FOUND, as CopyFile says
+        return failOnPath(errno, to, destination);
 
     QByteArray temp;
     Fd out;

@@ -3,6 +3,7 @@
 #include "fileops/ausfuehrung.h"
 #include "fileops/versionen.h"
 #include "platform/fileattributes.h"
+#include "platform/fileoperations.h"
 #include "platform/namedstreams.h"
 #include "platform/pathmapping.h"
 #include "support/logpruefung.h"
@@ -17,6 +18,7 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 // Windows path -> content; a null QByteArray means "must not exist".
@@ -142,6 +144,9 @@ private Q_SLOTS:
     void dateigroessengrenze_data();
     void dateigroessengrenze();
     void ausweichordnerErschoepft();
+    void erstellungszeitWandertMit_data();
+    void erstellungszeitWandertMit();
+    void zielordnerVerschwindetZwischendurch();
     void namenskorrektur_data();
     void namenskorrektur();
     void papierkorb();
@@ -291,6 +296,45 @@ void TstAusfuehrung::abschlussNachFehler() {
     QVERIFY(geloggt(
         s(), QStringLiteral("Verlassen des Ausführungsteils. 1 von 3 Aufträgen ausgeführt")));
     prüfen({{"Z:\\a.txt", "A"}, {"Z:\\r.txt", "R"}, {"Z:\\b.txt", "B"}});
+}
+
+// With FixCreationDateOption the copy gets the source's creation time (the
+// copy carries it); without, the copy keeps its own.
+void TstAusfuehrung::erstellungszeitWandertMit_data() {
+    QTest::addColumn<bool>("option");
+    QTest::newRow("Option an") << true;
+    QTest::newRow("Option aus") << false;
+}
+
+void TstAusfuehrung::erstellungszeitWandertMit() {
+    QFETCH(bool, option);
+    anlegen({{"Q:\\c.txt", "C"}});
+    s().FixCreationDateOption = option;
+    QVERIFY(!ausführen({QStringLiteral("2 Q:\\c.txt > Z:\\c.txt")}));
+    platform::FileTimes quelle, kopie;
+    QVERIFY(platform::getFileTimes(QStringLiteral("Q:\\c.txt"), &quelle));
+    QVERIFY(platform::getFileTimes(QStringLiteral("Z:\\c.txt"), &kopie));
+    const QString gespeichert = drives_->hostRoot('Z') + QStringLiteral("/c.txt");
+    QCOMPARE(::getxattr(QFile::encodeName(gespeichert).constData(), "user.SiHofCTime", nullptr, 0) >
+                 0,
+             option);
+    if (option)
+        QCOMPARE(kopie.creation, quelle.creation);
+}
+
+// The orders of one folder look for it once; a folder removed after the
+// first copy is made again for the next one.
+void TstAusfuehrung::zielordnerVerschwindetZwischendurch() {
+    anlegen({{"Q:\\a.txt", "A"}, {"Q:\\b.txt", "B"}});
+    int kopiert = 0;
+    s().KatalogDateiKopiert = [&](const QString&) {
+        if (++kopiert == 1)
+            QVERIFY(platform::deleteTree(QStringLiteral("Z:\\neu"), false));
+    };
+    QVERIFY(!ausführen({QStringLiteral("2 Q:\\a.txt > Z:\\neu\\a.txt"),
+                        QStringLiteral("2 Q:\\b.txt > Z:\\neu\\b.txt")}));
+    prüfen({{"Z:\\neu\\a.txt", QByteArray()}, {"Z:\\neu\\b.txt", "B"}});
+    zähler(2, 0);
 }
 
 // Stop pressed while the first copy runs: the loop ends before the next order.
