@@ -21,6 +21,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 using TZaehler = TEngineState::TZaehler;
@@ -98,6 +100,13 @@ void standErfassen(TEngineState& state, const QString& pfad) {
 
 // True when the target is as planning saw it (a delete target may be gone
 // as well). Otherwise the order is skipped: logged, shown, counted as failed.
+void übersprungenMelden(TEngineState& state, const QString& pfad, int n, bool bekannt) {
+    state.Log.ToLog(QStringLiteral("Auftrag %1 übersprungen: ").arg(n) + Anführung(pfad) +
+                    (bekannt ? QStringLiteral(" wurde seit der Planung verändert")
+                             : QStringLiteral(" ist nicht erreichbar")));
+    state.Ergebnisliste << QStringLiteral("== Übersprungen, seit der Planung verändert: ") + pfad;
+}
+
 bool zielWieGeplant(TEngineState& state, const QString& pfad, bool löschen, int n, bool& fehler) {
     if (pfad.isEmpty() || platform::isBlindDestination(pfad))
         return true;
@@ -108,13 +117,21 @@ bool zielWieGeplant(TEngineState& state, const QString& pfad, bool löschen, int
     const bool bekannt = zielstandLesen(state, pfad, &jetzt);
     if (bekannt && (gleicherStand(jetzt, *geplant) || (löschen && !jetzt.vorhanden)))
         return true;
-    state.Log.ToLog(QStringLiteral("Auftrag %1 übersprungen: ").arg(n) + Anführung(pfad) +
-                    (bekannt ? QStringLiteral(" wurde seit der Planung verändert")
-                             : QStringLiteral(" ist nicht erreichbar")));
-    state.Ergebnisliste << QStringLiteral("== Übersprungen, seit der Planung verändert: ") + pfad;
+    übersprungenMelden(state, pfad, n, bekannt);
     state.IncTZaehler(TZaehler::Gescheitert);
     fehler = true;
     return false;
+}
+
+// A target that was missing when planned needs no look before its copy:
+// the copy never replaces (it fails on a file that appeared meanwhile, at
+// the very moment it would take the name), which is the same check made
+// atomic. Most orders of a first backup are of this kind.
+bool zielFehlteBeiPlanung(const TEngineState& state, const QString& pfad) {
+    if (pfad.isEmpty() || platform::isBlindDestination(pfad))
+        return false;
+    const auto geplant = state.AuftragsZielstaende.constFind(pfad);
+    return geplant != state.AuftragsZielstaende.cend() && !geplant->vorhanden;
 }
 
 // The source of a move goes only when its copy is there and matches it; a
@@ -152,6 +169,10 @@ bool zielordnerMerken = false;
 // The copy at hand goes to that folder without having looked for it: should
 // the folder be gone after all, the copy makes it again and tries once more.
 bool zielordnerUngeprüft = false;
+// The number of the order whose copy must find its target missing (0: none),
+// and whether it found a file there after all.
+int zielMussFehlen = 0;
+bool zielWarDa = false;
 
 // How many orders still to come change each path: a path no later order
 // touches needs no fresh state after its order.
@@ -185,8 +206,14 @@ void auftragAusführen(TEngineState& state, const QString& zeile, int n, bool& f
             Loeschauftrag(state, von, false, fehler);
         break;
     case 2:
-        if (wieGeplant(nach, false))
+        if (zielFehlteBeiPlanung(state, nach)) {
+            zielMussFehlen = n;
             Kopierauftrag(state, von, nach, false, fehler, n);
+            zielMussFehlen = 0;
+            übersprungen = std::exchange(zielWarDa, false);
+        } else if (wieGeplant(nach, false)) {
+            Kopierauftrag(state, von, nach, false, fehler, n);
+        }
         break;
     case 3:
         if (wieGeplant(nach, false))
@@ -467,14 +494,22 @@ bool KopierErfolg(TEngineState& state, const QString& von, const QString& nach, 
         platform::clearLastError();
         // The creation time travels with the copy (what FixDate would set
         // after it), saving four calls a file.
-        ok = platform::copyFile(von, nach, nichtÜberschreiben, dauerhaft,
-                                state.FixCreationDateOption);
+        const bool keinErsatz = nichtÜberschreiben || zielMussFehlen > 0;
+        ok = platform::copyFile(von, nach, keinErsatz, dauerhaft, state.FixCreationDateOption);
         if (!ok && zielordnerUngeprüft &&
             platform::lastError().code == platform::ERROR_PATH_NOT_FOUND) {
             zielordnerUngeprüft = false;
             if (platform::createDirectories(ordnerVon(nach)))
-                ok = platform::copyFile(von, nach, nichtÜberschreiben, dauerhaft,
+                ok = platform::copyFile(von, nach, keinErsatz, dauerhaft,
                                         state.FixCreationDateOption);
+        }
+        if (!ok && zielMussFehlen > 0 &&
+            platform::lastError().code == platform::ERROR_FILE_EXISTS) {
+            // Skipped as any order whose target changed since planning.
+            übersprungenMelden(state, nach, zielMussFehlen, true);
+            zielWarDa = true;
+            state.Log.LeavingN(5, trace);
+            return false;
         }
         if (!ok) {
             const int c = platform::lastError().code;

@@ -344,21 +344,24 @@ bool copyFile(const QString& source, const QString& destination, bool failIfExis
     if (!S_ISREG(src.st_mode))
         return failWith(ERROR_ACCESS_DENIED, S_ISDIR(src.st_mode) ? EISDIR : EINVAL);
 
-    struct stat old;
-    if (::lstat(to.constData(), &old) == 0) {
-        if (failIfExists)
-            return failWith(ERROR_FILE_EXISTS, EEXIST);
-        if (S_ISDIR(old.st_mode))
-            return failWith(ERROR_ACCESS_DENIED, EISDIR);
-        if (old.st_dev == src.st_dev && old.st_ino == src.st_ino)
-            return failWith(ERROR_SHARING_VIOLATION, 0); // onto itself, as Windows refuses
-        // As CopyFile: a read-only destination is not replaced. (A hidden one
-        // is, unlike CopyFile: every dot-file is hidden here and could never
-        // be backed up again.)
-        if (S_ISREG(old.st_mode) && !(old.st_mode & S_IWUSR))
-            return failWith(ERROR_ACCESS_DENIED, EACCES);
-    } else if (errno != ENOENT) {
-        return failOnPath(errno, to, destination);
+    // What would be replaced is looked at only when replacing is allowed: a
+    // copy that must not replace is refused by the rename at the end, which
+    // cannot miss a file that appears meanwhile.
+    if (!failIfExists) {
+        struct stat old;
+        if (::lstat(to.constData(), &old) == 0) {
+            if (S_ISDIR(old.st_mode))
+                return failWith(ERROR_ACCESS_DENIED, EISDIR);
+            if (old.st_dev == src.st_dev && old.st_ino == src.st_ino)
+                return failWith(ERROR_SHARING_VIOLATION, 0); // onto itself, as Windows refuses
+            // As CopyFile: a read-only destination is not replaced. (A hidden
+            // one is, unlike CopyFile: every dot-file is hidden here and could
+            // never be backed up again.)
+            if (S_ISREG(old.st_mode) && !(old.st_mode & S_IWUSR))
+                return failWith(ERROR_ACCESS_DENIED, EACCES);
+        } else if (errno != ENOENT) {
+            return failOnPath(errno, to, destination);
+        }
     }
 
     Fd in(openSource(from));
@@ -408,7 +411,8 @@ bool copyFile(const QString& source, const QString& destination, bool failIfExis
     if (error == 0) {
         // Owner first: chown clears set-id bits the mode then restores. Only
         // root may give a file away; FAT keeps no owner, which is no failure.
-        if (::geteuid() == 0) {
+        static const bool root = ::geteuid() == 0; // a process never becomes root
+        if (root) {
             [[maybe_unused]] const int owned = ::fchown(out.get(), opened.owner, opened.group);
         }
         // Attributes last, so a read-only source does not lock the copy
