@@ -318,6 +318,57 @@ bool trash(const QByteArray& host, const QString& windowsPath) {
 
 } // namespace
 
+namespace {
+
+// Unnamed files get their name through /proc/self/fd.
+bool procFdUsable() {
+    static const bool usable = ::access("/proc/self/fd", X_OK) == 0;
+    return usable;
+}
+
+// Creates ".<name>.SiHof-XXXXXX" exclusively; 0 or errno.
+int createTemporary(int dir, const QByteArray& name, QByteArray* temp, Fd* out) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *temp = temporaryNameFor(name);
+        out->reset(::openat(dir, temp->constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600));
+        if (out->get() >= 0)
+            return 0;
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
+}
+
+// Gives the unnamed file fd its name in dir; a file of that name that
+// appeared since is refused (EEXIST) or, when replacing is allowed, replaced
+// through a temporary name. 0 or errno.
+int nameUnnamed(int fd, int dir, const QByteArray& name, bool failIfExists) {
+    char self[32];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    if (::linkat(AT_FDCWD, self, dir, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    if (errno != EEXIST || failIfExists)
+        return errno;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray temp = temporaryNameFor(name);
+        if (::linkat(AT_FDCWD, self, dir, temp.constData(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return errno;
+        }
+        if (::renameat(dir, temp.constData(), dir, name.constData()) != 0) {
+            const int e = errno;
+            ::unlinkat(dir, temp.constData(), 0);
+            return e;
+        }
+        return 0;
+    }
+    return EEXIST;
+}
+
+} // namespace
+
 bool isTemporaryCopyName(const QString& name) {
     const qsizetype tail = qsizetype(sizeof kTempMarker) - 1 + kTempRandomLength;
     if (!name.startsWith(u'.') || name.size() < 2 + tail)
@@ -347,9 +398,11 @@ bool copyFile(const QString& source, const QString& destination, bool failIfExis
     // What would be replaced is looked at only when replacing is allowed: a
     // copy that must not replace is refused by the rename at the end, which
     // cannot miss a file that appears meanwhile.
+    bool targetThere = false;
     if (!failIfExists) {
         struct stat old;
         if (::lstat(to.constData(), &old) == 0) {
+            targetThere = true;
             if (S_ISDIR(old.st_mode))
                 return failWith(ERROR_ACCESS_DENIED, EISDIR);
             if (old.st_dev == src.st_dev && old.st_ino == src.st_ino)
@@ -379,17 +432,21 @@ bool copyFile(const QString& source, const QString& destination, bool failIfExis
     if (dir.get() < 0) // a missing folder is ERROR_PATH_NOT_FOUND, as CopyFile says
         return failOnPath(errno, to, destination);
 
+    // A new file is written unnamed and gets its name only when complete: a
+    // crash leaves nothing behind, and the name costs one call. Replacing
+    // needs a named temporary file to rename over the old one.
     QByteArray temp;
     Fd out;
-    for (int attempt = 0; attempt < 100 && out.get() < 0; ++attempt) {
-        temp = temporaryNameFor(name);
-        out.reset(::openat(dir.get(), temp.constData(),
-                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600));
-        if (out.get() < 0 && errno != EEXIST)
-            return fail(errno);
+    bool unnamed = false;
+    if (!targetThere && procFdUsable()) {
+        out.reset(::openat(dir.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+        unnamed = out.get() >= 0;
     }
-    if (out.get() < 0)
-        return fail(EEXIST);
+    if (!unnamed) {
+        const int e = createTemporary(dir.get(), name, &temp, &out);
+        if (e != 0)
+            return fail(e);
+    }
 
     int error = 0;
     {
@@ -427,6 +484,19 @@ bool copyFile(const QString& source, const QString& destination, bool failIfExis
     }
     if (error == 0 && durable && ::fsync(out.get()) != 0)
         error = errno;
+    if (unnamed) {
+        if (error == 0)
+            error = nameUnnamed(out.get(), dir.get(), name, failIfExists);
+        // Local file systems only (NFS has no unnamed files): close reports nothing late.
+        out.reset();
+        if (error == EEXIST)
+            return failWith(ERROR_FILE_EXISTS, EEXIST);
+        if (error != 0)
+            return fail(error);
+        if (durable && ::fsync(dir.get()) != 0)
+            return fail(errno);
+        return true;
+    }
     // close reports delayed write errors of some file systems (NFS).
     if (::close(out.release()) != 0 && error == 0)
         error = errno;

@@ -6,9 +6,10 @@ namespace platform {
 
 // Everything here takes Windows paths and sets lastError on failure.
 
-// CopyFile for regular files: the copy goes to a temporary name in the
-// destination folder, gets the source's times, mode and every user.* extended
-// attribute, and is renamed over the destination only when complete. A failed
+// CopyFile for regular files: the copy is written unnamed or under a
+// temporary name in the destination folder, gets the source's times, mode and
+// every user.* extended attribute, and takes the destination's name only when
+// complete. A failed
 // copy leaves neither a partial destination nor the temporary file, and an
 // existing destination stays as it was. As CopyFile, it fails with
 // ERROR_ACCESS_DENIED on a read-only destination and with ERROR_FILE_EXISTS on
@@ -50,8 +51,10 @@ bool deleteTree(const QString& path, bool toTrash);
 // Flushes the file system that holds the path (syncfs), at the end of a backup job.
 bool syncVolume(const QString& path);
 
-// copyFile writes into ".<name>.SiHof-XXXXXX" next to the destination. Only a
-// crash leaves one behind; this tells such leftovers from the user's files.
+// copyFile writes a new file unnamed where the file system allows it (it gets
+// its name when complete), and otherwise, and for a replacement, into
+// ".<name>.SiHof-XXXXXX" next to the destination. Only a crash leaves such a
+// file behind; this tells those leftovers from the user's files.
 bool isTemporaryCopyName(const QString& name);
 
 } // namespace platform

@@ -174,9 +174,11 @@ private Q_SLOTS:
         QCOMPARE(nachher.keys(), vorher.keys());
         for (const auto& [pfad, inhalt] : vorher.asKeyValueRange())
             QVERIFY2(nachher.value(pfad) == inhalt, qPrintable(pfad));
-        // A copy cut off by the kill stays under its temporary name only.
-        if (!reste.isEmpty())
-            qInfo("Nach dem Abbruch verbliebene Zwischendateien: %s", qPrintable(reste.join(u',')));
+        // New files are written unnamed: the kill leaves at most the
+        // temporary file of the one replacement, never one of a new file.
+        for (const QString& rest : std::as_const(reste))
+            QVERIFY2(QFileInfo(rest).fileName().startsWith(QStringLiteral(".Datei7.bin.SiHof-")),
+                     qPrintable(rest));
     }
 
     // A file-size limit, as a full disk or a quota, while the pass copies:
