@@ -6,7 +6,9 @@
 //
 // Source: 100 files a folder. Destination: two of three files copied after
 // the source was written (so the source is older), the third missing, and
-// one orphan a folder. Planned as Standardsicherung and as Spiegeln.
+// one orphan a folder. Planned as Standardsicherung, as Spiegeln, and as a
+// first backup into an empty destination. Each planning line ends with the
+// heap planning holds when done, in bytes a file.
 
 #include "fileops/planung.h"
 #include "core/enginestate.h"
@@ -21,6 +23,8 @@
 #include <QTextStream>
 
 #include <cstdio>
+
+#include <malloc.h>
 
 namespace {
 
@@ -70,23 +74,30 @@ void ausfuehren(TEngineState& s, int dateien) {
 }
 
 void messen(const QString& laufwerk, int dateien, const char* name, quint16 code, int art,
-            bool auchAusfuehren = false) {
+            bool auchAusfuehren = false, const char* ziel = "Z") {
     TEngineState s;
+    s.Log.ResetLogLevel(); // the level the program runs with after reading its settings
     s.SourceBase = laufwerk + "\\Q";
-    s.DestiBase = laufwerk + "\\Z";
+    s.DestiBase = laufwerk + "\\" + ziel;
     s.Maske = QStringLiteral("\\*.*");
     s.Optionencode = code;
     s.SicherungsartValue = art;
     QElapsedTimer uhr;
     uhr.start();
     QString botschaft;
-    TPlanung(s).Planen(botschaft);
+    // What planning holds when it is done (order list, recorded target
+    // states, the planner's own sets), as the job keeps it until execution.
+    const size_t heapVorher = mallinfo2().uordblks;
+    TPlanung planung(s);
+    planung.Planen(botschaft);
     const qint64 ms = qMax<qint64>(uhr.elapsed(), 1);
+    const double heapJeDatei = double(qint64(mallinfo2().uordblks) - qint64(heapVorher)) / dateien;
     const qint64 geprüft = s.TZaehlerValue(TEngineState::TZaehler::Geprueft);
-    std::printf("%-20s %8d Dateien  %8lld geprüft  %7lld Aufträge  %7lld ms  %9.0f Dateien/s\n",
+    std::printf("%-20s %8d Dateien  %8lld geprüft  %7lld Aufträge  %7lld ms  %9.0f Dateien/s  "
+                "%5.0f B/Datei\n",
                 name, dateien, static_cast<long long>(geprüft),
                 static_cast<long long>(s.Auftragsliste.size()), static_cast<long long>(ms),
-                1000.0 * double(geprüft) / double(ms));
+                1000.0 * double(geprüft) / double(ms), heapJeDatei);
     if (auchAusfuehren)
         ausfuehren(s, dateien);
 }
@@ -124,6 +135,7 @@ int main(int argc, char** argv) {
         const int n = i == 0 ? gesamt / 10 : gesamt;
         messen(laufwerk, n, "Standardsicherung", 0x083, 1);
         messen(laufwerk, n, "Spiegeln", 0x4A3, 3);
+        messen(laufwerk, n, "Erste Sicherung", 0x083, 1, false, "Neu");
         messen(laufwerk, n, "Standardsicherung", 0x083, 1, true);
     }
     return 0;

@@ -347,6 +347,7 @@ public:
     // writes it), so execution can tell a target that changed since then.
     struct TZielstand {
         bool vorhanden = false;
+        bool auftragsziel = false; // the to-path of an order (not only a file to delete)
         qint64 groesse = 0;
         QDateTime geaendert; // last write, UTC
     };

@@ -10,10 +10,19 @@ bool AuftragHatZiel(int code) {
     return code != 0 && code != 4 && code != 8;
 }
 
+// Made to its exact length: a job keeps one line a file until execution.
 QString AuftragZeile(int code, const QString& von, const QString& nach) {
-    QString zeile = QString::number(code) + u' ' + von;
-    if (AuftragHatZiel(code) && !nach.isEmpty())
-        zeile += kTrenner + nach;
+    const QString nummer = QString::number(code);
+    const bool mitZiel = AuftragHatZiel(code) && !nach.isEmpty();
+    QString zeile;
+    zeile.reserve(nummer.size() + 1 + von.size() + (mitZiel ? kTrenner.size() + nach.size() : 0));
+    zeile += nummer;
+    zeile += u' ';
+    zeile += von;
+    if (mitZiel) {
+        zeile += kTrenner;
+        zeile += nach;
+    }
     return zeile;
 }
 

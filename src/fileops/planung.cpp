@@ -576,8 +576,6 @@ void TPlanung::eintragen(int code, const QString& von, const QString& nach, cons
     const QString nachZiel = s_.DestiBase.isEmpty() ? QString() : nach;
     s_.Auftragsliste.append(AuftragZeile(code, von, nachZiel));
     const bool mitZiel = AuftragHatZiel(code) && !nachZiel.isEmpty();
-    if (mitZiel)
-        zielpfade_.insert(nachZiel);
     if (code != 0 && code != 8)
         s_.IncTZaehler(Zähler::Erteilt);
     // The state before the first order on a path: execution brings it up to
@@ -585,8 +583,20 @@ void TPlanung::eintragen(int code, const QString& von, const QString& nach, cons
     const QString betroffen = mitZiel ? nachZiel : code == 4 ? von : QString();
     if (ziel.bekannt && !betroffen.isEmpty() && !s_.AuftragsZielstaende.contains(betroffen))
         ZielstandMerken(s_, betroffen, ziel.vorhanden, ziel.grösse, ziel.zeit);
+    if (!mitZiel)
+        return;
+    // A to-path with its recorded state is marked there; only the others
+    // need a set of their own (a hash entry less for nearly every file).
+    const auto stand = s_.AuftragsZielstaende.find(nachZiel);
+    if (stand != s_.AuftragsZielstaende.end())
+        stand->auftragsziel = true;
+    else
+        zielpfade_.insert(nachZiel);
 }
 
 bool TPlanung::ZielBereitsBeauftragt(const QString& pfad) const {
-    return zielpfade_.contains(pfad);
+    if (zielpfade_.contains(pfad))
+        return true;
+    const auto stand = s_.AuftragsZielstaende.constFind(pfad);
+    return stand != s_.AuftragsZielstaende.cend() && stand->auftragsziel;
 }
