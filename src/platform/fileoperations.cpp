@@ -340,16 +340,18 @@ int createTemporary(int dir, const QByteArray& name, QByteArray* temp, Fd* out) 
     return EEXIST;
 }
 
-// Gives the unnamed file fd its name in dir; a file of that name that
-// appeared since is refused (EEXIST) or, when replacing is allowed, replaced
-// through a temporary name. 0 or errno.
-int nameUnnamed(int fd, int dir, const QByteArray& name, bool failIfExists) {
+// Gives the unnamed file fd its name in dir. A file of that name (known
+// before: replacing; or appeared since) is refused (EEXIST) or, when
+// replacing is allowed, replaced through a temporary name. 0 or errno.
+int nameUnnamed(int fd, int dir, const QByteArray& name, bool failIfExists, bool replacing) {
     char self[32];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-    if (::linkat(AT_FDCWD, self, dir, name.constData(), AT_SYMLINK_FOLLOW) == 0)
-        return 0;
-    if (errno != EEXIST || failIfExists)
-        return errno;
+    if (!replacing) {
+        if (::linkat(AT_FDCWD, self, dir, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return 0;
+        if (errno != EEXIST || failIfExists)
+            return errno;
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray temp = temporaryNameFor(name);
         if (::linkat(AT_FDCWD, self, dir, temp.constData(), AT_SYMLINK_FOLLOW) != 0) {
@@ -432,13 +434,14 @@ bool copyFile(const QString& source, const QString& destination, bool failIfExis
     if (dir.get() < 0) // a missing folder is ERROR_PATH_NOT_FOUND, as CopyFile says
         return failOnPath(errno, to, destination);
 
-    // A new file is written unnamed and gets its name only when complete: a
-    // crash leaves nothing behind, and the name costs one call. Replacing
-    // needs a named temporary file to rename over the old one.
+    // The copy is written unnamed and gets its name only when complete: a
+    // crash while it is written leaves nothing behind. A new file's name
+    // costs one call; a replacement is linked under a temporary name just
+    // before it is renamed over the old file.
     QByteArray temp;
     Fd out;
     bool unnamed = false;
-    if (!targetThere && procFdUsable()) {
+    if (procFdUsable()) {
         out.reset(::openat(dir.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
         unnamed = out.get() >= 0;
     }
@@ -486,7 +489,7 @@ bool copyFile(const QString& source, const QString& destination, bool failIfExis
         error = errno;
     if (unnamed) {
         if (error == 0)
-            error = nameUnnamed(out.get(), dir.get(), name, failIfExists);
+            error = nameUnnamed(out.get(), dir.get(), name, failIfExists, targetThere);
         // Local file systems only (NFS has no unnamed files): close reports nothing late.
         out.reset();
         if (error == EEXIST)

@@ -51,10 +51,11 @@ bool deleteTree(const QString& path, bool toTrash);
 // Flushes the file system that holds the path (syncfs), at the end of a backup job.
 bool syncVolume(const QString& path);
 
-// copyFile writes a new file unnamed where the file system allows it (it gets
-// its name when complete), and otherwise, and for a replacement, into
-// ".<name>.SiHof-XXXXXX" next to the destination. Only a crash leaves such a
-// file behind; this tells those leftovers from the user's files.
+// copyFile writes unnamed where the file system allows it (the copy gets its
+// name when complete) and otherwise into ".<name>.SiHof-XXXXXX" next to the
+// destination; a replacement passes through that name for a moment before
+// it is renamed over the old file. Only a crash leaves such a file behind;
+// this tells those leftovers from the user's files.
 bool isTemporaryCopyName(const QString& name);
 
 } // namespace platform

@@ -174,8 +174,9 @@ private Q_SLOTS:
         QCOMPARE(nachher.keys(), vorher.keys());
         for (const auto& [pfad, inhalt] : vorher.asKeyValueRange())
             QVERIFY2(nachher.value(pfad) == inhalt, qPrintable(pfad));
-        // New files are written unnamed: the kill leaves at most the
-        // temporary file of the one replacement, never one of a new file.
+        // Copies are written unnamed: a kill while one is written leaves
+        // nothing; only the moment between naming the replacement and
+        // renaming it could leave its temporary file.
         for (const QString& rest : std::as_const(reste))
             QVERIFY2(QFileInfo(rest).fileName().startsWith(QStringLiteral(".Datei7.bin.SiHof-")),
                      qPrintable(rest));
