@@ -98,8 +98,7 @@ void standErfassen(TEngineState& state, const QString& pfad) {
     state.AuftragsZielstaende.insert(pfad, stand);
 }
 
-// True when the target is as planning saw it (a delete target may be gone
-// as well). Otherwise the order is skipped: logged, shown, counted as failed.
+// Logs and shows an order skipped because its target is not as planned.
 void übersprungenMelden(TEngineState& state, const QString& pfad, int n, bool bekannt) {
     state.Log.ToLog(QStringLiteral("Auftrag %1 übersprungen: ").arg(n) + Anführung(pfad) +
                     (bekannt ? QStringLiteral(" wurde seit der Planung verändert")
@@ -107,6 +106,8 @@ void übersprungenMelden(TEngineState& state, const QString& pfad, int n, bool b
     state.Ergebnisliste << QStringLiteral("== Übersprungen, seit der Planung verändert: ") + pfad;
 }
 
+// True when the target is as planning saw it (a delete target may be gone
+// as well). Otherwise the order is skipped: logged, shown, counted as failed.
 bool zielWieGeplant(TEngineState& state, const QString& pfad, bool löschen, int n, bool& fehler) {
     if (pfad.isEmpty() || platform::isBlindDestination(pfad))
         return true;

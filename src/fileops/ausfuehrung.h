@@ -37,7 +37,8 @@ void ErsetzauftragSammelndEx(TEngineState& state, const QString& von, const QStr
 
 // The copy primitive: an atomic copy (the destination is whole or as it was),
 // refused while the stop flag is set and for paths over 260 characters.
-// nichtÜberschreiben: fails on an existing destination.
+// nichtÜberschreiben: fails on an existing destination. Under
+// FixCreationDateOption the copy carries the source's creation time.
 bool KopierErfolg(TEngineState& state, const QString& von, const QString& nach,
                   bool dauerhaft = false, bool nichtÜberschreiben = false);
 

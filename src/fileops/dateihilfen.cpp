@@ -129,14 +129,7 @@ void FixDate(TEngineState& state, const QString& quelle, const QString& ziel) {
         RestoreCreationDate(state, quelle, ziel);
 }
 
-// Runs after every copy: the files are looked at only when the transfer
-// fails, to tell which of them is missing.
 void RestoreCreationDate(TEngineState& state, const QString& quelle, const QString& ziel) {
-    platform::FileTimes t;
-    const bool gelesen = platform::getFileTimes(quelle, &t);
-    if (gelesen && platform::setFileTimes(ziel, t.creation, QDateTime(), QDateTime()))
-        return;
-    const QString fehler = platform::lastError().message;
     if (!DFExists(state, quelle)) {
         state.Log.ToLog(QStringLiteral("RestoreCreationDate: Source File ") + Anführung(quelle) +
                         QStringLiteral(" not found"));
@@ -147,8 +140,11 @@ void RestoreCreationDate(TEngineState& state, const QString& quelle, const QStri
                         QStringLiteral(" not found"));
         return;
     }
-    state.Log.ToLog(QStringLiteral("In Form07.RestoreCreationDate: ") + Anführung(fehler) +
-                    QStringLiteral("; ") + quelle);
+    platform::FileTimes t;
+    if (!platform::getFileTimes(quelle, &t) ||
+        !platform::setFileTimes(ziel, t.creation, QDateTime(), QDateTime()))
+        state.Log.ToLog(QStringLiteral("In Form07.RestoreCreationDate: ") +
+                        Anführung(platform::lastError().message) + QStringLiteral("; ") + quelle);
 }
 
 // --- existence and deletion ---

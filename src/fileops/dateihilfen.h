@@ -26,6 +26,7 @@ QString DateiDatumStringEx(TEngineState& state, const QString& pfad);
 qint64 FilesizeEx(TEngineState& state, const QString& pfad);
 // With FixCreationDateOption on and a destination that is written at all
 // (no blind destination): the destination gets the source's creation time.
+// The copies of KopierErfolg carry it themselves and need no call of it.
 void FixDate(TEngineState& state, const QString& quelle, const QString& ziel);
 void RestoreCreationDate(TEngineState& state, const QString& quelle, const QString& ziel);
 

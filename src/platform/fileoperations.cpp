@@ -37,6 +37,12 @@ constexpr int kErrorNotSameDevice = 17;
 constexpr char kTempMarker[] = ".SiHof-";
 constexpr int kTempRandomLength = 6;
 
+// SIGXFSZ can only come while a file-size limit is set.
+bool fileSizeLimited() {
+    rlimit limit{};
+    return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+}
+
 // A write beyond RLIMIT_FSIZE raises SIGXFSZ, whose default action ends the
 // process. A backup that meets a file-size limit must report that one file
 // and go on, so the signal is blocked in the copying thread for the duration
@@ -44,12 +50,6 @@ constexpr int kTempRandomLength = 6;
 // off before the old mask returns. Blocking per thread instead of ignoring
 // the signal for the whole process keeps the disposition of the process as
 // it was and never hands an ignored SIGXFSZ down to programs we start.
-// SIGXFSZ can only come while a file-size limit is set.
-bool fileSizeLimited() {
-    rlimit limit{};
-    return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
-}
-
 class FileSizeSignalGuard {
 public:
     FileSizeSignalGuard() {
@@ -471,7 +471,9 @@ bool copyFile(const QString& source, const QString& destination, bool failIfExis
     if (error == 0) {
         // Owner first: chown clears set-id bits the mode then restores. Only
         // root may give a file away; FAT keeps no owner, which is no failure.
-        static const bool root = ::geteuid() == 0; // a process never becomes root
+        // Asked once: a process never becomes root, and one that gave root up
+        // later only sees fchown fail, which is ignored anyway.
+        static const bool root = ::geteuid() == 0;
         if (root) {
             [[maybe_unused]] const int owned = ::fchown(out.get(), opened.owner, opened.group);
         }
