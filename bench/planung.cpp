@@ -10,9 +10,9 @@
 // first backup into an empty destination. Each planning line ends with the
 // heap planning holds when done, in bytes a file.
 
-#include "fileops/planung.h"
+#include "backup/planung.h"
 #include "core/enginestate.h"
-#include "fileops/ausfuehrung.h"
+#include "backup/ausfuehrung.h"
 #include "platform/drivetable.h"
 
 #include <QCoreApplication>
@@ -63,7 +63,7 @@ void ausfuehren(TEngineState& s, int dateien) {
     QElapsedTimer uhr;
     uhr.start();
     bool fehler = false;
-    Ausführungsteil(s, liste, fehler);
+    Ausfuehrungsteil(s, liste, fehler);
     const qint64 ms = qMax<qint64>(uhr.elapsed(), 1);
     const qint64 erledigt = s.TZaehlerValue(TEngineState::TZaehler::Erledigt);
     std::printf("%-20s %8d Dateien  %8lld erledigt  %6lld gescheitert  %7lld ms  %9.0f "
@@ -92,12 +92,12 @@ void messen(const QString& laufwerk, int dateien, const char* name, quint16 code
     planung.Planen(botschaft);
     const qint64 ms = qMax<qint64>(uhr.elapsed(), 1);
     const double heapJeDatei = double(qint64(mallinfo2().uordblks) - qint64(heapVorher)) / dateien;
-    const qint64 geprüft = s.TZaehlerValue(TEngineState::TZaehler::Geprueft);
+    const qint64 geprueft = s.TZaehlerValue(TEngineState::TZaehler::Geprueft);
     std::printf("%-20s %8d Dateien  %8lld geprüft  %7lld Aufträge  %7lld ms  %9.0f Dateien/s  "
                 "%5.0f B/Datei\n",
-                name, dateien, static_cast<long long>(geprüft),
+                name, dateien, static_cast<long long>(geprueft),
                 static_cast<long long>(s.Auftragsliste.size()), static_cast<long long>(ms),
-                1000.0 * double(geprüft) / double(ms), heapJeDatei);
+                1000.0 * double(geprueft) / double(ms), heapJeDatei);
     if (auchAusfuehren)
         ausfuehren(s, dateien);
 }

@@ -37,17 +37,9 @@ done
 kleine=$((ordner * jeordner))
 
 # --- tools ---------------------------------------------------------------
-missing=()
-command -v rsync >/dev/null || missing+=(rsync)
-command -v hyperfine >/dev/null || missing+=(hyperfine)
-[ -x /usr/bin/time ] || missing+=(time)
-if ((${#missing[@]})); then
-  echo "Installiere: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# The build's packages and the peers and timers the comparison needs.
+source "$top/scripts/pakete.sh"
+pakete_installieren rsync hyperfine time
 
 # --- program -------------------------------------------------------------
 if [ -n "${SICHERHOF_BIN:-}" ]; then

@@ -8,26 +8,16 @@ mode=${1:-run}
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$top/build"
 
-packages=(g++ cmake ninja-build pkg-config ccache qt6-base-dev qt6-multimedia-dev
-          libsqlite3-dev libzip-dev libssl-dev libgl-dev xdg-utils)
-
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installiere: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+source "$top/scripts/pakete.sh"
+pakete_installieren
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 case "$mode" in
   test)
+    # The layers include only downwards and no file includes itself round.
+    python3 "$top/scripts/schichten_pruefen.py"
     cd "$build"
     ctest --output-on-failure -j "$(nproc)" -LE fuzz
     ;;

@@ -1,6 +1,6 @@
-#include "dsdname.h"
+#include "core/dsdname.h"
 
-#include "enginestate.h"
+#include "core/enginestate.h"
 
 void DsdnameErgaenzen(TEngineState& state, QString& s) {
     s = s.trimmed();

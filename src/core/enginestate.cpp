@@ -1,4 +1,4 @@
-#include "enginestate.h"
+#include "core/enginestate.h"
 
 #include "platform/dialogport.h"
 #include "platform/germanformat.h"

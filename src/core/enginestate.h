@@ -1,6 +1,7 @@
 #pragma once
 
-#include "log.h"
+#include "core/log.h"
+#include "core/sitzung.h"
 #include "platform/textfiles.h"
 
 #include <QDateTime>
@@ -28,7 +29,7 @@ enum class TLampenfarbe : quint8 { Gruen, Gelb, Rot };
 // The one run-state record of the main program. The windows show what is
 // here and listen to the change signals; tests create it without any window.
 // Fields keep the names the rest of the program knows them by.
-class TEngineState : public QObject {
+class TEngineState : public QObject, public TSitzung {
     Q_OBJECT
 public:
     explicit TEngineState(QObject* parent = nullptr);
@@ -40,9 +41,6 @@ public:
     QString ParameterSave;
     bool UsingCmdlineDsd = false;
     bool BackgroundMode = false;
-    bool AutoBatchmode = false;
-    bool Batchmode = false;
-    bool DelayedBatchMode = false;
     bool Initializing = true;
     bool Terminating = false;
     bool BeendenFreigegeben = false;
@@ -61,7 +59,6 @@ public:
     bool KeinInidateiSchreiben = false;
     unsigned Wartezeit = 2000;
     QString Maschinenname;
-    QDateTime SessionStart;
     QString Stammname;
     QString StammnameEx;
     int Durchgangszaehler = 0;
@@ -80,8 +77,6 @@ public:
     std::function<void()> Durchgang;
     std::function<void()> DauerbetriebEinschalten;
     std::function<void()> Verzoegern;
-
-    bool batchModeSet() const { return Batchmode || AutoBatchmode || DelayedBatchMode; }
 
     // --- folders and areas ---
     // Windows form; folders end with "\" unless noted. The bare names
@@ -135,9 +130,6 @@ public:
     QString SpeicherdialogName; // the name last chosen in the save dialog
     // What only the job engine knows; the program connects it at start.
     std::function<bool(bool melden)> JobslistePruefen;
-    std::function<bool(int zeile)> JobZeileGueltig;
-    // Shows the backup mode that matches the current option code.
-    std::function<void()> SicherungsartAktualisieren;
     // The session dialog; returns the name of its result ("mrOk", "mrCancel").
     std::function<QString()> SessiondialogZeigen;
 
@@ -188,21 +180,21 @@ public:
     bool ZwischenstoppOption = false;
     bool AutoSaveOption = true;
     bool FarbwechselOption = true;
-    bool PräzisOption = false;
+    bool PraezisOption = false;
     bool SchreibschutzBeachtenOption = true;
     bool PapierkorbOption = true;
     // The boxes of the twelve option-code bits and of the error policy.
-    bool ZielErgänzOption = true;
+    bool ZielErgaenzOption = true;
     bool ZielErsetzOption = true;
-    bool QuellErgänzOption = false;
+    bool QuellErgaenzOption = false;
     bool QuellErsetzOption = false;
-    bool QuellLöschOption = false;
+    bool QuellLoeschOption = false;
     bool WaisenOption = false;
     bool FestzielOption = false;
     bool UnterordnerOption = true;
     bool SammelnOption = false;
     bool UnlockOption = false;
-    bool LeereLöschenOption = false;
+    bool LeereLoeschenOption = false;
     bool SammelOrdnerOption = false;
     bool AbbrechenOption = false;
     bool AnfragenOption = true;
@@ -211,7 +203,7 @@ public:
     int IconByte = 0;
     bool SchnellOption = false;
     bool GemeinschaftsOption = false;
-    bool UnterstützungsOption = false;
+    bool UnterstuetzungsOption = false;
     bool FixCreationDateOption = true;
     bool Betamodus = false;
     bool ServiceFlag = false;
@@ -231,7 +223,7 @@ public:
     int AnzeigeMinimum = 2;
     QString AutoSaveApps; // the writer stores the standard classes while empty
     int AutoSaveSleepTime = 5000;
-    QString NachnamenErgänzung;
+    QString NachnamenErgaenzung;
     QString Nachnamen; // the fixed extensions followed by NachnamenErgänzung
     QString FoldersList;
     QStringList SubScripts; // "SubScript00" ... "SubScript12", the retrieval coding list
@@ -239,8 +231,8 @@ public:
     // job assistant, examples, status report). They are read and written here
     // so a run never loses what the user's file holds; the windows take them
     // from here and put them back.
-    bool AusführlichSOption = false;
-    bool AusführlichJOption = false;
+    bool AusfuehrlichSOption = false;
+    bool AusfuehrlichJOption = false;
     bool AuftragslisteSpeichern = false;
     bool TexteSammelnOption = false;
     bool AutoClose = false;
@@ -248,18 +240,18 @@ public:
     bool NamenExOption = false;
     bool OrdnerIncOption = false;
     bool OrdnerExOption = false;
-    bool DatenträgerIncOption = false;
-    bool DatenträgerExOption = false;
+    bool DatentraegerIncOption = false;
+    bool DatentraegerExOption = false;
     bool RechnerIncOption = false;
     bool RechnerExOption = false;
-    bool SchlagwörterIncOption = true;
-    bool SchlagwörterExOption = true;
+    bool SchlagwoerterIncOption = true;
+    bool SchlagwoerterExOption = true;
     bool UseHash = false;
     bool UseHashFile = true;
     int ObserverMinutes = 15;
-    int AnzahlDatensätze = 0;
+    int AnzahlDatensaetze = 0;
     QString Katalogdatei;
-    QString SchlagwörterSuchordner;
+    QString SchlagwoerterSuchordner;
     QString Aufnahmeordner;
     QString MultiZielOrdner;
     QString AutoMixQuelle;
@@ -312,7 +304,7 @@ public:
     bool RoProblemGemeldet = false;
     // The catalog learns here that a file is gone (path, time). Empty until
     // the catalog connects it.
-    std::function<void(const QString& pfad, const QDateTime& zeitpunkt)> KatalogDateiGelöscht;
+    std::function<void(const QString& pfad, const QDateTime& zeitpunkt)> KatalogDateiGeloescht;
     // The backup job in progress, split and expanded (fileops/zielbenennung.h).
     QString SourceBase;
     QString SourceName;
@@ -399,6 +391,11 @@ public:
     TLampenfarbe Lampenfarbe() const { return lampenfarbe_; }
     void setSteuerelementeAktiv(bool aktiv);
 
+    // Ending the program belongs to program life above the pass and the
+    // control file; they ask for it here and it answers before this returns
+    // (program/programmleben.h, ProgrammlebenAnbinden).
+    void ProgrammBeendenAnfordern(int selektor) { Q_EMIT beendenAngefordert(selektor); }
+
     // tell: a fatal or serious error of the program or its input.
     void tell(const QString& s, const QString& ss = {});
 
@@ -410,6 +407,7 @@ Q_SIGNALS:
     void dsdNameChanged(const QString& name);
     void dsdZuletztChanged();
     void steuerelementeAktivChanged(bool aktiv);
+    void beendenAngefordert(int selektor);
     // The program ends with this exit status (0 after an orderly end).
     void programmEnde(int exitStatus);
     // Comes with every change; the text is made only when asked for.

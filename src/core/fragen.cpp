@@ -1,6 +1,6 @@
-#include "fragen.h"
+#include "core/fragen.h"
 
-#include "enginestate.h"
+#include "core/enginestate.h"
 
 using Answer = platform::DialogPort::Answer;
 

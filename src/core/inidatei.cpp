@@ -1,14 +1,14 @@
-#include "inidatei.h"
+#include "core/inidatei.h"
 
-#include "dsdname.h"
-#include "enginestate.h"
-#include "ordner.h"
+#include "core/dsdname.h"
+#include "core/enginestate.h"
+#include "core/ordner.h"
 #include "platform/fileattributes.h"
 #include "platform/fileoperations.h"
 #include "platform/germanformat.h"
 #include "platform/specialfolders.h"
 #include "platform/textfiles.h"
-#include "programmversion.h"
+#include "core/programmversion.h"
 
 #include <algorithm>
 #include <climits>
@@ -80,14 +80,14 @@ struct TSchaltwert {
     }
 
 const TSchaltwert kSchaltwerte[] = {
-    SCHALTWERT("AusführlichSOption", s.AusführlichSOption, false),
-    SCHALTWERT("AusführlichJOption", s.AusführlichJOption, false),
+    SCHALTWERT("AusführlichSOption", s.AusfuehrlichSOption, false),
+    SCHALTWERT("AusführlichJOption", s.AusfuehrlichJOption, false),
     SCHALTWERT("AuftragslisteSpeichern", s.AuftragslisteSpeichern, false),
     SCHALTWERT("TexteSammelnOption", s.TexteSammelnOption, false),
     SCHALTWERT("AutoClose", s.AutoClose, false),
     SCHALTWERT("SchnellOption", s.SchnellOption, false),
     SCHALTWERT("GemeinschaftsOption", s.GemeinschaftsOption, false),
-    SCHALTWERT("UnterstützungsOption", s.UnterstützungsOption, false),
+    SCHALTWERT("UnterstützungsOption", s.UnterstuetzungsOption, false),
     SCHALTWERT("FixCreationDateOption", s.FixCreationDateOption, true),
     SCHALTWERT("ServiceFlag", s.ServiceFlag, false),
     SCHALTWERT("LogLayoutEvents", s.Log.LogLayoutEvents, false),
@@ -99,12 +99,12 @@ const TSchaltwert kSchaltwerte[] = {
     SCHALTWERT("NamenExOption", s.NamenExOption, false),
     SCHALTWERT("OrdnerIncOption", s.OrdnerIncOption, false),
     SCHALTWERT("OrdnerExOption", s.OrdnerExOption, false),
-    SCHALTWERT("DatenträgerIncOption", s.DatenträgerIncOption, false),
-    SCHALTWERT("DatenträgerExOption", s.DatenträgerExOption, false),
+    SCHALTWERT("DatenträgerIncOption", s.DatentraegerIncOption, false),
+    SCHALTWERT("DatenträgerExOption", s.DatentraegerExOption, false),
     SCHALTWERT("RechnerIncOption", s.RechnerIncOption, false),
     SCHALTWERT("RechnerExOption", s.RechnerExOption, false),
-    SCHALTWERT("SchlagwörterIncOption", s.SchlagwörterIncOption, true),
-    SCHALTWERT("SchlagwörterExOption", s.SchlagwörterExOption, true),
+    SCHALTWERT("SchlagwörterIncOption", s.SchlagwoerterIncOption, true),
+    SCHALTWERT("SchlagwörterExOption", s.SchlagwoerterExOption, true),
     SCHALTWERT("AuffrischOption", s.AuffrischOption, true),
     SCHALTWERT("EinzelOrdnerOption", s.EinzelOrdnerOption, false),
     SCHALTWERT("HiddenOption", s.HiddenOption, false),
@@ -136,7 +136,7 @@ struct TZahlwert {
 
 const TZahlwert kZahlwerte[] = {
     ZAHLWERT("ObserverMinutes", s.ObserverMinutes, 15, false),
-    ZAHLWERT("AnzahlDatensätze", s.AnzahlDatensätze, 0, false),
+    ZAHLWERT("AnzahlDatensätze", s.AnzahlDatensaetze, 0, false),
     ZAHLWERT("Transaktionstrigger", s.Transaktionstrigger, 100000, false),
     ZAHLWERT("Trennzeichen", s.Trennzeichen, 9, false),
     ZAHLWERT("LogMindestWert", s.Log.LogMindestWert, 50, false),
@@ -176,7 +176,7 @@ const TTextwert kTextwerte[] = {
     TEXTWERT("GlobalsuchString", s.GlobalsuchString),
     TEXTWERT("SqlFile", s.SqlFile),
     TEXTWERT("LetzterStatusbericht", s.LetzterStatusbericht),
-    TEXTWERT("NachnamenErgänzung", s.NachnamenErgänzung),
+    TEXTWERT("NachnamenErgänzung", s.NachnamenErgaenzung),
     TEXTWERT("SichernOrdner", s.SichernOrdner),
     TEXTWERT("VereinenOrdner", s.VereinenOrdner),
 };
@@ -227,22 +227,22 @@ const QList<TSchalter>& CockpitSchalter() {
         {QStringLiteral("ZwischenstoppCheckbox"), &TEngineState::ZwischenstoppOption, false},
         {QStringLiteral("AutoSaveCheckbox"), &TEngineState::AutoSaveOption, true},
         {QStringLiteral("FarbwechselCheckbox"), &TEngineState::FarbwechselOption, true},
-        {QStringLiteral("PräzisCheckbox"), &TEngineState::PräzisOption, false},
+        {QStringLiteral("PräzisCheckbox"), &TEngineState::PraezisOption, false},
         {QStringLiteral("SchreibschutzBeachtenCheckbox"),
          &TEngineState::SchreibschutzBeachtenOption, true},
         {QStringLiteral("PapierkorbCheckbox"), &TEngineState::PapierkorbOption, true},
         // The twelve option-code bits, bit 0 first.
-        {QStringLiteral("ZielErgänzCheckbox"), &TEngineState::ZielErgänzOption, true},
+        {QStringLiteral("ZielErgänzCheckbox"), &TEngineState::ZielErgaenzOption, true},
         {QStringLiteral("ZielErsetzCheckbox"), &TEngineState::ZielErsetzOption, true},
-        {QStringLiteral("QuellErgänzCheckbox"), &TEngineState::QuellErgänzOption, false},
+        {QStringLiteral("QuellErgänzCheckbox"), &TEngineState::QuellErgaenzOption, false},
         {QStringLiteral("QuellErsetzCheckbox"), &TEngineState::QuellErsetzOption, false},
-        {QStringLiteral("QuellLöschCheckbox"), &TEngineState::QuellLöschOption, false},
+        {QStringLiteral("QuellLöschCheckbox"), &TEngineState::QuellLoeschOption, false},
         {QStringLiteral("WaisenCheckbox"), &TEngineState::WaisenOption, false},
         {QStringLiteral("FestzielCheckbox"), &TEngineState::FestzielOption, false},
         {QStringLiteral("UnterordnerCheckbox"), &TEngineState::UnterordnerOption, true},
         {QStringLiteral("SammelnCheckbox"), &TEngineState::SammelnOption, false},
         {QStringLiteral("UnlockCheckbox"), &TEngineState::UnlockOption, false},
-        {QStringLiteral("LeereLöschenCheckbox"), &TEngineState::LeereLöschenOption, false},
+        {QStringLiteral("LeereLöschenCheckbox"), &TEngineState::LeereLoeschenOption, false},
         {QStringLiteral("SammelOrdnerCheckbox"), &TEngineState::SammelOrdnerOption, false},
         // The error policy.
         {QStringLiteral("AbbrechenCheckbox"), &TEngineState::AbbrechenOption, false},
@@ -262,70 +262,6 @@ bool* SchalterFeld(TEngineState& state, const QString& checkbox) {
 QString OptionenNameKonvertieren(const QString& s) {
     const qsizetype stelle = s.indexOf(QStringLiteral("Checkbox"));
     return stelle < 0 ? s : s.left(stelle) + QStringLiteral("Option");
-}
-
-QString IniWert(const QStringList& liste, const QString& schluessel) {
-    for (const QString& z : liste) {
-        const qsizetype gleich = z.indexOf(u'=');
-        if (gleich >= 0 &&
-            QStringView(z).left(gleich).compare(schluessel, Qt::CaseInsensitive) == 0)
-            return z.mid(gleich + 1);
-    }
-    return {};
-}
-
-bool IniZahl(const QString& text, int* wert) {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && text[i] == u' ')
-        ++i;
-    bool negativ = false;
-    if (i < n && (text[i] == u'-' || text[i] == u'+'))
-        negativ = text[i++] == u'-';
-    int basis = 10;
-    if (i < n && text[i] == u'$') {
-        basis = 16;
-        ++i;
-    } else if (i + 1 < n && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
-        basis = 16;
-        i += 2;
-    }
-    if (i >= n)
-        return false;
-    // Hexadecimal may use all 32 bits, as attribute masks do.
-    const qint64 grenze = basis == 16 ? qint64(0xFFFFFFFFLL) : qint64(INT_MAX) + 1;
-    auto zifferwert = [basis](QChar c) {
-        const char16_t z = c.toLower().unicode();
-        if (z >= u'0' && z <= u'9')
-            return int(z - u'0');
-        if (basis == 16 && z >= u'a' && z <= u'f')
-            return int(z - u'a') + 10;
-        return -1;
-    };
-    qint64 v = 0;
-    for (; i < n; ++i) {
-        const int ziffer = zifferwert(text[i]);
-        if (ziffer < 0)
-            return false;
-        v = v * basis + ziffer;
-        if (v > grenze)
-            return false;
-    }
-    if (basis == 16)
-        v = qint64(qint32(quint32(v)));
-    else if (!negativ && v > INT_MAX)
-        return false;
-    *wert = int(negativ ? -v : v);
-    return true;
-}
-
-QStringList IniListeSortieren(QStringList liste) {
-    std::sort(liste.begin(), liste.end(), [](const QString& a, const QString& b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
-    liste.erase(std::unique(liste.begin(), liste.end()), liste.end());
-    return liste;
 }
 
 void SetIntegerValue(const QString& s, const QStringList& liste, int& i, int ersatzwert) {
@@ -442,8 +378,8 @@ void EinstellungenLesen(TEngineState& state, const QStringList& liste, bool gefu
     for (const TTextwert& t : kTextwerte)
         t.feld(state) = IniWert(liste, schluessel(t.schluessel));
     state.AutoSaveApps = IniWert(liste, QStringLiteral("AutoSaveApps"));
-    state.Nachnamen = kNachnamenFest + state.NachnamenErgänzung;
-    nachVorgabe(liste, QStringLiteral("SchlagwörterSuchordner"), state.SchlagwörterSuchordner,
+    state.Nachnamen = kNachnamenFest + state.NachnamenErgaenzung;
+    nachVorgabe(liste, QStringLiteral("SchlagwörterSuchordner"), state.SchlagwoerterSuchordner,
                 state.MyDir);
     nachVorgabe(liste, QStringLiteral("Aufnahmeordner"), state.Aufnahmeordner,
                 Ordnername(platform::CSIDL_PERSONAL));
@@ -524,7 +460,7 @@ void EinstellungenSchreiben(TEngineState& state, QStringList& liste) {
     // user the usual editors in the file.
     liste << zeile(QStringLiteral("AutoSaveApps"),
                    state.AutoSaveApps.isEmpty() ? kAutoSaveAppsVorgabe : state.AutoSaveApps)
-          << zeile(QStringLiteral("SchlagwörterSuchordner"), state.SchlagwörterSuchordner)
+          << zeile(QStringLiteral("SchlagwörterSuchordner"), state.SchlagwoerterSuchordner)
           << zeile(QStringLiteral("Aufnahmeordner"), state.Aufnahmeordner)
           << zeile(QStringLiteral("ExportDateiSave"), state.ExportDateiSave)
           << zeile(QStringLiteral("FoldersList"), state.FoldersList)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/iniwerte.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -52,13 +54,3 @@ void ListToOptions(TEngineState& state, const QStringList& liste, bool show);
 void SetIntegerValue(const QString& s, const QStringList& liste, int& i, int ersatzwert);
 // "PapierkorbCheckbox" -> "PapierkorbOption".
 QString OptionenNameKonvertieren(const QString& s);
-
-// The text after the first "=" of the first line whose key matches without
-// regard to case; empty when there is none (an empty value counts as missing).
-QString IniWert(const QStringList& liste, const QString& schluessel);
-// Decimal, or hexadecimal after "$" or "0x" ("$033" is 51); leading blanks
-// and a sign are allowed, anything after the digits is not.
-bool IniZahl(const QString& text, int* wert);
-// The order the file is written in: alphabetical without regard to case; a
-// line that repeats another exactly is kept once.
-QStringList IniListeSortieren(QStringList liste);

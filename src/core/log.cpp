@@ -1,6 +1,6 @@
-#include "log.h"
+#include "core/log.h"
 
-#include "enginestate.h"
+#include "core/sitzung.h"
 #include "platform/dialogport.h"
 #include "platform/eventpump.h"
 #include "platform/fileattributes.h"
@@ -33,7 +33,7 @@ QString zweistellig(int n) {
 
 } // namespace
 
-TLog::TLog(TEngineState& state) : state_(state) {}
+TLog::TLog(const TSitzung& sitzung) : sitzung_(sitzung) {}
 
 QString TLog::zeitstempel() const {
     return platform::formatTime(jetzt().time());
@@ -52,7 +52,7 @@ void TLog::append(QStringList& list, unsigned& spalten, const QString& s) {
 }
 
 void TLog::ToLog(const QString& s) {
-    append(Sitzungslog, Spaltenzähler, s);
+    append(Sitzungslog, Spaltenzaehler, s);
     Q_EMIT zeileAngefuegt(Sitzungslog.last());
     platform::processPendingMessages();
 }
@@ -91,7 +91,7 @@ void TLog::Leaving(const QString& s) {
     const TraceEntry top = traceStack_.takeLast();
     if (top.name != s) {
         // The indentation the "Vor" line opened must still close.
-        Spaltenzähler = Spaltenzähler >= 2 ? Spaltenzähler - 2 : 0;
+        Spaltenzaehler = Spaltenzaehler >= 2 ? Spaltenzaehler - 2 : 0;
         ToLog(QStringLiteral("Entering/Leaving Error. Erwartet: %1; Angetroffen: %2")
                   .arg(top.name, s));
         platform::beep();
@@ -137,7 +137,7 @@ void TLog::ResetLogLevel() {
 }
 
 void TLog::ToPreLog(const QString& s) {
-    append(PreLog, PreSpaltenzähler, s);
+    append(PreLog, PreSpaltenzaehler, s);
 }
 
 void TLog::ToBackLog(const QString& s) {
@@ -171,13 +171,13 @@ void TLog::ToMeldungenEx(const QString& s) {
     Q_EMIT meldungenGeaendert();
 }
 
-void TLog::MeldungenLöschen() {
+void TLog::MeldungenLoeschen() {
     Meldungen.clear();
     Q_EMIT meldungenGeaendert();
 }
 
 void TLog::ShowMessageEx(const QString& caption, const QString& text) {
-    if (state_.batchModeSet()) {
+    if (sitzung_.batchModeSet()) {
         ToLog(QStringLiteral("ShowMessageEx, suppressed: ") + text);
         return;
     }
@@ -205,14 +205,6 @@ void TLog::GerahmteZeile(const QString& text) {
     ToLog(text);
     ToLog(rahmen);
     ToLogIfNeeded(2147483647);
-}
-
-void TLog::LogdateiFuellen1() {
-    ToLogT(QStringLiteral("Delta: %1").arg(state_.Delta));
-    if (state_.ParameterSave.isEmpty())
-        ToLog(QStringLiteral("Keine Aufruf-Parameter"));
-    else
-        ToLog(QStringLiteral("Aufruf-Parameter: \"%1\"").arg(state_.ParameterSave));
 }
 
 void TLog::LogdateiFuellen2(const QString& titelzeile, const QStringList& jobsliste) {
@@ -270,7 +262,7 @@ void TLog::LogAbschliessen(const QString& preLogWindowsPath) {
     const QDateTime ende = jetzt();
     const QString zeile = QStringLiteral("Aufzeichnung beendet: ") +
                           platform::formatDateTimeC(ende) + QStringLiteral(" (Sessiondauer: ") +
-                          Dauertext(state_.SessionStart.secsTo(ende)) + u')';
+                          Dauertext(sitzung_.SessionStart.secsTo(ende)) + u')';
     ToLog(zeile);
     ToLog(QString(zeile.size(), u'='));
     LogdateiSchreiben(LogdateiVorname, Sitzungslog);

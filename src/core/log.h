@@ -7,19 +7,19 @@
 
 #include <functional>
 
-class TEngineState;
+struct TSitzung;
 
 // The session log, the trace stack, the pre-log, the back log and the
 // message box of the main window.
 class TLog : public QObject {
     Q_OBJECT
 public:
-    explicit TLog(TEngineState& state);
+    explicit TLog(const TSitzung& sitzung);
 
     QStringList Sitzungslog; // the lines of the log window
-    unsigned Spaltenzähler = 0;
+    unsigned Spaltenzaehler = 0;
     QStringList PreLog;
-    unsigned PreSpaltenzähler = 0;
+    unsigned PreSpaltenzaehler = 0;
     QStringList BakLogListe;
     int LogMindestWert = 50;
     int LogMindestWertEff = 2;
@@ -52,14 +52,13 @@ public:
 
     void ToMeldungen(const QString& s, bool purge = false);
     void ToMeldungenEx(const QString& s);
-    void MeldungenLöschen();
+    void MeldungenLoeschen();
 
     // A message box that stays silent (and is logged) while a batch mode is set.
     void ShowMessageEx(const QString& caption, const QString& text);
 
     void LogAbschliessen(const QString& preLogWindowsPath);
     bool LogdateiSchreiben(const QString& stem, const QStringList& lines);
-    void LogdateiFuellen1();
     void LogdateiFuellen2(const QString& titelzeile, const QStringList& jobsliste);
     // A framed line: "=" above and below, the block set off by separators.
     void GerahmteZeile(const QString& text);
@@ -78,5 +77,5 @@ private:
         QString name;
     };
     QList<TraceEntry> traceStack_;
-    TEngineState& state_;
+    const TSitzung& sitzung_;
 };

@@ -1,7 +1,7 @@
-#include "ordner.h"
+#include "core/ordner.h"
 
-#include "enginestate.h"
-#include "inidatei.h"
+#include "core/enginestate.h"
+#include "core/iniwerte.h"
 #include "platform/dialogport.h"
 #include "platform/fileattributes.h"
 #include "platform/fileoperations.h"

@@ -1,4 +1,4 @@
-#include "programmversion.h"
+#include "core/programmversion.h"
 
 QString FileVersion() {
     return QStringLiteral(SICHERHOF_VERSION);

@@ -1,4 +1,4 @@
-#include "dauerbetrieb.h"
+#include "engine/dauerbetrieb.h"
 
 #include "core/enginestate.h"
 #include "platform/dialogport.h"
@@ -221,7 +221,7 @@ void TDauerbetrieb::pauseStarten() {
     taktgeber_->starten(1000);
 }
 
-void Verzögern(TEngineState& state, const std::function<QDateTime()>& jetzt,
+void Verzoegern(TEngineState& state, const std::function<QDateTime()>& jetzt,
                const std::function<void()>& warten) {
     state.Log.EnteringN(3, QStringLiteral("Verzögern"));
     const auto uhr = jetzt ? jetzt : [] { return QDateTime::currentDateTime(); };
@@ -332,7 +332,7 @@ void AutoSaveRoutine(TEngineState& state, TVordergrund& vordergrund) {
     }
     const QString cls = vordergrund.fensterklasse();
     // The program's own window: on X11 its class is the application's name.
-    if (cls == QStringLiteral("TForm01") ||
+    if (cls == QStringLiteral("THauptfenster") ||
         cls.compare(QStringLiteral("Sicherhof"), Qt::CaseInsensitive) == 0) {
         log.LeavingN(3, QStringLiteral("AutoSaveRoutine"));
         return;

@@ -1,14 +1,14 @@
-#include "startknopf.h"
+#include "engine/startknopf.h"
 
 #include "core/enginestate.h"
-#include "expansion.h"
-#include "jobzeilen.h"
+#include "joblang/expansion.h"
+#include "joblang/jobzeilen.h"
 #include "platform/dialogport.h"
 
 QString Testbericht(TEngineState& state) {
     QString bericht;
     for (int i = 0; i < state.Jobsliste.size(); ++i) {
-        if (FJobZeileStatus(state, i, true) != TJobZeileGueltigkeit::jzUngültig)
+        if (FJobZeileStatus(state, i, true) != TJobZeileGueltigkeit::jzUngueltig)
             continue;
         const QString eintrag = QStringLiteral("Ungültige Jobzeile %1:\r\n\"%2\"\r\n")
                                     .arg(i + 1)
@@ -46,7 +46,7 @@ void StartButtonClick(TEngineState& state, TStartKnopf knopf) {
     case TStartKnopf::Links:
         JobslisteExpandieren(state);
         StartButtonRoutine(state);
-        JobslisteExpansionZurücknehmen(state);
+        JobslisteExpansionZuruecknehmen(state);
         break;
     case TStartKnopf::Rechts:
         if (!state.DsdSave.isEmpty() || !JobslisteExpandieren(state))
@@ -54,7 +54,7 @@ void StartButtonClick(TEngineState& state, TStartKnopf knopf) {
                 QStringLiteral("Hinweis"), QStringLiteral("Jobsliste ist bereits expandiert"), 20);
         break;
     case TStartKnopf::Mitte:
-        if (!JobslisteExpansionZurücknehmen(state))
+        if (!JobslisteExpansionZuruecknehmen(state))
             platform::dialogPort().timedMessage(
                 QStringLiteral("Hinweis"), QStringLiteral("Jobsliste ist nicht expandiert"), 20);
         break;

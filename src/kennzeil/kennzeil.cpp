@@ -1,4 +1,4 @@
-#include "kennzeil.h"
+#include "kennzeil/kennzeil.h"
 
 #include "core/programmversion.h"
 #include "keywords/kennzeilstrom.h"

@@ -1,4 +1,4 @@
-#include "kennzeillog.h"
+#include "kennzeil/kennzeillog.h"
 
 #include "platform/dialogport.h"
 #include "platform/germanformat.h"

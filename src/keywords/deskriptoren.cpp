@@ -1,7 +1,7 @@
-#include "deskriptoren.h"
+#include "keywords/deskriptoren.h"
 
-#include "enginemelder.h"
-#include "schlagwortstrom.h"
+#include "keywords/enginemelder.h"
+#include "keywords/schlagwortstrom.h"
 
 #include "core/enginestate.h"
 #include "core/fragen.h"
@@ -17,7 +17,7 @@ namespace {
 struct Umstellung {
     TEngineState& state;
     TSchlagwortStrom strom;
-    bool löschen;
+    bool loeschen;
 };
 
 void deskriptorUmstellen(Umstellung& u, const QString& deskriptor, quint32 attribute) {
@@ -30,30 +30,30 @@ void deskriptorUmstellen(Umstellung& u, const QString& deskriptor, quint32 attri
                           QStringLiteral(" nicht lesbar"));
         return;
     }
-    if (!u.strom.WriteADSLogged(datei, inhalt.lines.join(QStringLiteral("\r\n"))) || !u.löschen)
+    if (!u.strom.WriteADSLogged(datei, inhalt.lines.join(QStringLiteral("\r\n"))) || !u.loeschen)
         return;
-    const bool schreibgeschützt = attribute & platform::FILE_ATTRIBUTE_READONLY;
-    if (schreibgeschützt)
+    const bool schreibgeschuetzt = attribute & platform::FILE_ATTRIBUTE_READONLY;
+    if (schreibgeschuetzt)
         platform::setFileAttributes(deskriptor,
                                     attribute & ~quint32(platform::FILE_ATTRIBUTE_READONLY));
-    if (!platform::deleteFile(deskriptor) && schreibgeschützt)
+    if (!platform::deleteFile(deskriptor) && schreibgeschuetzt)
         platform::setFileAttributes(deskriptor, attribute);
 }
 
 void ordnerUmstellen(Umstellung& u, const QString& ordner) {
-    QList<platform::FindData> einträge;
+    QList<platform::FindData> eintraege;
     platform::findFiles(ordner + u'*',
                         platform::FILE_ATTRIBUTE_HIDDEN | platform::FILE_ATTRIBUTE_SYSTEM |
                             platform::FILE_ATTRIBUTE_DIRECTORY,
-                        &einträge);
-    for (const platform::FindData& e : einträge) {
+                        &eintraege);
+    for (const platform::FindData& e : eintraege) {
         // A bare ".dsc" names no file: its "file" would be the folder.
         if (!(e.attributes & platform::FILE_ATTRIBUTE_DIRECTORY) && e.name.size() > 4 &&
             e.name.right(4).toLower() == QLatin1String(".dsc"))
             deskriptorUmstellen(u, ordner + e.name, e.attributes);
         platform::processPendingMessages();
     }
-    for (const platform::FindData& e : einträge) {
+    for (const platform::FindData& e : eintraege) {
         if ((e.attributes & platform::FILE_ATTRIBUTE_DIRECTORY) && !e.name.startsWith(u'.'))
             ordnerUmstellen(u, ordner + e.name + u'\\');
         platform::processPendingMessages();

@@ -1,4 +1,4 @@
-#include "enginemelder.h"
+#include "keywords/enginemelder.h"
 
 #include "core/enginestate.h"
 

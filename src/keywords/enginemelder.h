@@ -1,6 +1,6 @@
 #pragma once
 
-#include "schlagwortmelder.h"
+#include "keywords/schlagwortmelder.h"
 
 class TEngineState;
 

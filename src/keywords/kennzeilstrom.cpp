@@ -1,8 +1,8 @@
-#include "kennzeilstrom.h"
+#include "keywords/kennzeilstrom.h"
 
-#include "schlagwortmelder.h"
-#include "schlagwortstrom.h"
-#include "schlagworttext.h"
+#include "keywords/schlagwortmelder.h"
+#include "keywords/schlagwortstrom.h"
+#include "keywords/schlagworttext.h"
 
 #include "platform/fileattributes.h"
 #include "platform/germanformat.h"
@@ -21,7 +21,7 @@ bool stromSchreiben(const QString& path, const QString& content) {
     return platform::writeStream(path, TSchlagwortStrom::kStromName, SchlagwortBytes(content));
 }
 
-bool stromLöschen(const QString& path, const QString&) {
+bool stromLoeschen(const QString& path, const QString&) {
     return TKennzeilStrom::DeleteAds(path);
 }
 
@@ -96,7 +96,7 @@ bool TKennzeilStrom::NtfsError(const QString& path, bool tell) {
 }
 
 bool TKennzeilStrom::QuotationError(const QString& text, bool tell) {
-    if (!HatAnführungszeichen(text))
+    if (!HatAnfuehrungszeichen(text))
         return false;
     if (tell)
         melder_.Meldung(QStringLiteral("Fehleingabe"),
@@ -140,13 +140,13 @@ bool TKennzeilStrom::OhneSchreibschutz(const QString& path,
                                        bool (*schreiben)(const QString&, const QString&),
                                        const QString& content) {
     const quint32 attribute = platform::getFileAttributes(path);
-    const bool schreibgeschützt = attribute != platform::INVALID_FILE_ATTRIBUTES &&
+    const bool schreibgeschuetzt = attribute != platform::INVALID_FILE_ATTRIBUTES &&
                                   (attribute & platform::FILE_ATTRIBUTE_READONLY);
-    if (schreibgeschützt &&
+    if (schreibgeschuetzt &&
         !platform::setFileAttributes(path, attribute & ~quint32(platform::FILE_ATTRIBUTE_READONLY)))
         return false;
     const bool gelungen = schreiben(path, content);
-    if (schreibgeschützt && !platform::setFileAttributes(path, attribute))
+    if (schreibgeschuetzt && !platform::setFileAttributes(path, attribute))
         melder_.Zeile(TSchlagwortMelder::kImmer, QStringLiteral("Schreibschutz von ") + path +
                                                      QStringLiteral(" nicht wiederhergestellt: ") +
                                                      platform::lastError().message);
@@ -157,7 +157,7 @@ bool TKennzeilStrom::WriteAds(const QString& path, const QString& content) {
     bool gelungen = true;
     if (content.isEmpty()) {
         if (DFExists(path))
-            gelungen = OhneSchreibschutz(path, stromLöschen, content);
+            gelungen = OhneSchreibschutz(path, stromLoeschen, content);
     } else {
         if (AccessError(path, true) || NtfsError(path, true) || QuotationError(content, true))
             return false;

@@ -1,7 +1,7 @@
-#include "schlagwortstrom.h"
+#include "keywords/schlagwortstrom.h"
 
-#include "schlagwortmelder.h"
-#include "schlagworttext.h"
+#include "keywords/schlagwortmelder.h"
+#include "keywords/schlagworttext.h"
 
 #include "platform/fileattributes.h"
 #include "platform/germanformat.h"
@@ -76,7 +76,7 @@ bool TSchlagwortStrom::WriteADSLogged(const QString& path, const QString& conten
     return gelungen;
 }
 
-bool TSchlagwortStrom::ADSFähig(const QString& path) {
+bool TSchlagwortStrom::ADSFaehig(const QString& path) {
     if (platform::writeStream(path, kProbeStromName, QByteArrayLiteral("TestContent\r\n"))) {
         platform::deleteStream(path, kProbeStromName);
         return true;
@@ -129,7 +129,7 @@ bool TSchlagwortStrom::QuotationError(int selektor, const QString& text) {
     default:
         return false;
     }
-    if (!HatAnführungszeichen(text))
+    if (!HatAnfuehrungszeichen(text))
         return false;
     platform::beep();
     melder_.Meldung(QStringLiteral("Fehleingabe"),

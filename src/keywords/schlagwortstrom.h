@@ -25,7 +25,7 @@ public:
     // A missing stream is no error.
     static bool DeleteADS(const QString& path);
     // Writes and removes a probe stream: true when the file can keep keywords.
-    bool ADSFähig(const QString& path);
+    bool ADSFaehig(const QString& path);
 
     // The checks before a write; true means the write must not happen.
     // "NTFS" stands for a volume that keeps streams.

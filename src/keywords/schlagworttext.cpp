@@ -1,6 +1,6 @@
-#include "schlagworttext.h"
+#include "keywords/schlagworttext.h"
 
-#include "schlagwortmelder.h"
+#include "keywords/schlagwortmelder.h"
 
 #include "platform/germanformat.h"
 #include "platform/textfiles.h"
@@ -25,7 +25,7 @@ QString AufbereiteterString(const QString& text) {
     return s;
 }
 
-bool SchlagwortLängeBegrenzen(TSchlagwortMelder& melder, QString* text) {
+bool SchlagwortLaengeBegrenzen(TSchlagwortMelder& melder, QString* text) {
     // Delphi's Trim: blanks and control characters at both ends.
     qsizetype anfang = 0;
     qsizetype ende = text->size();
@@ -43,7 +43,7 @@ bool SchlagwortLängeBegrenzen(TSchlagwortMelder& melder, QString* text) {
     return true;
 }
 
-bool HatAnführungszeichen(const QString& text) {
+bool HatAnfuehrungszeichen(const QString& text) {
     return text.contains(u'"');
 }
 

@@ -21,9 +21,9 @@ QString AufbereiteterString(const QString& text);
 // The editor's field on every change of its text: when the trimmed text is
 // longer than 1024 characters, beeps, shows the message and cuts *text to
 // its first 1024 characters. True when it had to cut.
-bool SchlagwortLängeBegrenzen(TSchlagwortMelder& melder, QString* text);
+bool SchlagwortLaengeBegrenzen(TSchlagwortMelder& melder, QString* text);
 
-bool HatAnführungszeichen(const QString& text);
+bool HatAnfuehrungszeichen(const QString& text);
 
 // The lines of a keyword text, split at CR LF, CR or LF; a final line break
 // opens no further line.

@@ -448,7 +448,7 @@ private Q_SLOTS:
     void umlautKeysInBothEncodings() {
         TEngineState state;
         vorbereiten(state);
-        state.PräzisOption = true;
+        state.PraezisOption = true;
         QVERIFY(IniDateiSchreiben(state));
         QFile f(root_ + QStringLiteral("/IniFolder/Sicherhof_tester_rechner.ini"));
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -462,7 +462,7 @@ private Q_SLOTS:
         TEngineState utf8;
         vorbereiten(utf8);
         QVERIFY(IniDateiLesen(utf8));
-        QVERIFY(utf8.PräzisOption);
+        QVERIFY(utf8.PraezisOption);
         QVERIFY(IniDateiSchreiben(utf8));
         QVERIFY(u.open(QIODevice::ReadOnly));
         QVERIFY(u.readAll().contains(QStringLiteral("PräzisOption=an\r\n").toUtf8()));

@@ -38,7 +38,7 @@ private Q_SLOTS:
         QVERIFY(state.Log.Sitzungslog.last().endsWith(
             QStringLiteral(": Entering/Leaving Error. Erwartet: A; Angetroffen: B")));
         QCOMPARE(state.Log.EnterData(), quint16(0));
-        QCOMPARE(state.Log.Spaltenzähler, 0u);
+        QCOMPARE(state.Log.Spaltenzaehler, 0u);
         state.Log.Leaving(QStringLiteral("C"));
         QVERIFY(state.Log.Sitzungslog.last().endsWith(
             QStringLiteral(": Enterdata Underflow. Index: 0; Leaving C")));

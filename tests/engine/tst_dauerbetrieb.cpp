@@ -1,6 +1,6 @@
 #include "core/enginestate.h"
 #include "engine/dauerbetrieb.h"
-#include "engine/engineanbindung.h"
+#include "program/engineanbindung.h"
 #include "support/logpruefung.h"
 #include "support/scripteddialogport.h"
 
@@ -290,7 +290,7 @@ void TstDauerbetrieb::verzoegern() {
     QDateTime uhr(QDate(2026, 5, 1), QTime(3, 0));
     const QDateTime start = uhr;
     int schritte = 0;
-    Verzögern(
+    Verzoegern(
         state, [&] { return uhr; },
         [&] {
             ++schritte;
@@ -301,7 +301,7 @@ void TstDauerbetrieb::verzoegern() {
 
     // Ending the program ends the wait.
     schritte = 0;
-    Verzögern(
+    Verzoegern(
         state, [&] { return uhr; },
         [&] {
             if (++schritte == 3)

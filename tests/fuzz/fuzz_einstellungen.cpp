@@ -10,12 +10,12 @@
 // A settings file's key list, as a user may have edited it by hand. The
 // first byte chooses whether it counts as a found file (then the folder
 // keys apply as well).
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t größe) {
-    if (größe == 0)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
+    if (groesse == 0)
         return 0;
     const bool gefunden = daten[0] & 1;
     const QString text =
-        QString::fromUtf8(reinterpret_cast<const char*>(daten + 1), qsizetype(größe - 1));
+        QString::fromUtf8(reinterpret_cast<const char*>(daten + 1), qsizetype(groesse - 1));
     const QStringList liste = text.split(u'\n');
     TEngineState state;
     state.Batchmode = true;

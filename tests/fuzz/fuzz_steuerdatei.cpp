@@ -1,4 +1,4 @@
-#include "core/dsd.h"
+#include "program/dsd.h"
 #include "core/enginestate.h"
 #include "platform/textfiles.h"
 
@@ -9,9 +9,9 @@
 
 // A control file's bytes as read from disk: decoded in whatever encoding
 // they claim or look like, then an old two-part layout converted.
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t größe) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
     const QByteArray bytes =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(daten), qsizetype(größe));
+        QByteArray::fromRawData(reinterpret_cast<const char*>(daten), qsizetype(groesse));
     const platform::TextFileContent inhalt = platform::decodeText(bytes);
     TEngineState state;
     state.Batchmode = true;

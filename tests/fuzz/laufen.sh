@@ -9,13 +9,9 @@ sekunden=${1:-60}
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build="$top/build-fuzz"
 
-# libFuzzer's runtime comes with clang's compiler-rt.
-if ! clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a | grep -q /; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends libclang-rt-14-dev
-fi
+# The build's packages, clang, and libFuzzer's runtime from clang's compiler-rt.
+source "$top/scripts/pakete.sh"
+pakete_installieren clang libclang-rt-14-dev
 
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=vptr -fno-sanitize-recover=undefined -g"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \

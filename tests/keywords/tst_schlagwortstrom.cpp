@@ -50,12 +50,12 @@ class TestSchlagwortStrom : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestDrives> drives_;
-    int zähler_ = 0;
+    int zaehler_ = 0;
 
     // A new file on the drive, with a keyword stream when one is given.
     QString datei(QChar laufwerk, const QByteArray& stromInhalt = {}) {
         const QString path =
-            QString(laufwerk) + ":\\Ordner" + QString::number(++zähler_) + "\\Datei.txt";
+            QString(laufwerk) + ":\\Ordner" + QString::number(++zaehler_) + "\\Datei.txt";
         drives_->writeFile(path, "Inhalt");
         if (!stromInhalt.isEmpty())
             writeStream(path, TSchlagwortStrom::kStromName, stromInhalt);
@@ -100,9 +100,9 @@ private Q_SLOTS:
         QVERIFY(s.WriteADSLogged(path, text));
         QCOMPARE(strom(path), bytes);
         QVERIFY(geloggt(state, "WriteADSLogged für " + path + " (\"" + text + "\") gelungen"));
-        QString zurück;
-        QVERIFY(TSchlagwortStrom::HasADS(path, &zurück));
-        QCOMPARE(zurück, gelesen);
+        QString zurueck;
+        QVERIFY(TSchlagwortStrom::HasADS(path, &zurueck));
+        QCOMPARE(zurueck, gelesen);
     }
 
     void nameInAndererSchreibweise() {
@@ -180,7 +180,7 @@ private Q_SLOTS:
         const QString ext = datei('T');
 
         QVERIFY(!s.NtfsCheck(ext, true));
-        QVERIFY(s.ADSFähig(ext));
+        QVERIFY(s.ADSFaehig(ext));
         QVERIFY(listStreams(ext).isEmpty());
         QVERIFY(!s.OfflineError(ext));
         QVERIFY(script.questions.isEmpty());
@@ -197,7 +197,7 @@ private Q_SLOTS:
                  "brechen Sie den Vorgang ab.");
         QVERIFY(geloggt(state, "NTFS-Fehler bei " + fat));
         QVERIFY(geloggt(state, "Vor NtfsCheck"));
-        QVERIFY(!s.ADSFähig(fat));
+        QVERIFY(!s.ADSFaehig(fat));
         QVERIFY(geloggt(state, "In ADSFähig Exception " + lastError().message));
         QVERIFY(!s.WriteADSLogged(fat, "Urlaub"));
 
@@ -260,10 +260,10 @@ private Q_SLOTS:
     void werkzeugVerweigert() {
         QFETCH(QChar, laufwerk);
         QFETCH(QString, text);
-        QFETCH(bool, schreibgeschützt);
+        QFETCH(bool, schreibgeschuetzt);
         QFETCH(QString, caption);
         const QString path = datei(laufwerk, laufwerk == u'T' ? "alt\r\n" : "");
-        if (schreibgeschützt)
+        if (schreibgeschuetzt)
             QVERIFY(setFileAttributes(path, getFileAttributes(path) | FILE_ATTRIBUTE_READONLY));
         const quint32 attribute = getFileAttributes(path);
         const QByteArray vorher = strom(path);

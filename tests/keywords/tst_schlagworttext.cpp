@@ -65,10 +65,10 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, erwartet);
         Aufzeichnung melder;
-        const bool gekürzt = SchlagwortLängeBegrenzen(melder, &text);
+        const bool gekuerzt = SchlagwortLaengeBegrenzen(melder, &text);
         QCOMPARE(text, erwartet);
-        QCOMPARE(melder.texte.size(), gekürzt ? 1 : 0);
-        if (gekürzt)
+        QCOMPARE(melder.texte.size(), gekuerzt ? 1 : 0);
+        if (gekuerzt)
             QCOMPARE(melder.texte.first(), "Es sind höchstens 1024 Zeichen zulässig. \r\nDie "
                                            "Eingabe musste gekürzt werden.");
     }
@@ -92,10 +92,10 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QCOMPARE(SchlagwortBytes(text), bytes);
         // Reading gives every line with its CR LF, whatever the encoding.
-        QString zurück;
+        QString zurueck;
         for (const QString& zeile : SchlagwortZeilen(text))
-            zurück += zeile + "\r\n";
-        QCOMPARE(SchlagwortText(bytes), zurück);
+            zurueck += zeile + "\r\n";
+        QCOMPARE(SchlagwortText(bytes), zurueck);
     }
 
     void lesen_data() {

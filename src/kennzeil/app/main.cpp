@@ -1,5 +1,5 @@
 #include "core/programmversion.h"
-#include "kennzeil/ui/form1.h"
+#include "kennzeil/ui/kennzeilfenster.h"
 #include "platform/dialogport.h"
 #include "platform/pathmapping.h"
 #include "platform/ui/displayselection.h"
@@ -21,7 +21,7 @@ int main(int argc, char* argv[]) {
     platform::installDesktopBeep();
 
     const QStringList arguments = QApplication::arguments().mid(1);
-    TForm1 window(arguments.isEmpty() ? QString()
+    TKennzeilfenster window(arguments.isEmpty() ? QString()
                                       : platform::hostArgumentToWindows(arguments.first()));
     window.show();
     return app.exec();

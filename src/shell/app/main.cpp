@@ -1,14 +1,14 @@
 #include "core/enginestate.h"
-#include "core/programmleben.h"
+#include "program/programmleben.h"
 #include "core/programmversion.h"
-#include "engine/engineanbindung.h"
-#include "fileops/durchgang.h"
+#include "program/engineanbindung.h"
+#include "engine/durchgang.h"
 #include "platform/dialogport.h"
 #include "platform/germanformat.h"
 #include "platform/singleinstance.h"
 #include "platform/ui/displayselection.h"
 #include "platform/ui/qtdialogport.h"
-#include "shell/ui/form01.h"
+#include "shell/ui/hauptfenster.h"
 
 #include <QApplication>
 #include <QThread>
@@ -51,7 +51,7 @@ int main(int argc, char* argv[]) {
     DurchgangAnbinden(state);
     state.ProgrammDatei = QCoreApplication::applicationFilePath();
     FormCreate(state, state.ProgrammDatei);
-    auto* hauptfenster = new TForm01(state, QApplication::arguments().mid(1));
+    auto* hauptfenster = new THauptfenster(state, QApplication::arguments().mid(1));
     hauptfenster->show();
     hauptfenster->startTimerEinschalten();
     const int status = app.exec();

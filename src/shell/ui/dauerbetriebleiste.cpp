@@ -1,8 +1,8 @@
-#include "dauerbetriebleiste.h"
+#include "shell/ui/dauerbetriebleiste.h"
 
 #include "core/enginestate.h"
 #include "engine/dauerbetrieb.h"
-#include "form13.h"
+#include "shell/ui/taktdialog.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -45,10 +45,10 @@ TDauerbetriebLeiste::TDauerbetriebLeiste(TEngineState& state, QWidget* parent)
     });
 }
 
-TForm13* TDauerbetriebLeiste::taktDialog() {
-    if (!form13_)
-        form13_ = new TForm13(state_, window());
-    return form13_;
+TTaktdialog* TDauerbetriebLeiste::taktDialog() {
+    if (!taktdialog_)
+        taktdialog_ = new TTaktdialog(state_, window());
+    return taktdialog_;
 }
 
 void TDauerbetriebLeiste::repeatZeigen(const QString& text, bool markiert) {

@@ -6,7 +6,7 @@ class QLabel;
 class QPushButton;
 class TDauerbetrieb;
 class TEngineState;
-class TForm13;
+class TTaktdialog;
 
 // The main window's controls of continuous operation in one row: the
 // button "Dauerbetrieb", the button "Takt" and the repeat field. It also
@@ -20,7 +20,7 @@ public:
     QPushButton* dauerBetriebButton() const { return dauerButton_; }
     QPushButton* taktButton() const { return taktButton_; }
     QLabel* repeatFenster() const { return repeatFenster_; }
-    TForm13* taktDialog();
+    TTaktdialog* taktDialog();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -34,6 +34,6 @@ private:
     QPushButton* dauerButton_ = nullptr;
     QPushButton* taktButton_ = nullptr;
     QLabel* repeatFenster_ = nullptr;
-    TForm13* form13_ = nullptr;
+    TTaktdialog* taktdialog_ = nullptr;
     QWidget* beobachtet_ = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "mausknopf.h"
+#include "shell/ui/mausknopf.h"
 
 #include <QMouseEvent>
 

@@ -1,0 +1,155 @@
+#include "backup/bereitschaft.h"
+
+#include "core/enginestate.h"
+#include "files/dateihilfen.h"
+#include "platform/drivetable.h"
+#include "platform/eventpump.h"
+#include "platform/findfiles.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// Every attribute but directory.
+constexpr quint32 kAlleAusserOrdner = 239;
+constexpr int kWarteschrittMs = 20;
+
+// What GetVolumeInformation needs of a volume: its root is a folder that can
+// be read, and the file system answers.
+bool datentraegerAntwortet(const QString& hostOrdner) {
+    if (hostOrdner.isEmpty())
+        return false;
+    const QByteArray h = QFile::encodeName(hostOrdner);
+    struct stat st {};
+    struct statvfs sv {};
+    return ::stat(h.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           ::access(h.constData(), R_OK | X_OK) == 0 && ::statvfs(h.constData(), &sv) == 0;
+}
+
+// Shared by ZielBereit and its probe thread; the thread may outlive the call.
+struct TUebergabe {
+    std::mutex mutex;
+    std::condition_variable fertig;
+    bool DiskDone = false;
+    bool DiskResult = false;
+};
+
+QString wahrheit(bool b) {
+    return b ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+void warteMeldungEntfernen(TEngineState& state, const QString& zeile) {
+    const qsizetype i = state.Log.Meldungen.lastIndexOf(u' ' + zeile);
+    if (i < 0)
+        return;
+    state.Log.Meldungen.removeAt(i);
+    Q_EMIT state.Log.meldungenGeaendert();
+}
+
+} // namespace
+
+bool QuelleBereit(TEngineState& state, const QString& ordner, const QString& name) {
+    bool bereit = false;
+    if (!name.isEmpty()) {
+        QList<platform::FindData> gefunden;
+        bereit =
+            platform::findFiles(ordner + name, kAlleAusserOrdner, &gefunden) && !gefunden.isEmpty();
+    } else {
+        bereit = DFExists(state, ordner);
+    }
+    if (!bereit)
+        state.Log.ToLog(QStringLiteral("Quelle \"") + ordner + name +
+                        QStringLiteral("\" nicht bereit"));
+    return bereit;
+}
+
+bool ZielBereit(TEngineState& state, const QString& ziel) {
+    return ZielBereit(state, ziel, datentraegerAntwortet);
+}
+
+bool ZielBereit(TEngineState& state, const QString& ziel, const TDatentraegerprobe& probe) {
+    const QString trace = QStringLiteral("ZielBereit");
+    state.Log.EnteringN(10, trace);
+    const auto ende = [&](bool ergebnis) {
+        state.Log.LeavingN(10, trace);
+        return ergebnis;
+    };
+    if (ziel == QLatin1String("\\\\"))
+        return ende(true);
+    if (ziel.startsWith(QLatin1String("\\\\\\"))) {
+        const QString name = ziel.mid(3).section(u'\\', 0, 0);
+        state.Log.ToLog(QStringLiteral("Datenträger \"") + name +
+                        QStringLiteral("\" nicht gefunden; Ziel \"") + ziel +
+                        QStringLiteral("\" nicht bereit"));
+        return ende(false);
+    }
+
+    platform::processPendingMessagesNow();
+    const QString wartezeile = QStringLiteral("Warte auf Speichermedium ") + ziel;
+    state.Log.ToMeldungen(wartezeile);
+    state.LoopStopFlag = false;
+    state.Log.ToLogN(10, QStringLiteral("GetDiskName: ") + ziel);
+
+    // The drive table is read here, on this thread; the probe gets a copy of
+    // the host folder and nothing that a reload of the table could free.
+    const platform::Drive* laufwerk = platform::driveTable().find(RootLaufwerk(ziel));
+    const QString hostOrdner = laufwerk ? laufwerk->hostFolder : QString();
+    auto uebergabe = std::make_shared<TUebergabe>();
+    try {
+        std::thread([uebergabe, probe, hostOrdner] {
+            const bool ergebnis = probe(hostOrdner);
+            std::lock_guard<std::mutex> lock(uebergabe->mutex);
+            uebergabe->DiskResult = ergebnis;
+            uebergabe->DiskDone = true;
+            uebergabe->fertig.notify_all();
+        }).detach();
+    } catch (const std::system_error& e) {
+        state.Log.ToLog(QStringLiteral("ZielBereit: Prüfung nicht startbar: ") +
+                        QString::fromLocal8Bit(e.what()));
+        warteMeldungEntfernen(state, wartezeile);
+        return ende(false);
+    }
+
+    QElapsedTimer uhr;
+    uhr.start();
+    const qint64 grenze = std::max(0, state.ZielBereitWartezeitMs);
+    bool fertig = false;
+    bool ergebnis = false;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(uebergabe->mutex);
+            const qint64 rest = grenze - uhr.elapsed();
+            if (!uebergabe->DiskDone && rest > 0)
+                uebergabe->fertig.wait_for(
+                    lock, std::chrono::milliseconds(std::min<qint64>(rest, kWarteschrittMs)));
+            fertig = uebergabe->DiskDone;
+            ergebnis = uebergabe->DiskResult;
+        }
+        if (fertig || state.LoopStopFlag || uhr.elapsed() >= grenze)
+            break;
+        platform::processPendingMessagesNow();
+    }
+
+    if (fertig)
+        state.Log.ToLogN(10, QStringLiteral("SiHofThread: DiskResult:= ") + wahrheit(ergebnis));
+    else if (state.LoopStopFlag)
+        state.Log.ToLog(QStringLiteral("Warten auf Speichermedium ") + ziel +
+                        QStringLiteral(" abgebrochen"));
+    else
+        state.Log.ToLog(QStringLiteral("Speichermedium ") + ziel +
+                        QStringLiteral(" antwortet nicht; Wartezeit abgelaufen"));
+    warteMeldungEntfernen(state, wartezeile);
+    return ende(fertig && ergebnis);
+}

@@ -1,0 +1,184 @@
+#include "backup/loeschjobs.h"
+
+#include "core/enginestate.h"
+#include "core/fragen.h"
+#include "files/dateihilfen.h"
+#include "files/textfunktionen.h"
+#include "joblang/anfrage.h"
+#include "joblang/jobzeilen.h"
+#include "platform/drivetable.h"
+#include "platform/eventpump.h"
+#include "platform/fileattributes.h"
+#include "platform/fileoperations.h"
+#include "platform/findfiles.h"
+#include "platform/pathmapping.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+using TZaehler = TEngineState::TZaehler;
+
+QString kanonisch(const QString& hostPfad) {
+    return hostPfad.isEmpty() ? QString() : QFileInfo(hostPfad).canonicalFilePath();
+}
+
+// A folder whose removal would take a drive, the program or the user's home
+// with it, even when it happens to be empty.
+bool geschuetzterOrdner(const TEngineState& state, const QString& ordner) {
+    if (RootLaufwerk(ordner) == ordner)
+        return true;
+    const QString host = kanonisch(platform::toHostPath(ordner));
+    if (host.isEmpty())
+        return true;
+    for (const platform::Drive& d : platform::driveTable().drives)
+        if (kanonisch(d.hostFolder) == host)
+            return true;
+    if (!state.MyDir.isEmpty() && kanonisch(platform::toHostPath(state.MyDir)) == host)
+        return true;
+    return host == kanonisch(QDir::homePath()) || host == QLatin1String("/");
+}
+
+// Parents come before their children, each followed directly by its own subfolders.
+void unterordnerSammeln(const QString& ordner, QStringList& liste) {
+    QList<platform::FindData> eintraege;
+    if (!platform::findFiles(ordner + QStringLiteral("\\*.*"),
+                             platform::FILE_ATTRIBUTE_READONLY | platform::FILE_ATTRIBUTE_HIDDEN |
+                                 platform::FILE_ATTRIBUTE_SYSTEM |
+                                 platform::FILE_ATTRIBUTE_DIRECTORY |
+                                 platform::FILE_ATTRIBUTE_ARCHIVE,
+                             &eintraege))
+        return;
+    for (const platform::FindData& e : eintraege) {
+        if (!(e.attributes & platform::FILE_ATTRIBUTE_DIRECTORY))
+            continue;
+        const QString unter = ordner + u'\\' + e.name;
+        liste << unter;
+        unterordnerSammeln(unter, liste);
+    }
+}
+
+void ordnerKetteEntfernen(TEngineState& state, const QString& ordner, const QString& grenze) {
+    QString f = ordner;
+    while (!f.isEmpty()) {
+        if (f != grenze && !f.startsWith(grenze + u'\\'))
+            return;
+        if (geschuetzterOrdner(state, f))
+            return;
+        state.IncTZaehler(TZaehler::Geprueft);
+        if (!platform::removeDirectory(f))
+            return;
+        state.Log.ToLogT(QStringLiteral("Ordner gelöscht: ") + Anfuehrung(f));
+        state.IncTZaehler(TZaehler::Erteilt);
+        state.IncTZaehler(TZaehler::Erledigt);
+        const qsizetype trenner = f.lastIndexOf(u'\\');
+        f = trenner < 0 ? QString() : f.left(trenner);
+    }
+}
+
+} // namespace
+
+void DeleteJob(TEngineState& state, const QString& zeile, bool istDelete) {
+    const QString trace = QStringLiteral("DeleteJob");
+    state.Log.EnteringN(8, trace);
+    const qsizetype blank = zeile.indexOf(u' ');
+    const QString ordner = blank < 0 ? QString() : zeile.mid(blank + 1).trimmed();
+    bool fehler = false;
+    OrdnerTilgen(state, ordner, istDelete, fehler);
+    if (fehler)
+        state.Log.ToLog(QStringLiteral("Kann ") + Anfuehrung(ordner) +
+                        QStringLiteral(" nicht entfernen"));
+    state.Log.LeavingN(8, trace);
+}
+
+void OrdnerTilgen(TEngineState& state, const QString& ordner, bool istDelete, bool& fehler) {
+    state.IncTZaehler(TZaehler::Geprueft);
+    state.IncTZaehler(TZaehler::Erteilt);
+    QString o = ordner;
+    if (o.endsWith(u'\\'))
+        o.chop(1);
+    fehler = false;
+
+    if (o.isEmpty() || platform::isBlindDestination(o)) {
+        fehler = true;
+    } else if (!DFExists(state, o)) {
+        state.Log.ToLog(QStringLiteral("Ordner nicht angetroffen: ") + o);
+        fehler = true;
+    } else if (!(platform::getFileAttributes(o) & platform::FILE_ATTRIBUTE_DIRECTORY)) {
+        state.Log.ToLog(QStringLiteral("Kein Ordner: ") + o);
+        fehler = true;
+    } else if (!DelTree(state, o)) {
+        fehler = true;
+    } else {
+        KatalogNachOrdnerTilgenBereinigen(state, o, istDelete);
+        if (istDelete) {
+            if (platform::createDirectories(o)) {
+                state.Log.ToLog(QStringLiteral("Erased: ") + o);
+            } else {
+                state.Log.ToLog(QStringLiteral("Kann Ordner ") + o +
+                                QStringLiteral(" nicht anlegen"));
+                fehler = true;
+            }
+        } else {
+            state.Log.ToLog(QStringLiteral("Deleted: ") + o);
+        }
+    }
+
+    if (fehler) {
+        state.IncTZaehler(TZaehler::Gescheitert);
+        Anfrage(state,
+                QStringLiteral("Delete mit ") + Anfuehrung(o) + QStringLiteral(" nicht möglich."));
+    } else {
+        state.IncTZaehler(TZaehler::Erledigt);
+    }
+}
+
+void KatalogNachOrdnerTilgenBereinigen(TEngineState& state, const QString& ordner, bool istDelete) {
+    if (state.KatalogOrdnerGetilgt)
+        state.KatalogOrdnerGetilgt(ordner, istDelete);
+}
+
+void PreScan(TEngineState& state, bool& mussFragen) {
+    bool loeschzeilen = false;
+    bool nichtWarnen = false;
+    for (const QString& zeile : state.Jobsliste) {
+        switch (FJobZeilenart(state, zeile.trimmed().toLower())) {
+        case TJobZeilenart::zaDeleteJob:
+        case TJobZeilenart::zaEraseJob:
+            loeschzeilen = true;
+            break;
+        case TJobZeilenart::zaNichtWarnen:
+            nichtWarnen = true;
+            break;
+        default:
+            break;
+        }
+    }
+    mussFragen = loeschzeilen && !nichtWarnen;
+}
+
+bool LoeschbestaetigungEinholen(TEngineState& state) {
+    bool mussFragen = false;
+    PreScan(state, mussFragen);
+    if (!mussFragen)
+        return true;
+    const QString text = QStringLiteral("Die Jobsliste enthält \"Delete\" und/oder \"Erase\".\r\n"
+                                        "Sind Sie sicher, dass wirklich gelöscht werden soll?");
+    return JaNeinFrage(state, QStringLiteral("Sicherhof"), text,
+                       platform::DialogPort::Answer::No) == platform::DialogPort::Answer::Yes;
+}
+
+void LeereOrdnerLoeschen(TEngineState& state, const QString& start) {
+    platform::processPendingMessages();
+    QString s = start;
+    if (s.endsWith(u'\\'))
+        s.chop(1);
+    if (s.isEmpty() || platform::isBlindDestination(s))
+        return;
+    QStringList liste;
+    unterordnerSammeln(s, liste);
+    liste << s;
+    for (const QString& ordner : liste)
+        ordnerKetteEntfernen(state, ordner, s);
+}

@@ -1,0 +1,602 @@
+#include "backup/planung.h"
+
+#include "backup/auftrag.h"
+#include "backup/ausfuehrung.h"
+#include "core/enginestate.h"
+#include "backup/dateifilter.h"
+#include "files/dateihilfen.h"
+#include "joblang/optionencode.h"
+#include "platform/eventpump.h"
+#include "platform/germanformat.h"
+#include "platform/lasterror.h"
+#include "platform/pathmapping.h"
+#include "platform/volumes.h"
+#include "files/textfunktionen.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+using platform::FILE_ATTRIBUTE_DIRECTORY;
+using Zaehler = TEngineState::TZaehler;
+
+// The counterpart path of a destination file may not be longer than this.
+constexpr int kGegenstueckMaxLaenge = 255;
+
+// A name that cannot stand in an order line or a Windows path: ">" would
+// split the line, "\" would name another file, wildcards would make a later
+// search find other files.
+bool nameVerwendbar(const QString& name) {
+    for (const QChar c : name)
+        if (c == u'\\' || c == u'>' || c == u'*' || c == u'?' || c.unicode() < 0x20)
+            return false;
+    return true;
+}
+
+// What the system keeps at a drive's root for itself: the label marker and
+// the trash of the volume (where deletions with the recycle-bin option go).
+// A mirror to a stick's root must not delete them as orphans, nor a backup
+// of a drive carry them along; Windows hides its own as system entries.
+bool laufwerksVerwaltung(const QString& ordner, const QString& name, bool istOrdner) {
+    if (ordner.size() != 2 || ordner[1] != u':')
+        return false;
+    if (istOrdner)
+        return name == QLatin1String(".Trash") || name.startsWith(QLatin1String(".Trash-"));
+    return name == QLatin1String(platform::kVolumeLabelFile);
+}
+
+QString ordnerTeil(const QString& pfad) {
+    return pfad.left(qMax<qsizetype>(pfad.lastIndexOf(u'\\'), 0));
+}
+
+QString namensTeil(const QString& pfad) {
+    return pfad.mid(pfad.lastIndexOf(u'\\') + 1);
+}
+
+// The host path with every existing part resolved (links, nested drives);
+// the part that does not exist yet is appended as written.
+QString aufgeloest(QString windowsPfad) {
+    if (windowsPfad.size() == 2 && windowsPfad[1] == u':')
+        windowsPfad += u'\\';
+    if (platform::isBlindDestination(windowsPfad))
+        return {};
+    QString teil = platform::toHostPath(windowsPfad);
+    if (teil.isEmpty())
+        return {};
+    teil = QDir::cleanPath(teil);
+    QString rest;
+    while (true) {
+        const QString kanonisch = QFileInfo(teil).canonicalFilePath();
+        if (!kanonisch.isEmpty())
+            return QDir::cleanPath(kanonisch + rest);
+        const qsizetype p = teil.lastIndexOf(u'/');
+        if (p < 0)
+            return QDir::cleanPath(teil + rest);
+        rest = teil.mid(p) + rest;
+        teil = p == 0 ? QStringLiteral("/") : teil.left(p);
+    }
+}
+
+bool liegtIn(const QString& innen, const QString& aussen) {
+    if (aussen == QLatin1String("/"))
+        return true;
+    return innen.compare(aussen, Qt::CaseInsensitive) == 0 ||
+           innen.startsWith(aussen + u'/', Qt::CaseInsensitive);
+}
+
+bool dateiGleichAlt(const QDateTime& qt, const QDateTime& zt, int delta) {
+    return qAbs(qt.msecsTo(zt)) <= qint64(delta) * 2000;
+}
+
+QString zeitC(const QDateTime& t) {
+    return platform::formatDateTimeC(t.toLocalTime());
+}
+
+bool irgendeinBit(const TEngineState& s, std::initializer_list<TOptionsbit> bits) {
+    for (const TOptionsbit b : bits)
+        if (BitGesetzt(s, b))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool QuelleUndZielUeberlappen(const QString& quelle, const QString& ziel) {
+    const QString q = aufgeloest(quelle);
+    const QString z = aufgeloest(ziel);
+    if (q.isEmpty() || z.isEmpty())
+        return false;
+    return liegtIn(q, z) || liegtIn(z, q);
+}
+
+namespace {
+
+bool ueberlappend(const TEngineState& s) {
+    if (s.SourceName.isEmpty())
+        return QuelleUndZielUeberlappen(s.SourceBase, s.DestiBase);
+    // A single file clashes only with itself.
+    const QString q = aufgeloest(s.SourceBase + s.SourceName);
+    return !q.isEmpty() &&
+           q.compare(aufgeloest(s.DestiBase + u'\\' + s.SourceName), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+int ZuBeruecksichtigendeAuftraege(const TEngineState& state) {
+    int n = 0;
+    for (const QString& zeile : state.Auftragsliste)
+        if (!zeile.startsWith(u'0'))
+            ++n;
+    return n;
+}
+
+TPlanung::TPlanung(TEngineState& state, TOrdnerleser leser)
+    : s_(state), leser_(leser ? std::move(leser) : TOrdnerleser(platform::findFilesForScan)) {
+    for (const QString& zeile : s_.Auftragsliste)
+        if (const QString z = AuftragZielpfad(zeile); !z.isEmpty())
+            zielpfade_.insert(z);
+}
+
+bool TPlanung::Planen(QString& botschaft) {
+    const bool einzeldatei = !s_.SourceName.isEmpty();
+    if (!s_.DestiBase.isEmpty()) {
+        if (ueberlappend(s_)) {
+            // A mirror of a folder into its own parent would delete its source.
+            botschaft = QStringLiteral("Quelle ") + Anfuehrung(s_.SourceBase + s_.SourceName) +
+                        QStringLiteral(" und Ziel ") + Anfuehrung(s_.DestiBase) +
+                        QStringLiteral(" liegen ineinander. Der Job wird nicht ausgeführt, "
+                                       "weil er seine eigenen Dateien kopieren oder löschen "
+                                       "könnte.");
+            s_.Log.ToLog(botschaft);
+            s_.ErrorFlag = true;
+            return false;
+        }
+    }
+    if (s_.DestiBase.isEmpty() &&
+        irgendeinBit(s_, {TOptionsbit::ZielErgaenz, TOptionsbit::ZielErsetz,
+                          TOptionsbit::QuellErgaenz, TOptionsbit::QuellErsetz, TOptionsbit::Waisen}))
+        s_.Log.ToLog(QStringLiteral("Job ohne Ziel: es wird nichts kopiert und nichts "
+                                    "verglichen"));
+
+    // ErrorFlag may still hold an earlier job's failure; only a failure of
+    // this walk (an invalid mask) is to end it.
+    // Records of a job that was planned but never carried out.
+    if (s_.Auftragsliste.isEmpty())
+        s_.AuftragsZielstaende.clear();
+    const bool fehlerVorher = s_.ErrorFlag;
+    s_.ErrorFlag = false;
+    bildGueltig_ = false;
+    unvollstaendig_.clear();
+    if (einzeldatei) {
+        Einzeldateibehandlung();
+    } else {
+        s_.weiche = 1;
+        ScanDir(s_.SourceBase, s_.DestiBase);
+        if (irgendeinBit(
+                s_, {TOptionsbit::QuellErgaenz, TOptionsbit::Waisen, TOptionsbit::LeereLoeschen})) {
+            if (s_.DestiBase.isEmpty() || platform::isBlindDestination(s_.DestiBase + u'\\')) {
+                s_.Log.ToLogN(20, QStringLiteral("Kein Zielbaum zu durchsuchen"));
+            } else {
+                s_.weiche = 2;
+                bildGueltig_ = false;
+                ScanDir(s_.DestiBase, s_.SourceBase);
+            }
+        }
+    }
+    s_.ErrorFlag = s_.ErrorFlag || fehlerVorher;
+    return true;
+}
+
+void TPlanung::ordnerNichtLesbar(const QString& ordner) {
+    const QString zusatz = Fehlerzusatz();
+    lesefehler_ = true;
+    s_.IncTZaehler(Zaehler::Gescheitert);
+    s_.Log.ToLog(QStringLiteral("Ordner nicht vollständig lesbar: ") + Anfuehrung(ordner) + zusatz);
+    s_.Log.ToMeldungen(QStringLiteral("    Ordner nicht vollständig lesbar: ") + ordner);
+    if (s_.weiche == 1) {
+        unvollstaendig_.insert(ordner);
+        if (irgendeinBit(s_,
+                         {TOptionsbit::QuellErgaenz, TOptionsbit::QuellErsetz, TOptionsbit::Waisen}))
+            s_.Log.ToLog(QStringLiteral("Zurückkopieren und Löschen verwaister Dateien "
+                                        "entfallen für ") +
+                         Anfuehrung(ordner) + QStringLiteral(" und seine Unterordner"));
+    }
+}
+
+void TPlanung::ScanDir(const QString& von, const QString& nach) {
+    s_.Log.EnteringN(15, QStringLiteral("ScanDir"));
+    const auto verlassen = [&] { s_.Log.LeavingN(15, QStringLiteral("ScanDir")); };
+    if (s_.AuftragsLimit > 0 && s_.Auftragsliste.size() >= s_.AuftragsLimit) {
+        s_.Log.ToLog(QStringLiteral("Auftragslimit überschritten. Abbruch"));
+        return verlassen();
+    }
+    s_.Log.ToLogN(20, QStringLiteral("SourceDir: ") + Anfuehrung(von));
+    s_.Log.ToLogN(20, QStringLiteral("DestiDir:  ") + Anfuehrung(nach));
+    if (s_.StopFlag)
+        return verlassen();
+    platform::processPendingMessages();
+    if (s_.StopFlag)
+        return verlassen();
+
+    const bool unterordner = UnterordnerGesetzt(s_);
+    const QString maske = s_.Maske.isEmpty() ? QStringLiteral("\\*.*") : s_.Maske;
+    QList<platform::FindData> dateien;
+    QList<platform::FindData> ordner;
+    // Both listings before any file is compared: whether the folder was read
+    // completely decides whether copies back may be planned from it.
+    bool gelesen;
+    const quint32 fuerDateien = quint32(s_.AttributesForFiles);
+    const quint32 fuerOrdner = quint32(s_.AttributesForDirs);
+    if (unterordner && (von + maske).trimmed() == von + QStringLiteral("\\*.*")) {
+        // One listing serves both, each entry kept by its own mask.
+        QList<platform::FindData> alle;
+        gelesen = leser_(von + QStringLiteral("\\*.*"), fuerDateien, fuerOrdner, &alle);
+        for (platform::FindData& e : alle)
+            (e.attributes & FILE_ATTRIBUTE_DIRECTORY ? ordner : dateien).push_back(std::move(e));
+    } else {
+        gelesen = leser_((von + maske).trimmed(), fuerDateien, fuerDateien, &dateien);
+        if (gelesen && unterordner)
+            gelesen = leser_(von + QStringLiteral("\\*.*"), fuerOrdner, fuerOrdner, &ordner);
+    }
+    if (!gelesen) {
+        if (s_.weiche == 2 && von == s_.DestiBase &&
+            DFZustand(s_, von) == platform::PathState::Missing) {
+            s_.Log.ToLogN(20, QStringLiteral("Zielordner noch nicht vorhanden: ") + Anfuehrung(von));
+            return verlassen();
+        }
+        ordnerNichtLesbar(von);
+        // A destination folder read in part could make files look orphaned.
+        if (s_.weiche == 2)
+            return verlassen();
+    }
+    ordnerVollstaendig_ = gelesen;
+
+    bool ende = false;
+    for (const platform::FindData& eintrag : std::as_const(dateien)) {
+        if (s_.StopFlag || ende)
+            break;
+        if (eintrag.attributes & FILE_ATTRIBUTE_DIRECTORY)
+            continue;
+        s_.IncTZaehler(Zaehler::Geprueft);
+        const QString pfad = von + u'\\' + eintrag.name;
+        if (!nameVerwendbar(eintrag.name)) {
+            s_.Log.ToLog(QStringLiteral("Name nicht verwendbar, übergangen: ") + Anfuehrung(pfad));
+            continue;
+        }
+        if (laufwerksVerwaltung(von, eintrag.name, false))
+            continue;
+        if (DateiZulaessig(s_, pfad) && ImZeitfenster(s_, eintrag.lastWrite)) {
+            platform::processPendingMessages();
+            if (s_.StopFlag || s_.ErrorFlag)
+                ende = true;
+            DateiBehandeln(pfad, eintrag.lastWrite, eintrag.size);
+        }
+    }
+    if (!unterordner)
+        ende = true;
+    for (const platform::FindData& eintrag : std::as_const(ordner)) {
+        if (s_.StopFlag || ende)
+            break;
+        if (!(eintrag.attributes & FILE_ATTRIBUTE_DIRECTORY))
+            continue;
+        if (!nameVerwendbar(eintrag.name)) {
+            s_.Log.ToLog(QStringLiteral("Name nicht verwendbar, übergangen: ") +
+                         Anfuehrung(von + u'\\' + eintrag.name));
+            if (s_.weiche == 1)
+                unvollstaendig_.insert(von);
+            continue;
+        }
+        if (laufwerksVerwaltung(von, eintrag.name, true))
+            continue;
+        ScanDir(von + u'\\' + eintrag.name, nach);
+    }
+    verlassen();
+}
+
+void TPlanung::DateiBehandeln(const QString& pfad, const QDateTime& zeit, qint64 groesse) {
+    if (s_.weiche == 2)
+        zielDateiVergleichen(pfad, vorhanden(groesse, zeit));
+    else
+        QuellDateiVergleichen(pfad, zeit, groesse);
+}
+
+void TPlanung::Einzeldateibehandlung() {
+    const QString pfad = s_.SourceBase + s_.SourceName;
+    if (!DateiZulaessig(s_, pfad)) {
+        s_.Log.ToLog(QStringLiteral("Ausgelassen wegen Name: ") + pfad);
+        return;
+    }
+    s_.weiche = 1;
+    ordnerVollstaendig_ = true;
+    QList<platform::FindData> gefunden;
+    leser_(pfad, quint32(s_.AttributesForFiles), quint32(s_.AttributesForFiles), &gefunden);
+    // The search ignores letter case; the file of exactly this name wins.
+    const platform::FindData* datei = nullptr;
+    for (const platform::FindData& e : std::as_const(gefunden)) {
+        if (e.attributes & FILE_ATTRIBUTE_DIRECTORY)
+            continue;
+        if (e.name == s_.SourceName) {
+            datei = &e;
+            break;
+        }
+        if (!datei)
+            datei = &e;
+    }
+    if (!datei || !nameVerwendbar(datei->name)) {
+        s_.Log.ToLog(QStringLiteral("Fehler in Einzeldateibehandlung mit ") + Anfuehrung(pfad));
+        return;
+    }
+    if (!ImZeitfenster(s_, datei->lastWrite)) {
+        s_.Log.ToLog(QStringLiteral("Ausgelassen wegen Dateidatum: ") + pfad);
+        return;
+    }
+    s_.IncTZaehler(Zaehler::Geprueft);
+    QuellDateiVergleichen(s_.SourceBase + datei->name, datei->lastWrite, datei->size);
+}
+
+bool TPlanung::imUnvollstaendigenQuellbaum(const QString& ordner) const {
+    if (unvollstaendig_.isEmpty())
+        return false;
+    QString o = ordner;
+    while (!o.isEmpty()) {
+        if (unvollstaendig_.contains(o))
+            return true;
+        const qsizetype p = o.lastIndexOf(u'\\');
+        if (p < 0)
+            break;
+        o.truncate(p);
+    }
+    return false;
+}
+
+void TPlanung::ordnerbildLaden(const QString& ordner, bool rueckwaerts) {
+    bild_ = Ordnerbild();
+    bild_.ordner = ordner;
+    bildGueltig_ = true;
+    if (rueckwaerts && imUnvollstaendigenQuellbaum(ordner)) {
+        bild_.unvollstaendigeQuelle = true;
+        s_.Log.ToLog(QStringLiteral("Quellordner nicht vollständig gelesen, kein Zurückkopieren "
+                                    "und kein Löschen für ") +
+                     Anfuehrung(ordner));
+        return;
+    }
+    if (platform::isBlindDestination(ordner + u'\\')) {
+        bild_.lage = Ordnerbild::Lage::Fehlt; // nothing is ever written there
+        return;
+    }
+    QList<platform::FindData> eintraege;
+    if (leser_(ordner + QStringLiteral("\\*.*"), kGegenstueckListe, kGegenstueckListe, &eintraege)) {
+        bild_.lage = Ordnerbild::Lage::Gelesen;
+        bild_.namen.reserve(eintraege.size());
+        for (const platform::FindData& e : std::as_const(eintraege))
+            bild_.namen.insert(e.name, e);
+        return;
+    }
+    const QString zusatz = Fehlerzusatz();
+    if (DFZustand(s_, ordner) == platform::PathState::Missing) {
+        bild_.lage = Ordnerbild::Lage::Fehlt;
+        return;
+    }
+    bild_.lage = Ordnerbild::Lage::Unklar;
+    lesefehler_ = true;
+    s_.IncTZaehler(Zaehler::Gescheitert);
+    s_.Log.ToLog((rueckwaerts ? QStringLiteral("Quellordner nicht lesbar, keine Aufträge: ")
+                            : QStringLiteral("Zielordner nicht lesbar, Dateien übergangen: ")) +
+                 Anfuehrung(ordner) + zusatz);
+}
+
+TPlanung::Gegenstueck TPlanung::nachsehen(const QString& pfad, bool rueckwaerts) {
+    const QString ordner = ordnerTeil(pfad);
+    if (!bildGueltig_ || bild_.ordner != ordner)
+        ordnerbildLaden(ordner, rueckwaerts);
+    Gegenstueck g;
+    if (bild_.unvollstaendigeQuelle)
+        return g;
+    switch (bild_.lage) {
+    case Ordnerbild::Lage::Fehlt:
+        g.befund = Befund::Fehlt;
+        return g;
+    case Ordnerbild::Lage::Unklar:
+        return g;
+    case Ordnerbild::Lage::Gelesen:
+        break;
+    }
+    const QString name = namensTeil(pfad);
+    if (const auto it = bild_.namen.constFind(name); it != bild_.namen.constEnd()) {
+        g.befund = Befund::Vorhanden;
+        g.daten = *it;
+        return g;
+    }
+    // Only a name not found as it is needs the folded names: made once a
+    // folder, when first asked.
+    if (!bild_.gefaltetGebildet) {
+        bild_.gefaltetGebildet = true;
+        bild_.gefaltet.reserve(bild_.namen.size());
+        for (auto it = bild_.namen.cbegin(); it != bild_.namen.cend(); ++it)
+            bild_.gefaltet.insert(it.key().toCaseFolded());
+    }
+    if (!bild_.gefaltet.contains(name.toCaseFolded())) {
+        g.befund = Befund::Fehlt;
+        return g;
+    }
+    // The same name in another letter case: on a volume that ignores case it
+    // is this very file.
+    if (rueckwaerts) {
+        s_.Log.ToLog(QStringLiteral("Gegenstück nur in anderer Schreibweise vorhanden, "
+                                    "übergangen: ") +
+                     Anfuehrung(pfad));
+        return g;
+    }
+    switch (DFZustand(s_, pfad)) {
+    case platform::PathState::Missing:
+        g.befund = Befund::Fehlt;
+        return g;
+    case platform::PathState::Unknown:
+        return g;
+    case platform::PathState::Exists: {
+        platform::FileTimes zeiten;
+        const quint32 attribute = platform::getFileAttributes(pfad);
+        if (!platform::getFileTimes(pfad, &zeiten) ||
+            attribute == platform::INVALID_FILE_ATTRIBUTES)
+            return g;
+        g.befund = Befund::Vorhanden;
+        g.daten.name = name;
+        g.daten.attributes = attribute;
+        g.daten.lastWrite = zeiten.lastWrite;
+        g.daten.size = QFileInfo(platform::toHostPath(pfad)).size();
+        return g;
+    }
+    }
+    return g;
+}
+
+void TPlanung::QuellDateiVergleichen(const QString& quelle, const QDateTime& qt, qint64 groesse) {
+    if (s_.SkipEmptiesOption && groesse == 0) {
+        s_.Log.ToLogT(QStringLiteral("Skipped (empty): ") + quelle);
+        return;
+    }
+    const QString rel = quelle.mid(s_.SourceBase.size());
+    QString ziel;
+    if (!s_.SourceName.isEmpty())
+        ziel = s_.DestiBase + u'\\' + rel;
+    else if (FestzielGesetzt(s_))
+        ziel = s_.DestiBase + u'\\' + namensTeil(quelle);
+    else
+        ziel = s_.DestiBase + rel;
+
+    const bool loeschen = QuellLoeschGesetzt(s_);
+    const bool andereAktion =
+        irgendeinBit(s_, {TOptionsbit::ZielErgaenz, TOptionsbit::ZielErsetz,
+                          TOptionsbit::QuellErgaenz, TOptionsbit::QuellErsetz, TOptionsbit::Waisen});
+    const Stand quellStand = vorhanden(groesse, qt);
+    if (!andereAktion && !loeschen) {
+        s_.IncTZaehler(Zaehler::Erteilt);
+        eintragen(0, quelle, {}, quellStand);
+        return;
+    }
+
+    const bool ergaenzen = ZielErgaenzGesetzt(s_);
+    const bool ersetzen = ZielErsetzGesetzt(s_) || QuellErsetzGesetzt(s_);
+    if ((ergaenzen || ersetzen) && !s_.DestiBase.isEmpty()) {
+        const Gegenstueck g = nachsehen(ziel, false);
+        if (g.befund == Befund::Fehlt) {
+            if (ergaenzen)
+                eintragen(ZielBereitsBeauftragt(ziel) ? 3 : 2, quelle, ziel, fehlend());
+        } else if (g.befund == Befund::Vorhanden && ersetzen) {
+            if (g.daten.attributes & FILE_ATTRIBUTE_DIRECTORY) {
+                s_.Log.ToLog(QStringLiteral("Ziel ist ein Ordner, übergangen: ") + Anfuehrung(ziel));
+            } else {
+                const QDateTime zt = g.daten.lastWrite;
+                if (quelle.contains(QLatin1String("DbDiagnose.joe")))
+                    s_.Log.ToLog(quelle + QStringLiteral(": ") + DateiDatumString(s_, quelle) +
+                                 QStringLiteral("; ") + ziel + QStringLiteral(": ") +
+                                 DateiDatumString(s_, ziel));
+                // Built only when it is logged: two local times a file were
+                // most of what a pass with nothing to do costs.
+                const bool protokolliert = 20 >= s_.Log.LogMindestWertEff;
+                const auto zeile = [&] {
+                    return quelle + QStringLiteral(": ") + zeitC(qt) + QStringLiteral(" > ") +
+                           ziel + QStringLiteral(": ") + zeitC(zt) + QStringLiteral("; ");
+                };
+                if (dateiGleichAlt(qt, zt, s_.Delta)) {
+                    if (protokolliert)
+                        s_.Log.ToLog(zeile() + QStringLiteral("gleich.-"));
+                } else {
+                    if (protokolliert)
+                        s_.Log.ToLog(zeile() + (qt > zt ? QStringLiteral("Quelle jünger.-")
+                                                        : QStringLiteral("Quelle älter.-")));
+                    quellStand_ = quellStand;
+                    zielStand_ = vorhanden(g.daten.size, zt);
+                    VerschiedenaltSubroutine(quelle, ziel, qt, zt);
+                    quellStand_ = zielStand_ = Stand();
+                }
+            }
+        }
+    }
+    if (loeschen && !andereAktion)
+        eintragen(0, quelle, {}, quellStand);
+}
+
+void TPlanung::VerschiedenaltSubroutine(const QString& q, const QString& z, const QDateTime& qt,
+                                        const QDateTime& zt) {
+    if (s_.SicherungsartValue == 3) {
+        eintragen(3, q, z, zielStand_);
+    } else if (zt < qt) {
+        if (ZielErsetzGesetzt(s_))
+            eintragen(3, q, z, zielStand_);
+    } else if (QuellErsetzGesetzt(s_)) {
+        if (ordnerVollstaendig_)
+            eintragen(3, z, q, quellStand_);
+        else
+            s_.Log.ToLog(QStringLiteral("Zurückkopieren entfällt, Ordner nicht vollständig "
+                                        "gelesen: ") +
+                         Anfuehrung(z + QStringLiteral(" > ") + q));
+    }
+}
+
+void TPlanung::ZielDateiVergleichen(const QString& ziel) {
+    Stand selbst;
+    platform::FileTimes zeiten;
+    if (platform::getFileTimes(ziel, &zeiten))
+        selbst = vorhanden(QFileInfo(platform::toHostPath(ziel)).size(), zeiten.lastWrite);
+    zielDateiVergleichen(ziel, selbst);
+}
+
+void TPlanung::zielDateiVergleichen(const QString& ziel, const Stand& selbst) {
+    const bool zurueck = QuellErgaenzGesetzt(s_);
+    const bool waisen = WaisenGesetzt(s_);
+    if (!zurueck && !waisen)
+        return;
+    const QString gegenstueck = s_.SourceBase + u'\\' + ziel.mid(s_.DestiBase.size() + 1);
+    if (gegenstueck.size() > kGegenstueckMaxLaenge) {
+        // Cut to the limit it would name another file, which is missing, and
+        // the backup of a file that exists would be deleted.
+        s_.Log.ToLog(QStringLiteral("Gegenstück zu lang, übergangen: ") + Anfuehrung(ziel) +
+                     QStringLiteral(" (Länge: ") + QString::number(gegenstueck.size()) +
+                     QStringLiteral("; maximal zulässig: ") + QString::number(kGegenstueckMaxLaenge) +
+                     QStringLiteral(" Zeichen)"));
+        return;
+    }
+    if (nachsehen(gegenstueck, true).befund != Befund::Fehlt)
+        return;
+    if (zurueck)
+        eintragen(2, ziel, gegenstueck, fehlend());
+    if (waisen)
+        eintragen(4, ziel, {}, selbst);
+}
+
+void TPlanung::AuftragEintragen(int code, const QString& von, const QString& nach) {
+    eintragen(code, von, nach, Stand());
+}
+
+void TPlanung::eintragen(int code, const QString& von, const QString& nach, const Stand& ziel) {
+    if (QuellLoeschGesetzt(s_))
+        code |= 4;
+    const QString nachZiel = s_.DestiBase.isEmpty() ? QString() : nach;
+    s_.Auftragsliste.append(AuftragZeile(code, von, nachZiel));
+    const bool mitZiel = AuftragHatZiel(code) && !nachZiel.isEmpty();
+    if (code != 0 && code != 8)
+        s_.IncTZaehler(Zaehler::Erteilt);
+    // The state before the first order on a path: execution brings it up to
+    // date after each order, for the next one on the same path.
+    const QString betroffen = mitZiel ? nachZiel : code == 4 ? von : QString();
+    if (ziel.bekannt && !betroffen.isEmpty() && !s_.AuftragsZielstaende.contains(betroffen))
+        ZielstandMerken(s_, betroffen, ziel.vorhanden, ziel.groesse, ziel.zeit);
+    if (!mitZiel)
+        return;
+    // A to-path with its recorded state is marked there; only the others
+    // need a set of their own (a hash entry less for nearly every file).
+    const auto stand = s_.AuftragsZielstaende.find(nachZiel);
+    if (stand != s_.AuftragsZielstaende.end())
+        stand->auftragsziel = true;
+    else
+        zielpfade_.insert(nachZiel);
+}
+
+bool TPlanung::ZielBereitsBeauftragt(const QString& pfad) const {
+    if (zielpfade_.contains(pfad))
+        return true;
+    const auto stand = s_.AuftragsZielstaende.constFind(pfad);
+    return stand != s_.AuftragsZielstaende.cend() && stand->auftragsziel;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Reading and ordering the "key=value" lines of the settings file.
+
+// The text after the first "=" of the first line whose key matches without
+// regard to case; empty when there is none (an empty value counts as missing).
+QString IniWert(const QStringList& liste, const QString& schluessel);
+// Decimal, or hexadecimal after "$" or "0x" ("$033" is 51); leading blanks
+// and a sign are allowed, anything after the digits is not.
+bool IniZahl(const QString& text, int* wert);
+// The order the file is written in: alphabetical without regard to case; a
+// line that repeats another exactly is kept once.
+QStringList IniListeSortieren(QStringList liste);

@@ -1,0 +1,276 @@
+#include "engine/durchgang.h"
+
+#include "backup/ausfuehrung.h"
+#include "core/enginestate.h"
+#include "core/fragen.h"
+#include "joblang/anfrage.h"
+#include "engine/dauerbetrieb.h"
+#include "joblang/jobzeilen.h"
+#include "joblang/optionencode.h"
+#include "joblang/volumesliste.h"
+#include "engine/job.h"
+#include "backup/loeschjobs.h"
+#include "platform/dialogport.h"
+#include "platform/volumes.h"
+
+#include <QRegularExpression>
+
+using Z = TEngineState::TZaehler;
+using A = TJobZeilenart;
+using Answer = platform::DialogPort::Answer;
+
+namespace {
+
+QString wahr(bool b) {
+    return b ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+bool istAutocheck(const QString& zeile) {
+    return zeile.trimmed().toLower().startsWith(QStringLiteral("autocheck "));
+}
+
+// The kind of a line: runs of blanks count as one here, but the text the
+// job gets keeps them (a path may hold two blanks in a row).
+TJobZeilenart zeilenart(TEngineState& state, const QString& zeile) {
+    static const QRegularExpression blanks(QStringLiteral(" {2,}"));
+    return FJobZeilenart(state, zeile.trimmed().toLower().replace(blanks, QStringLiteral(" ")));
+}
+
+bool istJob(TJobZeilenart art) {
+    return art != A::zaLeer && art != A::zaKommentar;
+}
+
+void jobschleife(TEngineState& state) {
+    bool fehlgeschlagen = false;
+    for (int i = 0; i < state.Jobsliste.size() && !state.Terminating; ++i) {
+        const QString text = state.Jobsliste.at(i).trimmed();
+        const TJobZeilenart art = zeilenart(state, text);
+        if (!istJob(art)) {
+            state.setStatuszeile(QStringLiteral("Position: Zeile %1.").arg(i + 1));
+            continue;
+        }
+        state.Jobindex += 1;
+        state.setStatuszeile(
+            QStringLiteral("Position: Zeile %1, Job %2.").arg(i + 1).arg(state.Jobindex));
+        state.ErrorFlag = false;
+        state.setLaufenderJob(-1, state.Jobindex);
+        const bool ungueltig = FJobZeileStatus(state, i, false) == TJobZeileGueltigkeit::jzUngueltig;
+        if (ungueltig && !istAutocheck(text)) {
+            // A line the expansion made invalid runs nothing; it is a failed job.
+            Anfrage(state, QStringLiteral("Ungültige Jobzeile %1: \"%2\"").arg(i + 1).arg(text));
+            state.ErrorFlag = true;
+        } else if (!ungueltig) {
+            Job(state, text, i, art);
+        }
+        JobZusammenfassung(state, state.ErrorFlag, state.StopFlag, art, text);
+        state.AuftragsAnzahlAlt = state.TZaehlerValue(Z::Erteilt);
+        if (state.AbbrechenKommando)
+            break;
+        if (state.ErrorFlag)
+            fehlgeschlagen = true;
+        if (state.StopFlag)
+            break;
+    }
+    state.BeendbarFlag = true;
+    state.setLaufenderJob(-1, 0);
+    if (fehlgeschlagen)
+        state.Log.ToLogT(QStringLiteral("Durchgang mit fehlgeschlagenen Jobs"));
+    state.ErrorFlag = false;
+}
+
+} // namespace
+
+bool DurchgangVorbereiten(TEngineState& state, bool& volumesFehler, bool& abgebrochen) {
+    volumesFehler = false;
+    abgebrochen = false;
+    const QStringList kopie = state.Jobsliste;
+    state.SysOption = true;
+    state.HiddenOption = true;
+    state.AttributesForFiles = 39;
+    state.AttributesForDirs = 51;
+    bool mussFragen = false;
+    PreScan(state, mussFragen);
+    if (mussFragen && !LoeschbestaetigungEinholen(state)) {
+        abgebrochen = true;
+        return false;
+    }
+    state.setProgrammStatus(TProgrammStatus::DurchgangStatus);
+    if (state.Jobsliste != kopie)
+        state.setJobsliste(kopie);
+
+    state.SoloFlag = false;
+    DurchgangsoptionenSetzen(state);
+    state.BereitsGewarntSave.clear();
+    state.EventsBlockieren = false;
+    state.Durchgangszaehler += 1;
+    state.AbschnitteIgnorieren = false;
+    state.AbschnittIstBlockiert = false;
+    state.StopFlag = false;
+    state.FehlgeschlageneJobs = 0;
+    state.TellString.clear();
+    state.RoProblemGemeldet = false;
+    state.setSteuerelementeAktiv(false);
+    state.GeneralErrorFlag = false;
+    for (Z t : {Z::Geprueft, Z::Erteilt, Z::Erledigt, Z::Gescheitert})
+        state.ResetTZaehler(t);
+    state.AuftragsAnzahlAlt = 0;
+    state.Exportliste.clear();
+    state.Ergebnisliste.clear();
+    state.Auftragsliste.clear();
+    state.Jobindex = 0;
+
+    const QString titel = QStringLiteral("Durchgang %1 mit Optionencode %2 gestartet:")
+                              .arg(state.Durchgangszaehler)
+                              .arg(OptionencodeText(state.Optionencode));
+    state.Log.LogdateiFuellen2(titel, state.Jobsliste);
+    state.Log.ToLogIfNeeded(2);
+    state.Log.ToLog(QStringLiteral("BackgroundMode:     ") + wahr(state.BackgroundMode));
+    state.Log.ToLog(QStringLiteral("AutoBatchMode:      ") + wahr(state.AutoBatchmode));
+    state.Log.ToLog(QStringLiteral("BatchMode:          ") + wahr(state.Batchmode));
+    state.Log.ToLog(QStringLiteral("DelayedBatchmode:   ") + wahr(state.DelayedBatchMode));
+    state.Log.ToLog(QStringLiteral("Testbetrieb:        ") + wahr(state.Log.TestFlag));
+    state.Log.ToLog(QStringLiteral("NoStopp:            ") + wahr(state.NoStopp));
+    state.Log.ToLog(QStringLiteral("Betamodus:          ") + wahr(state.Betamodus));
+    state.Log.ToLog(QStringLiteral("LogMindestwert:     %1").arg(state.Log.LogMindestWertEff));
+    state.Log.ToLog(QStringLiteral("CheckDBOption:      ") + wahr(state.CheckDBOption));
+    state.Log.ToLog(QString());
+
+    volumesFehler = !FVolumesListeOk(state);
+    return !volumesFehler;
+}
+
+bool LaufwerkePruefen(TEngineState& state) {
+    for (const QString& zeile : state.Jobsliste) {
+        if (!istAutocheck(zeile))
+            continue;
+        const QString rest = zeile.trimmed().mid(zeile.trimmed().indexOf(u' ') + 1);
+        if (rest.isEmpty())
+            continue;
+        const QChar buchstabe = rest.at(0).toUpper();
+        const qsizetype blank = rest.indexOf(u' ');
+        const QString label = blank < 0 ? QString() : rest.mid(blank + 1).trimmed();
+        const bool batch = state.batchModeSet();
+        while (platform::getVolumeInformation(QString(buchstabe) + QStringLiteral(":\\"))
+                   .label.toLower() != label.toLower()) {
+            state.Log.ToLog(
+                QStringLiteral("AutoCheckFehler. Laufwerk %1, VolumeName \"%2\" nicht bereit.")
+                    .arg(buchstabe)
+                    .arg(label));
+            const QString kern =
+                QStringLiteral("Im Laufwerk %1:\r\nfehlt der Datenträger \"%2\".\r\n\r\nMöchten "
+                               "Sie den Datenträger wechseln\r\nund die Prüfung "
+                               "wiederholen?\r\n\r\nWenn Sie \"Nein\" wählen, wird ")
+                    .arg(buchstabe)
+                    .arg(label);
+            const QString frage = batch ? QStringLiteral("Eine Meldung von Sicherhof\r\n\r\n") +
+                                              kern + QStringLiteral("die\r\nSession beendet.")
+                                        : kern + QStringLiteral("der\r\nDurchgang abgebrochen.");
+            // Unattended, the question takes "Nein": a batch run never waits.
+            if (JaNeinFrage(state, QStringLiteral("Sicherhof"), frage, Answer::No) != Answer::Yes) {
+                state.Log.ToLog(batch ? QStringLiteral("Anwender bricht Programm ab.")
+                                      : QStringLiteral("Anwender bricht Durchgang ab."));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void DurchgangAbschliessen(TEngineState& state) {
+    const bool dauerbetrieb = state.ProgrammStatus == TProgrammStatus::TimerStatus;
+    if (!dauerbetrieb)
+        state.setProgrammStatus(TProgrammStatus::BereitStatus);
+    ExportlisteSpeichern(state);
+    QString zeile = QStringLiteral("--  Durchgang %1 ").arg(state.Durchgangszaehler);
+    if (state.TZaehlerValue(Z::Erteilt) == 0)
+        zeile += QStringLiteral("ohne Aufträge ");
+    if (state.GeneralErrorFlag)
+        zeile += QStringLiteral("nach Fehler ");
+    if (state.Jobindex < state.Jobscount)
+        zeile += QStringLiteral("vorzeitig ");
+    zeile += state.StopFlag ? QStringLiteral("abgebrochen") : QStringLiteral("beendet");
+    zeile += QStringLiteral(" --");
+    state.setStatuszeile(zeile);
+    if (state.GeneralErrorFlag)
+        state.SessionErrorFlag = true;
+    state.setSteuerelementeAktiv(true);
+    state.StopFlag = false;
+}
+
+void Durchgang(TEngineState& state) {
+    if (state.ProgrammStatus == TProgrammStatus::DurchgangStatus)
+        return; // a pass is running: the countdown or a second start waits for the next turn
+    state.Log.ToLogIfNeeded(2);
+    state.Log.EnteringN(10, QStringLiteral("Durchgang"));
+    state.DurchgangStartzeit = QDateTime::currentDateTime();
+    state.OptionenCodeAlt = 0;
+    state.Auftragsliste.clear();
+    state.Ergebnisliste.clear();
+
+    bool volumesFehler = false;
+    bool abgebrochen = false;
+    if (!DurchgangVorbereiten(state, volumesFehler, abgebrochen)) {
+        // Cancelled or no clear volume list: no job runs, and a batch run
+        // still ends (as failed) instead of waiting.
+        state.GeneralErrorFlag = volumesFehler || state.batchModeSet();
+    } else if (LaufwerkePruefen(state)) {
+        state.GeneralErrorFlag = true;
+    } else {
+        state.Log.ToLogT(QStringLiteral("Durchgang %1 gestartet.").arg(state.Durchgangszaehler));
+        state.AbbrechenKommando = false;
+        state.OptionenCodeAlt = state.Optionencode;
+        int jobs = 0;
+        for (const QString& zeile : state.Jobsliste)
+            if (istJob(zeilenart(state, zeile)))
+                ++jobs;
+        state.setJobscount(jobs);
+        if (jobs == 0) {
+            state.setStatuszeile(QStringLiteral("Durchgang %1 beendet; es gab keine Jobs. ")
+                                     .arg(state.Durchgangszaehler) +
+                                 QStringLiteral(" Bereit für neuen Durchgang."));
+        } else {
+            state.Jobindex = 0;
+            AutoSaveRoutine(state);
+            state.BeendbarFlag = false;
+            jobschleife(state);
+        }
+    }
+
+    if ((state.DelayedBatchMode || state.Batchmode) && !state.NoStopp)
+        state.ProgrammBeendenAnfordern(state.GeneralErrorFlag ? 3 : 4);
+    if (!state.Terminating && state.DauerbetriebNachDurchgang &&
+        state.DauerbetriebNachDurchgang()) {
+        state.setProgrammStatus(TProgrammStatus::TimerStatus);
+        state.Log.ToLogT(state.FehlgeschlageneJobs > 0
+                             ? QStringLiteral("Dauerbetrieb. Im letzten Durchgang "
+                                              "fehlgeschlagene Jobs: %1")
+                                   .arg(state.FehlgeschlageneJobs)
+                             : QStringLiteral("Dauerbetrieb."));
+    }
+
+    DurchgangAbschliessen(state);
+    state.Log.ToLogT(
+        QStringLiteral("In Durchgang: Durchgangszähler %1").arg(state.Durchgangszaehler));
+    QString tray = QStringLiteral("Durchgang %1 beendet. ").arg(state.Durchgangszaehler);
+    if (state.FehlgeschlageneJobs > 0)
+        tray += QStringLiteral("Fehlgeschlagene Jobs: %1").arg(state.FehlgeschlageneJobs);
+    state.Log.ToLogT(tray);
+    state.Log.LeavingN(10, QStringLiteral("Durchgang"));
+    state.Log.ToLogIfNeeded(2);
+}
+
+void StoppKommando(TEngineState& state) {
+    state.StopFlag = true;
+    if (state.DauerbetriebAusschalten)
+        state.DauerbetriebAusschalten();
+}
+
+void FehleranzeigeZuruecksetzen(TEngineState& state) {
+    state.ErrorSave = false;
+    state.SessionErrorFlag = false;
+    state.GeneralErrorFlag = false;
+}
+
+void DurchgangAnbinden(TEngineState& state) {
+    state.Durchgang = [&state] { Durchgang(state); };
+}

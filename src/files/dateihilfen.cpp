@@ -1,0 +1,370 @@
+#include "files/dateihilfen.h"
+#include "files/textfunktionen.h"
+
+#include "core/enginestate.h"
+#include "platform/drivetable.h"
+#include "platform/eventpump.h"
+#include "platform/fileoperations.h"
+#include "platform/findfiles.h"
+#include "platform/germanformat.h"
+#include "platform/lasterror.h"
+#include "platform/pathmapping.h"
+#include "platform/volumes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace {
+
+std::optional<platform::FileTimes> zeiten(const QString& pfad) {
+    platform::FileTimes t;
+    if (!platform::getFileTimes(pfad, &t))
+        return std::nullopt;
+    return t;
+}
+
+QDateTime lokal(TEngineState& state, const QString& pfad, bool erstellung, const QString& fehler) {
+    const std::optional<platform::FileTimes> t = zeiten(pfad);
+    const QDateTime zeit = t ? (erstellung ? t->creation : t->lastWrite) : QDateTime();
+    if (!zeit.isValid()) {
+        state.Log.ShowMessageEx(QStringLiteral("Sicherhof"), fehler);
+        return {};
+    }
+    return zeit.toLocalTime();
+}
+
+// The host path of the entry itself: the folder above is resolved, a link
+// at the end is not, so a link is judged as the link it is.
+QString eigenerHostpfad(const QString& host) {
+    const QFileInfo info(QDir::cleanPath(host));
+    const QString oben = QFileInfo(info.path()).canonicalFilePath();
+    if (oben.isEmpty())
+        return info.absoluteFilePath();
+    return oben == QLatin1String("/") ? u'/' + info.fileName() : oben + u'/' + info.fileName();
+}
+
+bool gleichOderDarueber(const QString& ordner, const QString& geschuetzt) {
+    if (geschuetzt.isEmpty())
+        return false;
+    return ordner == geschuetzt || ordner == QLatin1String("/") ||
+           geschuetzt.startsWith(ordner + u'/');
+}
+
+bool istEinhaengepunkt(const QString& host) {
+    struct stat selbst {
+    }, oben{};
+    const QByteArray h = QFile::encodeName(host);
+    const QByteArray o = QFile::encodeName(QFileInfo(host).path());
+    if (::lstat(h.constData(), &selbst) == 0 && S_ISDIR(selbst.st_mode) &&
+        ::lstat(o.constData(), &oben) == 0 && selbst.st_dev != oben.st_dev)
+        return true;
+    // Bind mounts keep the device; the mount table knows them.
+    for (const platform::MountEntry& m : platform::DriveTable::systemMounts())
+        if (QDir::cleanPath(m.mountPoint) == host)
+            return true;
+    return false;
+}
+
+// Why a folder must not be deleted as a whole; empty when it may.
+QString verweigerungsgrund(TEngineState& state, const QString& ordner) {
+    const QString host = platform::toHostPath(ordner);
+    if (host.isEmpty())
+        return QStringLiteral("kein erreichbarer Ordner");
+    const QString selbst = eigenerHostpfad(host);
+    if (const platform::Drive* d = platform::driveTable().find(ordner)) {
+        const QString wurzel = QFileInfo(d->hostFolder).canonicalFilePath();
+        if (gleichOderDarueber(selbst, wurzel.isEmpty() ? d->hostFolder : wurzel))
+            return QStringLiteral("ein Laufwerk");
+    }
+    if (selbst == QLatin1String("/") || istEinhaengepunkt(selbst))
+        return QStringLiteral("ein Einhängepunkt");
+    if (!state.MyDir.isEmpty()) {
+        const QString myDir = QFileInfo(platform::toHostPath(state.MyDir)).canonicalFilePath();
+        if (gleichOderDarueber(selbst, myDir))
+            return QStringLiteral("der Programmordner oder enthält ihn");
+    }
+    if (gleichOderDarueber(selbst, QFileInfo(QDir::homePath()).canonicalFilePath()))
+        return QStringLiteral("der Benutzerordner oder enthält ihn");
+    return {};
+}
+
+} // namespace
+
+// --- dates and sizes ---
+
+QDateTime DateiDatum(TEngineState& state, const QString& pfad) {
+    return lokal(state, pfad, false, QStringLiteral("Fehler in THauptfenster.Dateidatum"));
+}
+
+QDateTime DateiDatumEx(TEngineState& state, const QString& pfad) {
+    return lokal(state, pfad, true, QStringLiteral("Fehler in THauptfenster.DateiDatumEx"));
+}
+
+QString DateiDatumString(TEngineState& state, const QString& pfad) {
+    const QDateTime t = DateiDatum(state, pfad);
+    return t.isValid() ? platform::formatDateTimeC(t) : QString();
+}
+
+QString DateiDatumStringEx(TEngineState& state, const QString& pfad) {
+    const QDateTime t = DateiDatumEx(state, pfad);
+    return t.isValid() ? platform::formatDateTimeC(t) : QString();
+}
+
+qint64 FilesizeEx(TEngineState& state, const QString& pfad) {
+    const QString host = platform::toHostPath(pfad);
+    struct stat st {};
+    if (host.isEmpty() || ::stat(QFile::encodeName(host).constData(), &st) != 0 ||
+        !S_ISREG(st.st_mode)) {
+        state.ErrorFlag = true;
+        return -1;
+    }
+    return qint64(st.st_size);
+}
+
+void FixDate(TEngineState& state, const QString& quelle, const QString& ziel) {
+    if (state.FixCreationDateOption && !platform::isBlindDestination(ziel))
+        RestoreCreationDate(state, quelle, ziel);
+}
+
+void RestoreCreationDate(TEngineState& state, const QString& quelle, const QString& ziel) {
+    if (!DFExists(state, quelle)) {
+        state.Log.ToLog(QStringLiteral("RestoreCreationDate: Source File ") + Anfuehrung(quelle) +
+                        QStringLiteral(" not found"));
+        return;
+    }
+    if (!DFExists(state, ziel)) {
+        state.Log.ToLog(QStringLiteral("RestoreCreationDate: Destination File ") + Anfuehrung(ziel) +
+                        QStringLiteral(" not found"));
+        return;
+    }
+    platform::FileTimes t;
+    if (!platform::getFileTimes(quelle, &t) ||
+        !platform::setFileTimes(ziel, t.creation, QDateTime(), QDateTime()))
+        state.Log.ToLog(QStringLiteral("In Form07.RestoreCreationDate: ") +
+                        Anfuehrung(platform::lastError().message) + QStringLiteral("; ") + quelle);
+}
+
+// --- existence and deletion ---
+
+platform::PathState DFZustand(TEngineState& state, const QString& pfad) {
+    const platform::PathState zustand = platform::pathState(pfad);
+    if (zustand == platform::PathState::Unknown)
+        state.Log.ToLogT(platform::lastError().message + QStringLiteral("; DFExists: ") + pfad);
+    return zustand;
+}
+
+bool DFExists(TEngineState& state, const QString& pfad) {
+    return DFZustand(state, pfad) == platform::PathState::Exists;
+}
+
+bool DFFehlt(TEngineState& state, const QString& pfad) {
+    return DFZustand(state, pfad) == platform::PathState::Missing;
+}
+
+bool PapierkorbOption(const TEngineState& state) {
+    return state.PapierkorbOption;
+}
+
+bool RoSperrung(TEngineState& state, const QString& pfad) {
+    if (!state.SchreibschutzBeachtenOption)
+        return false;
+    const quint32 a = platform::getFileAttributes(pfad);
+    return a != platform::INVALID_FILE_ATTRIBUTES && (a & platform::FILE_ATTRIBUTE_READONLY);
+}
+
+bool LoeschErfolg(TEngineState& state, const QString& pfad, bool papierkorb, bool zeigen,
+                 bool erfolgLoggen, bool mussExistieren) {
+    const auto misslungen = [&] {
+        const QString m = Fehlerzusatz();
+        state.Log.ToLog(QStringLiteral("--> Löschen misslungen: ") + Anfuehrung(pfad) + m);
+        if (zeigen)
+            state.Ergebnisliste << QStringLiteral("--> Löschen misslungen: ") + pfad + m;
+        platform::processPendingMessages();
+        return false;
+    };
+
+    switch (DFZustand(state, pfad)) {
+    case platform::PathState::Missing:
+        if (mussExistieren) {
+            state.Log.ToLog(QStringLiteral("Error; Datei nicht angetroffen: ") + pfad);
+            state.Log.ToMeldungen(QStringLiteral("    Datei nicht angetroffen: ") + pfad);
+            return false;
+        }
+        state.Log.ToLogN(20, QStringLiteral("Info; Datei nicht angetroffen: ") + pfad);
+        return true;
+    case platform::PathState::Unknown:
+        // Whether it is gone cannot be told: reporting it deleted would let
+        // the caller go on as if it were.
+        return misslungen();
+    case platform::PathState::Exists:
+        break;
+    }
+    if (RoSperrung(state, pfad)) {
+        if (!state.RoProblemGemeldet) {
+            state.RoProblemGemeldet = true;
+            state.Log.ToMeldungen(QStringLiteral("    Schreibschutz hat Löschen verhindert"));
+        }
+        state.Log.ToLog(QStringLiteral("--> Datei wegen R/O-Attribut nicht löschbar: ") + pfad);
+        return false;
+    }
+    if (PfadZuLang(state, pfad))
+        return false;
+    QList<platform::FindData> gefunden;
+    if (!platform::findFiles(pfad,
+                             platform::FILE_ATTRIBUTE_READONLY | platform::FILE_ATTRIBUTE_HIDDEN |
+                                 platform::FILE_ATTRIBUTE_SYSTEM | platform::FILE_ATTRIBUTE_ARCHIVE,
+                             &gefunden) ||
+        gefunden.isEmpty()) {
+        state.Log.ToLog(QStringLiteral("Form01.LöschErfolg: Datei ") + Anfuehrung(pfad) +
+                        QStringLiteral(" nicht gefunden"));
+        return false;
+    }
+
+    platform::clearLastError();
+    bool ok = false;
+    if (papierkorb) {
+        ok = platform::moveToTrash(pfad);
+    } else {
+        // The shell deletes a read-only file when asked to; DeleteFile does
+        // not. "Schreibschutz beachten" was checked above.
+        const quint32 attribute = platform::getFileAttributes(pfad);
+        const bool schreibgeschuetzt = attribute != platform::INVALID_FILE_ATTRIBUTES &&
+                                      (attribute & platform::FILE_ATTRIBUTE_READONLY);
+        if (schreibgeschuetzt) {
+            const quint32 ohne = attribute & ~quint32(platform::FILE_ATTRIBUTE_READONLY);
+            platform::setFileAttributes(pfad, ohne ? ohne : platform::FILE_ATTRIBUTE_NORMAL);
+        }
+        ok = platform::deleteFile(pfad);
+        if (!ok && schreibgeschuetzt) {
+            const platform::LastError fehler = platform::lastError();
+            platform::setFileAttributes(pfad, attribute);
+            platform::setLastError(fehler.code, fehler.errnoValue);
+        }
+    }
+    if (!ok)
+        return misslungen();
+
+    if (erfolgLoggen)
+        state.Log.ToLogT((papierkorb ? QStringLiteral("In den Papierkorb verbracht: ")
+                                     : QStringLiteral("Gelöscht: ")) +
+                         Anfuehrung(pfad));
+    if (zeigen)
+        state.Ergebnisliste << QStringLiteral("xx ") + pfad;
+    if (state.KatalogDateiGeloescht)
+        state.KatalogDateiGeloescht(pfad, QDateTime::currentDateTime());
+    platform::processPendingMessages();
+    return true;
+}
+
+bool DeleteFileEx(TEngineState& state, const QString& pfad) {
+    return LoeschErfolg(state, pfad, PapierkorbOption(state), false, true, false);
+}
+
+bool DelTree(TEngineState& state, const QString& ordner) {
+    const QString grund = verweigerungsgrund(state, ordner);
+    if (!grund.isEmpty()) {
+        state.Log.ToLog(QStringLiteral("DelTree verweigert: ") + Anfuehrung(ordner) +
+                        QStringLiteral(" ist ") + grund);
+        return false;
+    }
+    if (!platform::deleteTree(ordner, PapierkorbOption(state))) {
+        state.Log.ToLog(QStringLiteral("DelTree misslungen: ") + Anfuehrung(ordner) +
+                        Fehlerzusatz());
+        return false;
+    }
+    return true;
+}
+
+bool DelTreeEx(TEngineState& state, const QString& ordner) {
+    switch (DFZustand(state, ordner)) {
+    case platform::PathState::Missing:
+        return true;
+    case platform::PathState::Unknown:
+        state.Log.ToLog(QStringLiteral("DelTree misslungen: ") + Anfuehrung(ordner) +
+                        Fehlerzusatz());
+        return false;
+    case platform::PathState::Exists:
+        break;
+    }
+    return DelTree(state, ordner);
+}
+
+// --- attribute masks ---
+
+void AttributmaskenGrundstellung(TEngineState& state) {
+    state.AttributesForDirs = kAttributesForDirsVorgabe;
+    state.AttributesForFiles = kAttributesForFilesVorgabe;
+}
+
+// --- paths, volumes and drives ---
+
+bool PfadZuLang(TEngineState& state, const QString& pfad) {
+    if (pfad.size() <= kMaxPfadlaenge)
+        return false;
+    state.Log.ToLog(QStringLiteral("Dateiname ") + Anfuehrung(pfad) +
+                    QStringLiteral(" ist zu lang."));
+    state.Log.ToLog(QStringLiteral("Länge: %1; maximal zulässig: %2 Zeichen")
+                        .arg(pfad.size())
+                        .arg(kMaxPfadlaenge));
+    return true;
+}
+
+bool ContainsIllegalChar(const QString& text) {
+    static const QString verboten = QStringLiteral("*?|/:\"<>\\");
+    for (const QChar c : text)
+        if (verboten.contains(c))
+            return true;
+    return false;
+}
+
+QString VolumeNameFunction(TEngineState& state, const QString& pfad) {
+    const QString trace = QStringLiteral("VolumeNameFunction");
+    state.Log.EnteringN(3, trace);
+    QString ergebnis;
+    if (!pfad.isEmpty()) {
+        if (!pfad.startsWith(QLatin1String("\\\\"))) {
+            const QString laufwerk = RootLaufwerk(pfad);
+            platform::clearLastError();
+            if (!laufwerk.isEmpty())
+                ergebnis = platform::getVolumeInformation(laufwerk + u'\\').label;
+            if (platform::lastError().code == platform::ERROR_BAD_NETPATH)
+                ergebnis = QStringLiteral("|");
+        } else {
+            ergebnis = pfad;
+            while (ergebnis.count(u'\\') > 3)
+                ergebnis.truncate(ergebnis.lastIndexOf(u'\\'));
+        }
+    }
+    state.Log.ToLogN(4, QStringLiteral("Volume found: ") + ergebnis);
+    state.Log.LeavingN(3, trace);
+    platform::processPendingMessages();
+    return ergebnis;
+}
+
+int FLaufwerkArt(QChar laufwerk) {
+    return platform::getDriveType(QString(laufwerk) + u':');
+}
+
+QString RootLaufwerk(const QString& pfad) {
+    if (pfad.startsWith(QLatin1String("\\\\"))) {
+        // "\\server\share": up to the backslash after the share.
+        const qsizetype server = pfad.indexOf(u'\\', 2);
+        if (server < 0)
+            return pfad;
+        const qsizetype share = pfad.indexOf(u'\\', server + 1);
+        return share < 0 ? pfad : pfad.left(share);
+    }
+    if (pfad.size() >= 2 && pfad[1] == u':' && pfad[0].isLetter())
+        return pfad.left(2);
+    return {};
+}
+
+QString Fehlerzusatz() {
+    const platform::LastError fehler = platform::lastError();
+    if (fehler.code == platform::ERROR_SUCCESS)
+        return {};
+    return QStringLiteral("; ") + fehler.message;
+}

@@ -1,0 +1,70 @@
+#include "joblang/expansion.h"
+
+#include "core/enginestate.h"
+#include "joblang/einbeziehen.h"
+#include "joblang/jobzeilen.h"
+#include "joblang/platzhalter.h"
+#include "joblang/schleifen.h"
+#include "joblang/variablen.h"
+
+#include <initializer_list>
+
+namespace {
+
+bool enthaelt(const QStringList& zeilen, std::initializer_list<QStringView> anfaenge) {
+    for (const QString& zeile : zeilen) {
+        const QString k = zeile.trimmed().toLower();
+        for (QStringView a : anfaenge)
+            if (k.startsWith(a))
+                return true;
+    }
+    return false;
+}
+
+// Blocks the job list's change events for a scope: the editor must not take
+// the expansion for an edit of the user's.
+class Sperre {
+public:
+    explicit Sperre(TEngineState& state) : state_(state), war_(state.JobsChangeEventBlocked) {
+        state_.JobsChangeEventBlocked = true;
+    }
+    ~Sperre() { state_.JobsChangeEventBlocked = war_; }
+    Sperre(const Sperre&) = delete;
+    Sperre& operator=(const Sperre&) = delete;
+
+private:
+    TEngineState& state_;
+    bool war_;
+};
+
+} // namespace
+
+bool JobslisteExpandieren(TEngineState& state) {
+    if (!state.DsdSave.isEmpty() || state.Jobsliste.isEmpty())
+        return false;
+    Sperre sperre(state);
+    const QStringList geschrieben = state.Jobsliste;
+    QStringList zeilen = geschrieben;
+    if (enthaelt(zeilen, {u"einbeziehen "}))
+        zeilen = IncludesEinmischen(state, zeilen);
+    if (enthaelt(zeilen, {u"for :v=", u"for :var="}))
+        zeilen = ForCommand(state, zeilen);
+    for (QString& zeile : zeilen) {
+        VariableSetzen(state, zeile);
+        PlatzhalterErsetzen(state, zeile);
+    }
+    state.setJobsliste(zeilen);
+    state.DsdSave = geschrieben;
+    for (int i = 0; i < state.Jobsliste.size(); ++i)
+        FJobZeileStatus(state, i, true);
+    return true;
+}
+
+bool JobslisteExpansionZuruecknehmen(TEngineState& state) {
+    if (state.DsdSave.isEmpty())
+        return false;
+    Sperre sperre(state);
+    state.setJobsliste(state.DsdSave);
+    state.DsdSave.clear();
+    return true;
+}

@@ -1,0 +1,401 @@
+#include "joblang/jobzeilen.h"
+
+#include "core/enginestate.h"
+#include "platform/fileattributes.h"
+#include "joblang/platzhalter.h"
+#include "joblang/umschaltzeilen.h"
+
+#include <array>
+#include <initializer_list>
+
+namespace {
+
+using enum TJobZeilenart;
+using G = TJobZeileGueltigkeit;
+
+// Ordinal 34 keeps the spelling the logs have always shown.
+constexpr std::array<const char*, 49> kNamen = {
+    "zaUndefiniert",       "zaLeer",         "zaAbschnitt",       "zaAbschnittsende",
+    "zaIgnorieranweisung", "zaDeleteJob",    "zaEraseJob",        "zaInclude",
+    "zaDirective",         "zaForLine",      "zaForEndLine",      "zaSetVarName",
+    "zaSetBereichName",    "zaRenew",        "zaKommentar",       "zaUmschaltjob",
+    "zaSicherungsjob",     "zaMasterjob",    "zaClear",           "zaClearEx",
+    "zaWhitelist",         "zaBlacklist",    "zaPWhiteList",      "zaPBlacklist",
+    "zaClearWhiteList",    "zaToWhiteList",  "zaClearBlacklist",  "zaToBlacklist",
+    "zaClearPWhiteList",   "zaToPWhiteList", "zaClearPBlackList", "zaToPBlackList",
+    "zaSetSolo",           "zaResetSolo",    "zaTestCall",        "zaFehleroption",
+    "zaFehlermaximum",     "zaShowCommand",  "zaSpecFrom",        "zaSpecIs",
+    "zaFestzielEin",       "zaFestzielAus",  "zaSysEin",          "zaSysAus",
+    "zaHiddenEin",         "zaHiddenAus",    "zaFortsetzenzeile", "zaDeltaJob",
+    "zaNichtWarnen",
+};
+static_assert(int(zaNichtWarnen) + 1 == int(kNamen.size()));
+
+bool gleich(const QString& s, std::initializer_list<QStringView> woerter) {
+    for (QStringView w : woerter)
+        if (s == w)
+            return true;
+    return false;
+}
+
+bool beginnt(const QString& s, std::initializer_list<QStringView> anfaenge) {
+    for (QStringView a : anfaenge)
+        if (s.startsWith(a))
+            return true;
+    return false;
+}
+
+// The text after the first blank; empty when there is none.
+QString nachErstemBlank(const QString& s) {
+    const qsizetype pos = s.indexOf(u' ');
+    return pos < 0 ? QString() : s.mid(pos + 1);
+}
+
+bool ganzzahlIn(const QString& s, int von, int bis) {
+    bool ok = false;
+    const int n = s.trimmed().toInt(&ok);
+    return ok && n >= von && n <= bis;
+}
+
+// The tests in this order decide every ambiguity of the language, e.g. an
+// assignment of a path with ">" stays an assignment.
+TJobZeilenart klassifizieren(QString s) {
+    s = s.trimmed();
+    if (s.isEmpty())
+        return zaLeer;
+    if (s.startsWith(u';'))
+        return zaKommentar;
+    s = s.section(u';', 0, 0).trimmed();
+
+    if (s.startsWith(u"start "))
+        return zaMasterjob;
+    if (s == u"abschnitte ignorieren")
+        return zaIgnorieranweisung;
+    if (beginnt(s, {u"abschnitt ", u"at "}))
+        return zaAbschnitt;
+    if (beginnt(s, {u"delete ", u"del "}))
+        return zaDeleteJob;
+    if (beginnt(s, {u"erase ", u"era "}))
+        return zaEraseJob;
+    if (gleich(s, {u"geschützt", u"gesperrt"}))
+        return zaDirective;
+
+    const qsizetype gleichheitszeichen = s.indexOf(u'=');
+    if (gleichheitszeichen > 0) {
+        const QString name = s.left(gleichheitszeichen).trimmed();
+        const QString wert = s.mid(gleichheitszeichen + 1).trimmed();
+        if (!wert.isEmpty()) {
+            if (gleich(name,
+                       {u":v", u":v1", u":v2", u":v3", u":var", u":var1", u":var2", u":var3"}))
+                return zaSetVarName;
+            if (gleich(name, {u":arbbereich", u":ar", u":ablbereich", u":ab", u":sbereich", u":sb",
+                              u":avbereich", u":av", u":demobereich", u":de"}))
+                return zaSetBereichName;
+        }
+    }
+
+    if (IstUmschaltzeile(s))
+        return zaUmschaltjob;
+    if (s == u"abschnittsende")
+        return zaAbschnittsende;
+    const qsizetype pfeil = s.indexOf(u'>', 1);
+    if (pfeil > 0 && pfeil < s.size() - 1)
+        return zaSicherungsjob;
+
+    if (s.startsWith(u"einbeziehen "))
+        return zaInclude;
+    if (beginnt(s, {u"for :v=", u"for :var="}))
+        return zaForLine;
+    if (s == u"forend")
+        return zaForEndLine;
+
+    if (gleich(s, {u"renew testbereich", u"renew tb", u"renew qzbereich", u"renew qz",
+                   u"renew demobereich", u"renew de", u"rn testbereich", u"rn tb", u"rn qzbereich",
+                   u"rn qz", u"rn demobereich", u"rn de"}))
+        return zaRenew;
+
+    if (beginnt(s, {u"whitelist ", u"wl "}))
+        return zaWhitelist;
+    if (beginnt(s, {u"pwhitelist ", u"pwl "}))
+        return zaPWhiteList;
+    if (beginnt(s, {u"blacklist ", u"bl "}))
+        return zaBlacklist;
+    if (beginnt(s, {u"pblacklist ", u"pbl "}))
+        return zaPBlacklist;
+    if (gleich(s, {u"clear whitelist", u"cw"}))
+        return zaClearWhiteList;
+    if (gleich(s, {u"clear blacklist", u"cb"}))
+        return zaClearBlacklist;
+    if (gleich(s, {u"clear pwhitelist", u"cpw"}))
+        return zaClearPWhiteList;
+    if (gleich(s, {u"clear pblacklist", u"cpb"}))
+        return zaClearPBlackList;
+    if (gleich(s, {u"clear", u"cl"}))
+        return zaClear;
+    if (gleich(s, {u"clearex", u"cx"}))
+        return zaClearEx;
+    if (beginnt(s, {u"towhitelist ", u"tw "}))
+        return zaToWhiteList;
+    if (beginnt(s, {u"topwhitelist ", u"tpw "}))
+        return zaToPWhiteList;
+    if (beginnt(s, {u"toblacklist ", u"tb "}))
+        return zaToBlacklist;
+    if (beginnt(s, {u"topblacklist ", u"ptb "}))
+        return zaToPBlackList;
+
+    if (gleich(s, {u"show", u"sh"}))
+        return zaShowCommand;
+    if (beginnt(s, {u"specfrom ", u"sf "}))
+        return zaSpecFrom;
+    if (beginnt(s, {u"specis ", u"si "}))
+        return zaSpecIs;
+    if (s.startsWith(u"fehlermaximum"))
+        return zaFehlermaximum;
+    if (gleich(s, {u"fortsetzen", u"abbrechen", u"anfragen"}))
+        return zaFehleroption;
+    if (gleich(s, {u"festziel einschalten", u"fe"}))
+        return zaFestzielEin;
+    if (gleich(s, {u"festziel ausschalten", u"fa"}))
+        return zaFestzielAus;
+    if (gleich(s, {u"setsoloflag", u"ssf"}))
+        return zaSetSolo;
+    if (gleich(s, {u"resetsoloflag", u"rsf"}))
+        return zaResetSolo;
+    if (gleich(s, {u"fortsetzung", u"fo"}))
+        return zaFortsetzenzeile;
+    if (s.startsWith(u"delta "))
+        return zaDeltaJob;
+    if (gleich(s, {u"sysoption einschalten", u"sys ein"}))
+        return zaSysEin;
+    if (gleich(s, {u"sysoption ausschalten", u"sys aus"}))
+        return zaSysAus;
+    if (gleich(s, {u"hiddenoption einschalten", u"hidden ein"}))
+        return zaHiddenEin;
+    if (gleich(s, {u"hiddenoption ausschalten", u"hidden aus"}))
+        return zaHiddenAus;
+    if (gleich(s, {u"testcall", u"tc"}))
+        return zaTestcall;
+    if (gleich(s, {u"nicht warnen", u"nw"}))
+        return zaNichtWarnen;
+    return zaUndefiniert;
+}
+
+// An include names a file beside the control file.
+G includeStatus(TEngineState& state, const QString& zeileWieGeschrieben) {
+    const QString zeile = zeileWieGeschrieben.trimmed();
+    const QString name = nachErstemBlank(zeile).trimmed();
+    if (name.isEmpty()) {
+        state.Log.ToLog(QStringLiteral("Fehlerhafte Einbeziehen-Anweisung ") + zeile);
+        return G::jzUngueltig;
+    }
+    const QString ordner = state.DsdName.left(state.DsdName.lastIndexOf(u'\\') + 1);
+    const QString inkludat = ordner + name;
+    if (platform::getFileAttributes(inkludat) != platform::INVALID_FILE_ATTRIBUTES)
+        return G::jzGueltig;
+    state.Log.ToLog(QStringLiteral("Inkludat %1 nicht gefunden").arg(inkludat));
+    return G::jzUngueltig;
+}
+
+void zuweisungMerken(TEngineState& state, const QString& s) {
+    const struct {
+        QStringView lang;
+        QStringView kurz;
+        QString& wert;
+    } variablen[] = {
+        {u":var1=", u":v1=", state.VarName1},
+        {u":var2=", u":v2=", state.VarName2},
+        {u":var3=", u":v3=", state.VarName3},
+        {u":var=", u":v=", state.VarName},
+    };
+    for (const auto& v : variablen)
+        if (s.startsWith(v.lang))
+            v.wert = s.mid(v.lang.size());
+    for (const auto& v : variablen)
+        if (s.startsWith(v.kurz))
+            v.wert = s.mid(v.kurz.size());
+}
+
+} // namespace
+
+QString JobZeilenartName(TJobZeilenart art) {
+    const auto i = std::size_t(art);
+    return i < kNamen.size() ? QString::fromLatin1(kNamen[i]) : QString::number(i);
+}
+
+TJobZeilenart FJobZeilenart(TEngineState& state, const QString& s) {
+    state.Log.EnteringN(4, QStringLiteral("FJobZeilenArt"));
+    state.Log.ToLogN(2, QStringLiteral("Jobzeile: ") + s);
+    const TJobZeilenart art = klassifizieren(s);
+    state.Log.ToLogN(6, QStringLiteral("Jobzeilenart: ") + JobZeilenartName(art));
+    state.Log.LeavingN(4, QStringLiteral("FJobZeilenArt"));
+    return art;
+}
+
+TJobZeileGueltigkeit FJobZeileStatus(TEngineState& state, int index, bool melden) {
+    if (index < 0 || index >= state.Jobsliste.size())
+        return G::jzLeer;
+    const QString wieGeschrieben = state.Jobsliste.at(index);
+    QString s = wieGeschrieben.trimmed().toLower();
+    // A loop head is judged as the assignment it starts with.
+    if (s.startsWith(u"for "))
+        s = s.mid(4).trimmed().toLower();
+    zuweisungMerken(state, s);
+
+    G ergebnis = G::jzUngueltig;
+    switch (FJobZeilenart(state, s)) {
+    case zaLeer:
+        ergebnis = G::jzLeer;
+        break;
+    case zaKommentar:
+        ergebnis = G::jzKommentar;
+        break;
+    case zaUndefiniert:
+        ergebnis = G::jzUngueltig;
+        break;
+    case zaDeleteJob:
+    case zaEraseJob:
+        ergebnis = nachErstemBlank(s).trimmed().isEmpty() ? G::jzUngueltig : G::jzGueltig;
+        break;
+    case zaInclude:
+        ergebnis = includeStatus(state, wieGeschrieben);
+        break;
+    case zaForLine: {
+        const qsizetype pos = s.indexOf(u'=');
+        ergebnis = pos >= 0 && pos < s.size() - 1 ? G::jzGueltig : G::jzUngueltig;
+        break;
+    }
+    case zaForEndLine:
+        ergebnis = s.size() == 6 ? G::jzGueltig : G::jzUngueltig;
+        break;
+    case zaUmschaltjob:
+        ergebnis = UmschaltJobzeileGueltigkeit(state, wieGeschrieben);
+        break;
+    case zaSicherungsjob:
+        ergebnis = JobzeileSicherungStatus(state, wieGeschrieben);
+        break;
+    case zaMasterjob:
+        ergebnis = JobzeileMasterStatus(wieGeschrieben);
+        break;
+    case zaFehlermaximum:
+        ergebnis = ganzzahlIn(nachErstemBlank(s), 0, 4096) ? G::jzGueltig : G::jzUngueltig;
+        break;
+    case zaDeltaJob:
+        ergebnis = FDeltaJobGueltig(s) ? G::jzGueltig : G::jzUngueltig;
+        break;
+    case zaAbschnitt:
+    case zaAbschnittsende:
+    case zaIgnorieranweisung:
+    case zaDirective:
+    case zaSetVarName:
+    case zaSetBereichName:
+    case zaRenew:
+    case zaClear:
+    case zaClearEx:
+    case zaWhitelist:
+    case zaBlacklist:
+    case zaPWhiteList:
+    case zaPBlacklist:
+    case zaClearWhiteList:
+    case zaToWhiteList:
+    case zaClearBlacklist:
+    case zaToBlacklist:
+    case zaClearPWhiteList:
+    case zaToPWhiteList:
+    case zaClearPBlackList:
+    case zaToPBlackList:
+    case zaSetSolo:
+    case zaResetSolo:
+    case zaTestcall:
+    case zaFehleroption:
+    case zaShowCommand:
+    case zaSpecFrom:
+    case zaSpecIs:
+    case zaFestzielEin:
+    case zaFestzielAus:
+    case zaSysEin:
+    case zaSysAus:
+    case zaHiddenEin:
+    case zaHiddenAus:
+    case zaFortsetzenzeile:
+    case zaNichtWarnen:
+        ergebnis = G::jzGueltig;
+        break;
+    }
+
+    if (ergebnis == G::jzUngueltig) {
+        const QString zeile = wieGeschrieben.trimmed();
+        state.Log.ToLogT(QStringLiteral("FJobZeileStatus: Ungültige Jobzeile ") + zeile);
+        if (melden)
+            state.Log.ToMeldungen(
+                QStringLiteral("Ungültige JobZeile %1: \"%2\"").arg(index + 1).arg(zeile), true);
+    }
+    return ergebnis;
+}
+
+bool FJobslisteBereit(TEngineState& state, bool melden) {
+    if (state.Jobsliste.isEmpty()) {
+        state.setJobscount(0);
+        state.JobsListeBereitFlag = false;
+        return false;
+    }
+    // Judging fills the variables only; the editor must not see a change.
+    const bool warGesperrt = state.JobsChangeEventBlocked;
+    state.JobsChangeEventBlocked = true;
+    int gueltig = 0;
+    int ungueltig = 0;
+    for (int i = 0; i < state.Jobsliste.size(); ++i) {
+        const G g = FJobZeileStatus(state, i, melden);
+        if (g == G::jzGueltig)
+            ++gueltig;
+        else if (g == G::jzUngueltig)
+            ++ungueltig;
+    }
+    state.JobsChangeEventBlocked = warGesperrt;
+    state.setJobscount(gueltig);
+    state.JobsListeBereitFlag = gueltig > 0 && ungueltig == 0;
+    return state.JobsListeBereitFlag;
+}
+
+TJobZeileGueltigkeit JobzeileSicherungStatus(TEngineState& state, const QString& s) {
+    const QString klein = s.toLower();
+    if (klein.count(u'>') != 1 || klein.contains(u'<') || klein.contains(u"start ") ||
+        klein.contains(u'|'))
+        return G::jzUngueltig;
+    QString zeile = s.trimmed();
+    if (!PlatzhalterErsetzen(state, zeile))
+        return G::jzUngueltig;
+    zeile = zeile.section(u';', 0, 0);
+    const qsizetype pfeil = zeile.indexOf(u'>');
+    if (pfeil < 0)
+        return G::jzUngueltig;
+    const QString quelle = zeile.left(pfeil).trimmed();
+    const QString ziel = zeile.mid(pfeil + 1).trimmed();
+    if (!ziel.endsWith(u'\\')) {
+        state.Log.ToLog(QStringLiteral("Zielangabe \"%1\" endet nicht mit BackSlash").arg(ziel));
+        return G::jzUngueltig;
+    }
+    return BereichBeginnGueltig(quelle) && BereichBeginnGueltig(ziel) ? G::jzGueltig : G::jzUngueltig;
+}
+
+TJobZeileGueltigkeit JobzeileMasterStatus(const QString& s) {
+    const QString parameter = s.trimmed().mid(6);
+    return !parameter.contains(u'>') && parameter.count(u'|') <= 1 ? G::jzGueltig : G::jzUngueltig;
+}
+
+bool FDeltaJobGueltig(const QString& s) {
+    return ganzzahlIn(nachErstemBlank(s.trimmed()), 0, 16);
+}
+
+bool BereichBeginnGueltig(const QString& s) {
+    const QString t = s.toLower().remove(u' ');
+    return (t.size() >= 2 && t.at(1) == u':') || t.startsWith(u"\\\\") || t.startsWith(u":v:") ||
+           t.startsWith(u":var:");
+}
+
+bool JobslisteEnthaelt(const TEngineState& state, const QString& zeilenAnfang) {
+    const QString anfang = zeilenAnfang.toLower().trimmed();
+    for (const QString& zeile : state.Jobsliste)
+        if (zeile.toLower().trimmed().startsWith(anfang))
+            return true;
+    return false;
+}

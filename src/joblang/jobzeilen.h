@@ -1,0 +1,31 @@
+#pragma once
+
+#include "joblang/jobzeilenart.h"
+
+#include <QString>
+
+class TEngineState;
+
+// The log text of a kind.
+QString JobZeilenartName(TJobZeilenart art);
+
+// Classifies one line. The caller passes it trimmed and lower-cased; keywords
+// are compared exactly.
+TJobZeilenart FJobZeilenart(TEngineState& state, const QString& s);
+
+// Validity of line `index` of state.Jobsliste. Assignment lines fill
+// VarName..VarName3 on the way, so the lines below are judged with their values.
+TJobZeileGueltigkeit FJobZeileStatus(TEngineState& state, int index, bool melden);
+
+// Judges the whole job list, sets Jobscount and JobsListeBereitFlag.
+bool FJobslisteBereit(TEngineState& state, bool melden);
+
+// The rules of single kinds, each on the line as written.
+TJobZeileGueltigkeit JobzeileSicherungStatus(TEngineState& state, const QString& s);
+TJobZeileGueltigkeit JobzeileMasterStatus(const QString& s);
+bool FDeltaJobGueltig(const QString& s);
+bool BereichBeginnGueltig(const QString& s);
+
+// Some line of the job list, lower-cased and trimmed, starts with the
+// lower-cased, trimmed zeilenAnfang.
+bool JobslisteEnthaelt(const TEngineState& state, const QString& zeilenAnfang);

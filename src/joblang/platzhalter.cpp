@@ -1,0 +1,127 @@
+#include "joblang/platzhalter.h"
+
+#include "core/enginestate.h"
+#include "platform/germanformat.h"
+#include "joblang/volumesliste.h"
+
+#include <QDate>
+
+#include <iterator>
+
+namespace {
+
+// Left to right; the inserted value is not searched again for the same token,
+// so a value that contains its own token is inserted once.
+void tokenErsetzen(QString& s, QStringView token, const QString& wert) {
+    qsizetype pos = s.indexOf(token, 0, Qt::CaseInsensitive);
+    while (pos >= 0) {
+        s.replace(pos, token.size(), wert);
+        pos = s.indexOf(token, pos + wert.size(), Qt::CaseInsensitive);
+    }
+}
+
+bool nurZiffern(const QString& s) {
+    if (s.isEmpty())
+        return false;
+    for (const QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+using S = TEngineState;
+
+// Long forms first; the short area tokens follow the long variable tokens,
+// the short variable tokens follow every area token.
+const TPlatzhalter kPlatzhalter[] = {
+    {u":ArbBereich:", &S::ArbeitsOrdnerName},
+    {u":AblBereich:", &S::AblageOrdnerName},
+    {u":SBereich:", &S::SichOrdnerName},
+    {u":AvBereich:", &S::ArchivOrdnerName},
+    {u":DemoBereich:", &S::DemoFolderName},
+    {u":TestBereich:", &S::TestOrdnerName},
+    {u":TestQuelle:", &S::TestQuelleOrdnerName},
+    {u":TestZiel:", &S::TestZielOrdnerName},
+    {u":Var1:", &S::VarName1},
+    {u":Var2:", &S::VarName2},
+    {u":Var3:", &S::VarName3},
+    {u":Var:", &S::VarName},
+    {u":MyDir:", &S::MyDir},
+    {u":Dropbox:", &S::DropboxOrdnerName},
+    {u":NBereich:", &S::NutzerBereich},
+    {u":GBereich:", &S::Gemeinschaftsbereich},
+    {u":Win:", &S::WinOrdnerName},
+    {u":Sys:", &S::SysOrdnerName},
+    {u":Prog:", &S::ProgOrdnerName},
+    {u":Ar:", &S::ArbeitsOrdnerName},
+    {u":Ab:", &S::AblageOrdnerName},
+    {u":Sb:", &S::SichOrdnerName},
+    {u":Av:", &S::ArchivOrdnerName},
+    {u":De:", &S::DemoFolderName},
+    {u":TB:", &S::TestOrdnerName},
+    {u":TQ:", &S::TestQuelleOrdnerName},
+    {u":TZ:", &S::TestZielOrdnerName},
+    {u":V1:", &S::VarName1},
+    {u":V2:", &S::VarName2},
+    {u":V3:", &S::VarName3},
+    {u":V:", &S::VarName},
+    {u":MD:", &S::MyDir},
+    {u":Db:", &S::DropboxOrdnerName},
+    {u":NB:", &S::NutzerBereich},
+    {u":GB:", &S::Gemeinschaftsbereich},
+};
+
+} // namespace
+
+const TPlatzhalter* Platzhalter(int* anzahl) {
+    *anzahl = int(std::size(kPlatzhalter));
+    return kPlatzhalter;
+}
+
+bool PlatzhalterErsetzen(TEngineState& state, QString& s) {
+    if (s.isEmpty())
+        return true;
+    QString ergebnis = s;
+    if (!VolNamErsetzen(state, ergebnis))
+        return false;
+    for (const TPlatzhalter& p : kPlatzhalter) {
+        if (!ergebnis.contains(p.token, Qt::CaseInsensitive))
+            continue;
+        const QString& wert = state.*p.feld;
+        if (wert.isEmpty()) {
+            state.Log.ToLog(QStringLiteral("Platzhalter %1 ohne Wert in \"%2\"").arg(p.token, s));
+            return false;
+        }
+        tokenErsetzen(ergebnis, p.token, wert);
+    }
+    s = ergebnis;
+    return true;
+}
+
+void AdjustDate(QString& s, bool neujahr) {
+    const QString angabe = s.trimmed();
+    static const QString fehler = QStringLiteral("Error");
+    if (angabe.size() <= 2) {
+        if (!nurZiffern(angabe)) {
+            s = fehler;
+            return;
+        }
+        const int y = angabe.toInt();
+        const int jahr = y < 71 ? 2000 + y : 1900 + y;
+        s = neujahr ? QStringLiteral("01.01.%1 00:00:00").arg(jahr)
+                    : QStringLiteral("31.12.%1 23:59:59").arg(jahr);
+        return;
+    }
+    QString ergebnis = angabe;
+    if (angabe.contains(u':') && !angabe.contains(u'.')) {
+        const QString h = angabe.section(u':', 0, 0);
+        const QString m = angabe.section(u':', 1);
+        if (!nurZiffern(h) || !nurZiffern(m)) {
+            s = fehler;
+            return;
+        }
+        ergebnis = platform::formatDate(QDate::currentDate()) + u' ' + h + u':' + m + u':' +
+                   (neujahr ? QStringLiteral("00") : QStringLiteral("59"));
+    }
+    s = platform::parseGermanDateTime(ergebnis).isValid() ? ergebnis : fehler;
+}

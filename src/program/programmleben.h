@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TEngineState;
+
+// Start and end of the main program, apart from the windows themselves.
+
+// The exit status for a selector: 0 after an orderly end (4, 6 and the end
+// button), the selector otherwise, so scripts can tell a failed batch run.
+int ExitStatusFuer(int selektor);
+
+// Window creation: defaults, folders, names, pre-log.
+void FormCreate(TEngineState& state, const QString& programmDatei);
+// The first tick of the start timer. arguments: the command line without the program.
+void Initialize(TEngineState& state, const QStringList& arguments);
+void InitializeSub(TEngineState& state, bool delayed);
+// The command line; false (after ending the program) when it is wrong.
+bool KommandozeileAuswerten(TEngineState& state, const QStringList& arguments);
+
+bool SperrdateiPruefen(TEngineState& state); // true: abort
+void SperrdateiFreigeben(TEngineState& state);
+
+void ProgrammBeenden(TEngineState& state, int selektor);
+// Lets the pass and the control file end the program (once per state).
+void ProgrammlebenAnbinden(TEngineState& state);
+void Zwangsabbruch(TEngineState& state);
+void NormaleBeendigung(TEngineState& state);
+void EndeButtonClick(TEngineState& state);
+// Closing the window by the system or the title bar.
+void FormCloseQuery(TEngineState& state);
+void FormDestroy(TEngineState& state);
+
+void LogdateiFuellen0(TEngineState& state);
+// The session header after the start: delta and the command line.
+void LogdateiFuellen1(TEngineState& state);

@@ -1,0 +1,255 @@
+#include "core/enginestate.h"
+#include "joblang/anfrage.h"
+#include "backup/ausfuehrung.h"
+#include "backup/planung.h"
+#include "platform/fileattributes.h"
+#include "platform/fileoperations.h"
+#include "platform/pathmapping.h"
+#include "support/scripteddialogport.h"
+#include "support/testdrives.h"
+
+#include <QtTest>
+
+#include <memory>
+
+// Faults that strike between planning and execution, where the orders were
+// right when written: each case asserts that no file of the user's is lost.
+// The copy primitive under a file-size limit is in tst_ausfuehrung, the
+// planning side of unreadable folders in tst_planungsfehler, the real
+// program killed or out of space in tests/shell/tst_programmfehler.
+
+namespace {
+
+const QDateTime kBasis(QDate(2025, 3, 1), QTime(12, 0), Qt::UTC);
+const QByteArray kFehlt; // null: the file must not exist
+
+QByteArray lesen(const QString& pfad) {
+    QFile f(platform::toHostPath(pfad));
+    if (!f.open(QIODevice::ReadOnly))
+        return kFehlt;
+    const QByteArray inhalt = f.readAll();
+    return inhalt.isNull() ? QByteArray("") : inhalt;
+}
+
+// The listings of the folders named fail (as tst_planungsfehler's reader
+// does); every other listing works.
+TOrdnerleser scheiterndBei(const QStringList& ordner) {
+    return [ordner](const QString& muster, quint32 maske, quint32 ordnermaske,
+                    QList<platform::FindData>* ergebnis) {
+        const bool ok = platform::findFilesForScan(muster, maske, ordnermaske, ergebnis);
+        if (maske == kGegenstueckListe)
+            return ok;
+        for (const QString& o : ordner)
+            if (muster.startsWith(o + u'\\') && !muster.mid(o.size() + 1).contains(u'\\'))
+                return false;
+        return ok;
+    };
+}
+
+enum class Eingriff { Geloescht, DurchOrdnerErsetzt, Verkuerzt, Geaendert };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Eingriff)
+
+class TstFehlerinjektion : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDrives> d_;
+    std::unique_ptr<TEngineState> s_;
+    ScriptedDialogPort port_;
+    std::unique_ptr<ScopedDialogPort> portGuard_;
+
+    void schreiben(const QString& pfad, const QByteArray& inhalt, const QDateTime& zeit) {
+        QVERIFY(!d_->writeFile(pfad, inhalt).isEmpty());
+        QVERIFY(platform::setFileTimes(pfad, {}, {}, zeit));
+    }
+    void job(quint16 code, int art) {
+        s_->SourceBase = QStringLiteral("T:\\Q");
+        s_->DestiBase = QStringLiteral("T:\\Z");
+        s_->Maske = QStringLiteral("\\*.*");
+        s_->Optionencode = code;
+        s_->SicherungsartValue = art;
+    }
+    // Temporary copies left in the destination tree.
+    QStringList reste() const {
+        QStringList gefunden;
+        QDirIterator it(d_->hostRoot('T') + QStringLiteral("/Z"),
+                        QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            if (platform::isTemporaryCopyName(QFileInfo(it.next()).fileName()))
+                gefunden << it.filePath();
+        return gefunden;
+    }
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void quelleNachDerPlanung_data();
+    void quelleNachDerPlanung();
+    void unlesbarerQuellordnerBeimSpiegeln_data();
+    void unlesbarerQuellordnerBeimSpiegeln();
+};
+
+void TstFehlerinjektion::init() {
+    d_ = std::make_unique<TestDrives>();
+    d_->add('T');
+    d_->add('H');
+    d_->apply();
+    s_ = std::make_unique<TEngineState>();
+    s_->PapierkorbOption = false;
+    s_->Log.TestFlag = true;
+    s_->MyDir = QStringLiteral("H:\\");
+    s_->FehlerMaximum = 1000;
+    FehlerreaktionSetzen(*s_, TFehlerreaktion::Fortsetzen);
+    s_->Jobindex = 1;
+    s_->Jobscount = 1;
+    port_.questions.clear();
+    portGuard_ = std::make_unique<ScopedDialogPort>(&port_);
+}
+
+void TstFehlerinjektion::cleanup() {
+    portGuard_.reset();
+    QCOMPARE(port_.pendingAnswers(), 0);
+    s_.reset();
+    d_.reset();
+}
+
+void TstFehlerinjektion::quelleNachDerPlanung_data() {
+    QTest::addColumn<quint16>("code");
+    QTest::addColumn<int>("art");
+    QTest::addColumn<QByteArray>("zielVorher");
+    QTest::addColumn<Eingriff>("eingriff");
+    // What the destination may hold afterwards; never a mix or a part.
+    QTest::addColumn<QByteArrayList>("zulaessig");
+
+    const QByteArray alt("alt");
+    using E = Eingriff;
+    QTest::newRow("neu, Quelle geloescht")
+        << quint16(0x083) << 1 << kFehlt << E::Geloescht << QByteArrayList{kFehlt};
+    QTest::newRow("ersetzen, Quelle geloescht")
+        << quint16(0x083) << 1 << alt << E::Geloescht << QByteArrayList{alt};
+    QTest::newRow("Altversion (°1), Quelle geloescht")
+        << quint16(0x183) << 1 << alt << E::Geloescht << QByteArrayList{alt};
+    QTest::newRow("Altversion [BAK], Quelle geloescht")
+        << quint16(0x983) << 1 << alt << E::Geloescht << QByteArrayList{alt};
+    QTest::newRow("Spiegeln, Quelle jetzt ein Ordner")
+        << quint16(0x4A3) << 3 << alt << E::DurchOrdnerErsetzt << QByteArrayList{alt};
+    QTest::newRow("Altversion (°1), Quelle jetzt ein Ordner")
+        << quint16(0x183) << 1 << alt << E::DurchOrdnerErsetzt << QByteArrayList{alt};
+    QTest::newRow("ersetzen, Quelle verkuerzt")
+        << quint16(0x083) << 1 << alt << E::Verkuerzt << QByteArrayList{alt, "n"};
+    QTest::newRow("Spiegeln, Quelle neu geschrieben")
+        << quint16(0x4A3) << 3 << alt << E::Geaendert
+        << QByteArrayList{alt, QByteArray(200 * 1024, 'w')};
+}
+
+// The source of an order vanishes, turns into a folder or changes after
+// planning: the old destination stays whole, the other orders still run.
+void TstFehlerinjektion::quelleNachDerPlanung() {
+    QFETCH(quint16, code);
+    QFETCH(int, art);
+    QFETCH(QByteArray, zielVorher);
+    QFETCH(Eingriff, eingriff);
+    QFETCH(QByteArrayList, zulaessig);
+
+    const QString q = QStringLiteral("T:\\Q\\a.txt");
+    const QString z = QStringLiteral("T:\\Z\\a.txt");
+    schreiben(q, QByteArray(100 * 1024, 'n'), kBasis);
+    schreiben(QStringLiteral("T:\\Q\\b.txt"), "b", kBasis);
+    if (!zielVorher.isNull())
+        schreiben(z, zielVorher, kBasis.addDays(-1));
+    job(code, art);
+    QString botschaft;
+    QVERIFY(TPlanung(*s_).Planen(botschaft));
+    QVERIFY2(s_->Auftragsliste.join(u'\n').contains(QStringLiteral(" T:\\Z\\a.txt")),
+             qPrintable(s_->Auftragsliste.join(u'\n')));
+
+    const QString host = platform::toHostPath(q);
+    switch (eingriff) {
+    case Eingriff::Geloescht:
+        QVERIFY(QFile::remove(host));
+        break;
+    case Eingriff::DurchOrdnerErsetzt:
+        QVERIFY(QFile::remove(host));
+        QVERIFY(!d_->writeFile(q + QStringLiteral("\\innen.txt"), "innen").isEmpty());
+        break;
+    case Eingriff::Verkuerzt:
+        QVERIFY(QFile::resize(host, 1));
+        break;
+    case Eingriff::Geaendert:
+        QVERIFY(!d_->writeFile(q, QByteArray(200 * 1024, 'w')).isEmpty());
+        break;
+    }
+
+    bool fehler = false;
+    Ausfuehrungsteil(*s_, s_->Auftragsliste, fehler);
+    const QByteArray ziel = lesen(z);
+    // QByteArray() == "" in Qt: a missing file and an empty one are told apart here.
+    const auto gleich = [](const QByteArray& a, const QByteArray& b) {
+        return a.isNull() == b.isNull() && a == b;
+    };
+    QVERIFY2(std::any_of(zulaessig.cbegin(), zulaessig.cend(),
+                         [&](const QByteArray& z) { return gleich(z, ziel); }),
+             ziel.left(40).constData());
+    if (gleich(ziel, zielVorher))
+        QCOMPARE(fehler, true); // a failed order is not reported as done
+    QCOMPARE(lesen(QStringLiteral("T:\\Z\\b.txt")), QByteArray("b"));
+    QCOMPARE(lesen(QStringLiteral("T:\\Z\\a (°1).txt")), kFehlt);
+    QCOMPARE(lesen(QStringLiteral("T:\\Z\\[BAK-0001]\\a.txt")), kFehlt);
+    if (eingriff == Eingriff::DurchOrdnerErsetzt)
+        QCOMPARE(lesen(q + QStringLiteral("\\innen.txt")), QByteArray("innen"));
+    QCOMPARE(reste(), QStringList());
+}
+
+void TstFehlerinjektion::unlesbarerQuellordnerBeimSpiegeln_data() {
+    QTest::addColumn<QString>("gesperrt");
+    QTest::addColumn<QStringList>("erhalten");
+    QTest::addColumn<QStringList>("geloescht");
+    QTest::addColumn<bool>("offenKopiert"); // Q\Offen lies outside the failed folder
+
+    const QStringList darunter = {"T:\\Z\\Gesperrt\\weg.txt", "T:\\Z\\Gesperrt\\Tief\\weg2.txt",
+                                  "T:\\Z\\Gesperrt\\Tief\\t.txt"};
+    QTest::newRow("Unterordner") << "T:\\Q\\Gesperrt" << darunter << QStringList{"T:\\Z\\waise.txt"}
+                                 << true;
+    QTest::newRow("Quellwurzel") << "T:\\Q" << darunter + QStringList{"T:\\Z\\waise.txt"}
+                                 << QStringList() << false;
+    QTest::newRow("tiefer Ordner")
+        << "T:\\Q\\Gesperrt\\Tief"
+        << QStringList{"T:\\Z\\Gesperrt\\Tief\\weg2.txt", "T:\\Z\\Gesperrt\\Tief\\t.txt"}
+        << QStringList{"T:\\Z\\waise.txt", "T:\\Z\\Gesperrt\\weg.txt"} << true;
+}
+
+// Planned and carried out: a mirror deletes nothing at or below a source
+// folder it could not read, and still copies what it could read.
+void TstFehlerinjektion::unlesbarerQuellordnerBeimSpiegeln() {
+    QFETCH(QString, gesperrt);
+    QFETCH(QStringList, erhalten);
+    QFETCH(QStringList, geloescht);
+    QFETCH(bool, offenKopiert);
+
+    schreiben(QStringLiteral("T:\\Q\\Gesperrt\\Tief\\t.txt"), "t", kBasis);
+    schreiben(QStringLiteral("T:\\Q\\Offen\\n.txt"), "n", kBasis);
+    for (const QString& pfad : erhalten + geloescht)
+        if (!pfad.endsWith(QStringLiteral("t.txt")))
+            schreiben(pfad, pfad.toUtf8(), kBasis);
+    schreiben(QStringLiteral("T:\\Z\\Gesperrt\\Tief\\t.txt"), "t", kBasis);
+    job(0x4A3, 3);
+    TPlanung planung(*s_, scheiterndBei({gesperrt}));
+    QString botschaft;
+    QVERIFY(planung.Planen(botschaft));
+    QVERIFY(planung.Lesefehler());
+    bool fehler = false;
+    Ausfuehrungsteil(*s_, s_->Auftragsliste, fehler);
+
+    for (const QString& pfad : erhalten)
+        QVERIFY2(!lesen(pfad).isNull(), qPrintable(pfad + " gelöscht"));
+    for (const QString& pfad : geloescht)
+        QVERIFY2(lesen(pfad).isNull(), qPrintable(pfad + " besteht noch"));
+    if (offenKopiert)
+        QCOMPARE(lesen(QStringLiteral("T:\\Z\\Offen\\n.txt")), QByteArray("n"));
+    QCOMPARE(lesen(QStringLiteral("T:\\Q\\Gesperrt\\Tief\\t.txt")), QByteArray("t"));
+}
+
+QTEST_GUILESS_MAIN(TstFehlerinjektion)
+#include "tst_fehlerinjektion.moc"

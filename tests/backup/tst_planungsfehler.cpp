@@ -1,0 +1,308 @@
+#include "core/enginestate.h"
+#include "backup/planung.h"
+#include "platform/fileattributes.h"
+#include "platform/volumes.h"
+#include "support/logpruefung.h"
+#include "support/testdrives.h"
+
+#include <QtTest>
+
+#include <memory>
+
+// Planning where a wrong order would lose data: every case here must end
+// with no order that deletes, copies back or overwrites what it should not.
+
+namespace {
+
+const QDateTime kBasis(QDate(2025, 3, 1), QTime(12, 0), Qt::UTC);
+
+void schreiben(TestDrives& d, const QString& pfad, const QDateTime& zeit = kBasis) {
+    QVERIFY(!d.writeFile(pfad, "x").isEmpty());
+    QVERIFY(platform::setFileTimes(pfad, {}, {}, zeit));
+}
+
+// The walk's own listings fail for the folders named; the listings of
+// counterparts (every attribute class) still work, as after a transient
+// error, so only the record of the failed walk can stop the orders.
+TOrdnerleser scheiterndBei(const QStringList& ordner, bool auchGegenstuecke = false) {
+    return [ordner, auchGegenstuecke](const QString& muster, quint32 maske, quint32 ordnermaske,
+                                     QList<platform::FindData>* ergebnis) {
+        const bool ok = platform::findFilesForScan(muster, maske, ordnermaske, ergebnis);
+        if (maske == kGegenstueckListe && !auchGegenstuecke)
+            return ok;
+        for (const QString& o : ordner)
+            if (muster.startsWith(o + u'\\') && !muster.mid(o.size() + 1).contains(u'\\'))
+                return false; // what was read stays in ergebnis, as after a break-off
+        return ok;
+    };
+}
+
+} // namespace
+
+class TstPlanungsfehler : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void ueberlappendeBaeume_data();
+    void ueberlappendeBaeume();
+    void unlesbarerOrdner_data();
+    void unlesbarerOrdner();
+    void unlesbaresZiel();
+    void gegenstueckZuLang();
+    void andereSchreibweise();
+    void unbrauchbareNamen();
+    void laufwerksverwaltungBleibt();
+    void frueheresFehlerkennzeichen();
+
+private:
+    std::unique_ptr<TestDrives> d_;
+    std::unique_ptr<TEngineState> s_;
+    void job(const QString& quelle, const QString& ziel, quint16 code, int art) {
+        s_->SourceBase = quelle;
+        s_->DestiBase = ziel;
+        s_->Maske = QStringLiteral("\\*.*");
+        s_->Optionencode = code;
+        s_->SicherungsartValue = art;
+    }
+};
+
+void TstPlanungsfehler::init() {
+    d_ = std::make_unique<TestDrives>();
+    const QString t = d_->add('T');
+    // U is a folder inside T's tree, as a second mount of the same data.
+    QDir().mkpath(t + "/Daten/Sub");
+    d_->addEntry("U=" + t + "/Daten/Sub");
+    d_->add('V');
+    d_->apply();
+    s_ = std::make_unique<TEngineState>();
+}
+
+void TstPlanungsfehler::cleanup() {
+    s_.reset();
+    d_.reset();
+}
+
+void TstPlanungsfehler::ueberlappendeBaeume_data() {
+    QTest::addColumn<QString>("quelle");
+    QTest::addColumn<QString>("name"); // single-file job
+    QTest::addColumn<QString>("ziel");
+    QTest::addColumn<bool>("abgelehnt");
+
+    QTest::newRow("Quelle im Ziel") << "T:\\Daten\\Sub"
+                                    << ""
+                                    << "T:\\Daten" << true;
+    QTest::newRow("Ziel in Quelle") << "T:\\Daten"
+                                    << ""
+                                    << "T:\\Daten\\Sub\\Sicherung" << true;
+    QTest::newRow("dasselbe") << "T:\\Daten"
+                              << ""
+                              << "T:\\Daten" << true;
+    QTest::newRow("andere Schreibweise") << "T:\\Daten"
+                                         << ""
+                                         << "t:\\daten\\sub" << true;
+    QTest::newRow("über Verknüpfung") << "T:\\Daten"
+                                      << ""
+                                      << "T:\\Link\\Neu" << true;
+    QTest::newRow("über zweites Laufwerk") << "T:\\Daten"
+                                           << ""
+                                           << "U:\\" << true;
+    QTest::newRow("Laufwerkswurzel") << "T:"
+                                     << ""
+                                     << "T:\\Sicherung" << true;
+    QTest::newRow("über Punkte") << "T:\\Daten"
+                                 << ""
+                                 << "T:\\Andere\\..\\Daten\\Sub" << true;
+    QTest::newRow("ähnlicher Name") << "T:\\Daten"
+                                    << ""
+                                    << "T:\\Daten2" << false;
+    QTest::newRow("Geschwister") << "T:\\Daten\\Sub"
+                                 << ""
+                                 << "T:\\Daten\\Sub2" << false;
+    QTest::newRow("Blindziel") << "T:\\Daten"
+                               << ""
+                               << "\\\\\\Stick" << false;
+    QTest::newRow("Einzeldatei auf sich selbst") << "T:\\Daten\\"
+                                                 << "a.txt"
+                                                 << "T:\\Daten" << true;
+    QTest::newRow("Einzeldatei in Unterordner") << "T:\\Daten\\"
+                                                << "a.txt"
+                                                << "T:\\Daten\\Sub" << false;
+}
+
+// A mirror of "T:\Daten\Sub\ > T:\Daten\" would delete its own source.
+void TstPlanungsfehler::ueberlappendeBaeume() {
+    QFETCH(QString, quelle);
+    QFETCH(QString, name);
+    QFETCH(QString, ziel);
+    QFETCH(bool, abgelehnt);
+    TestDrives& d = *d_;
+    schreiben(d, "T:\\Daten\\a.txt");
+    schreiben(d, "T:\\Daten\\Sub\\b.txt", kBasis.addDays(-1));
+    schreiben(d, "T:\\Daten\\Sub\\Sicherung\\c.txt");
+    QVERIFY(QFile::link(d.hostRoot('T') + "/Daten", d.hostRoot('T') + "/Link"));
+    job(quelle, ziel, 0x4A3, 3);
+    s_->SourceName = name;
+    QString botschaft;
+    QCOMPARE(TPlanung(*s_).Planen(botschaft), !abgelehnt);
+    QCOMPARE(s_->ErrorFlag, abgelehnt);
+    if (abgelehnt) {
+        QCOMPARE(s_->Auftragsliste, QStringList());
+        QCOMPARE(botschaft, "Quelle \"" + quelle + name + "\" und Ziel \"" + ziel +
+                                "\" liegen ineinander. Der Job wird nicht ausgeführt, weil er "
+                                "seine eigenen Dateien kopieren oder löschen könnte.");
+        QVERIFY(geloggt(*s_, botschaft));
+    }
+}
+
+void TstPlanungsfehler::unlesbarerOrdner_data() {
+    QTest::addColumn<quint16>("code");
+    QTest::addColumn<int>("art");
+    QTest::addColumn<QStringList>("erwartet");
+
+    // Only the readable part plans anything towards the source or deletes;
+    // copies into the destination still go ahead.
+    QTest::newRow("Spiegeln") << quint16(0x4A3) << 3
+                              << QStringList{
+                                     "3 T:\\Q\\Gesperrt\\alt.txt > T:\\Z\\Gesperrt\\alt.txt",
+                                     "4 T:\\Z\\waise.txt"};
+    QTest::newRow("Abgleichen") << quint16(0x08F) << 4
+                                << QStringList{"2 T:\\Z\\waise.txt > T:\\Q\\waise.txt"};
+}
+
+void TstPlanungsfehler::unlesbarerOrdner() {
+    QFETCH(quint16, code);
+    QFETCH(int, art);
+    QFETCH(QStringList, erwartet);
+    TestDrives& d = *d_;
+    // alt.txt is older in the source than in the destination, weg.txt is
+    // gone from the source, Tief below the unreadable folder is never read.
+    schreiben(d, "T:\\Q\\Gesperrt\\alt.txt", kBasis);
+    schreiben(d, "T:\\Z\\Gesperrt\\alt.txt", kBasis.addDays(1));
+    schreiben(d, "T:\\Z\\Gesperrt\\weg.txt");
+    schreiben(d, "T:\\Q\\Gesperrt\\Tief\\t.txt");
+    schreiben(d, "T:\\Z\\Gesperrt\\Tief\\t.txt");
+    schreiben(d, "T:\\Z\\Gesperrt\\Tief\\weg2.txt");
+    schreiben(d, "T:\\Z\\waise.txt");
+    job("T:\\Q", "T:\\Z", code, art);
+    TPlanung p(*s_, scheiterndBei({"T:\\Q\\Gesperrt"}));
+    QString botschaft;
+    QVERIFY(p.Planen(botschaft));
+    QCOMPARE(s_->Auftragsliste, erwartet);
+    QVERIFY(p.Lesefehler());
+    QCOMPARE(s_->TZaehlerValue(TEngineState::TZaehler::Gescheitert), 1);
+    QVERIFY(geloggt(*s_, "Zurückkopieren und Löschen verwaister Dateien entfallen für "
+                         "\"T:\\Q\\Gesperrt\" und seine Unterordner"));
+    QVERIFY(
+        s_->Log.Meldungen.join('\n').contains("Ordner nicht vollständig lesbar: T:\\Q\\Gesperrt"));
+}
+
+// A destination folder that cannot be read: its files are neither copied
+// over blindly nor taken for orphans.
+void TstPlanungsfehler::unlesbaresZiel() {
+    TestDrives& d = *d_;
+    schreiben(d, "T:\\Q\\Sub\\a.txt", kBasis.addDays(1));
+    schreiben(d, "T:\\Z\\Sub\\a.txt");
+    schreiben(d, "T:\\Z\\Sub\\waise.txt");
+    schreiben(d, "T:\\Q\\b.txt");
+    job("T:\\Q", "T:\\Z", 0x4A3, 3);
+    TPlanung p(*s_, scheiterndBei({"T:\\Z\\Sub"}, true));
+    QString botschaft;
+    QVERIFY(p.Planen(botschaft));
+    QCOMPARE(s_->Auftragsliste, QStringList{"2 T:\\Q\\b.txt > T:\\Z\\b.txt"});
+    // The line ends with the system's reason, when there is one.
+    QVERIFY(s_->Log.Sitzungslog.join('\n').contains(
+        "Zielordner nicht lesbar, Dateien übergangen: \"T:\\Z\\Sub\""));
+    QVERIFY(p.Lesefehler());
+}
+
+// Cut to 255 characters the counterpart would name a file that does not
+// exist, and the backup of a file that does exist would be deleted.
+void TstPlanungsfehler::gegenstueckZuLang() {
+    TestDrives& d = *d_;
+    const QString lang = QString(60, u'q');
+    const QString quelle = "T:\\" + lang + "\\" + lang + "\\" + lang; // 185 characters
+    const QString name = QString(70, u'n') + ".txt";
+    schreiben(d, quelle + "\\" + name);
+    schreiben(d, "T:\\Z\\" + name);
+    job(quelle, "T:\\Z", 0x4A3, 3);
+    QString botschaft;
+    QVERIFY(TPlanung(*s_).Planen(botschaft));
+    QCOMPARE(s_->Auftragsliste, QStringList());
+    QVERIFY(geloggt(*s_, "Gegenstück zu lang, übergangen: \"T:\\Z\\" + name +
+                             "\" (Länge: 260; maximal zulässig: 255 Zeichen)"));
+}
+
+// On a volume that ignores letter case "Bild.JPG" is the backup of
+// "bild.jpg"; it is neither deleted nor copied back.
+void TstPlanungsfehler::andereSchreibweise() {
+    TestDrives& d = *d_;
+    schreiben(d, "T:\\Q\\bild.jpg");
+    schreiben(d, "T:\\Z\\Bild.JPG");
+    for (const auto& [code, art] : {std::pair{quint16(0x4A3), 3}, {quint16(0x08F), 4}}) {
+        s_->Auftragsliste.clear();
+        job("T:\\Q", "T:\\Z", code, art);
+        QString botschaft;
+        QVERIFY(TPlanung(*s_).Planen(botschaft));
+        QCOMPARE(s_->Auftragsliste, QStringList{"2 T:\\Q\\bild.jpg > T:\\Z\\bild.jpg"});
+        QVERIFY(geloggt(*s_, "Gegenstück nur in anderer Schreibweise vorhanden, übergangen: "
+                             "\"T:\\Q\\Bild.JPG\""));
+    }
+}
+
+// A host name with ">" would split its order line, one with "\" would name
+// another file: such files are counted, logged and left alone.
+void TstPlanungsfehler::unbrauchbareNamen() {
+    TestDrives& d = *d_;
+    schreiben(d, "T:\\Q\\gut.txt");
+    QVERIFY(!d.writeFile("T:\\Q\\a > b.txt", "x").isEmpty());
+    QFile back(d.hostRoot('T') + "/Q/c\\d.txt");
+    QVERIFY(back.open(QIODevice::WriteOnly));
+    back.close();
+    QVERIFY(!d.writeFile("T:\\Z\\x > y.txt", "x").isEmpty());
+    job("T:\\Q", "T:\\Z", 0x4A3, 3);
+    QString botschaft;
+    QVERIFY(TPlanung(*s_).Planen(botschaft));
+    QCOMPARE(s_->Auftragsliste, QStringList{"2 T:\\Q\\gut.txt > T:\\Z\\gut.txt"});
+    QVERIFY(geloggt(*s_, "Name nicht verwendbar, übergangen: \"T:\\Q\\a > b.txt\""));
+    QVERIFY(geloggt(*s_, "Name nicht verwendbar, übergangen: \"T:\\Z\\x > y.txt\""));
+    QCOMPARE(s_->TZaehlerValue(TEngineState::TZaehler::Geprueft), 4);
+}
+
+// The label marker and the trash at a stick's root are no orphans of a
+// mirror to that root, and a backup of the root does not carry them along.
+void TstPlanungsfehler::laufwerksverwaltungBleibt() {
+    TestDrives& d = *d_;
+    schreiben(d, "T:\\Q\\a.txt");
+    QVERIFY(platform::setVolumeLabel("V:\\", "STICK"));
+    schreiben(d, "V:\\.Trash-0\\files\\geloescht.txt");
+    schreiben(d, "V:\\waise.txt");
+    job("T:\\Q", "V:", 0x4A3, 3);
+    QString botschaft;
+    QVERIFY(TPlanung(*s_).Planen(botschaft));
+    QCOMPARE(s_->Auftragsliste, (QStringList{"2 T:\\Q\\a.txt > V:\\a.txt", "4 V:\\waise.txt"}));
+
+    s_->Auftragsliste.clear();
+    job("V:", "T:\\Sich", 0x083, 1);
+    QVERIFY(TPlanung(*s_).Planen(botschaft));
+    QCOMPARE(s_->Auftragsliste, QStringList{"2 V:\\waise.txt > T:\\Sich\\waise.txt"});
+}
+
+// An earlier job's failure must not cut this walk short after one file,
+// and it is still there afterwards.
+void TstPlanungsfehler::frueheresFehlerkennzeichen() {
+    TestDrives& d = *d_;
+    schreiben(d, "T:\\Q\\a.txt");
+    schreiben(d, "T:\\Q\\b.txt");
+    job("T:\\Q", "T:\\Z", 0x083, 1);
+    s_->ErrorFlag = true;
+    QString botschaft;
+    QVERIFY(TPlanung(*s_).Planen(botschaft));
+    QCOMPARE(s_->Auftragsliste.size(), 2);
+    QVERIFY(s_->ErrorFlag);
+}
+
+QTEST_GUILESS_MAIN(TstPlanungsfehler)
+#include "tst_planungsfehler.moc"

@@ -1,0 +1,373 @@
+#include "core/enginestate.h"
+#include "joblang/anfrage.h"
+#include "program/engineanbindung.h"
+#include "joblang/jobzeilen.h"
+#include "engine/durchgang.h"
+#include "engine/job.h"
+#include "platform/pathmapping.h"
+#include "support/logpruefung.h"
+#include "support/scripteddialogport.h"
+#include "support/testdrives.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+using TZaehler = TEngineState::TZaehler;
+using Answer = platform::DialogPort::Answer;
+
+const QString kNeu = QStringLiteral("neu");
+
+} // namespace
+
+// Whole passes over a small tree: T:\Q holds a.txt (newer than T:\Z\a.txt),
+// sub\b.txt and "Q  Zwei"\d.txt; T:\Z holds a.txt, the orphan c.txt and the
+// empty folder leer. T:\bin\args.sh writes its arguments to T:\out.txt.
+class TstDurchgang : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDrives> drives_;
+    std::unique_ptr<TEngineState> state_;
+    ScriptedDialogPort port_;
+    std::unique_ptr<ScopedDialogPort> portGuard_;
+
+    TEngineState& s() { return *state_; }
+    static QString host(const QString& pfad) { return platform::toHostPath(pfad); }
+    void schreiben(const QString& pfad, const QByteArray& inhalt, const QDateTime& zeit = {}) {
+        QVERIFY(!drives_->writeFile(pfad, inhalt).isEmpty());
+        if (zeit.isValid()) {
+            QFile f(host(pfad));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(zeit, QFileDevice::FileModificationTime));
+        }
+    }
+    static QString lesen(const QString& pfad) {
+        QFile f(host(pfad));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("?");
+    }
+    void durchgang(const QStringList& zeilen) {
+        s().setJobsliste(zeilen);
+        FJobslisteBereit(s(), false);
+        Durchgang(s());
+    }
+    // One check: "path" exists, "!path" is missing, "path=text" has that
+    // content, "log:text" a log line ends with it, "box:text" the message box
+    // does, "erteilt:n" the Erteilt counter shows n.
+    void pruefen(const QStringList& pruefungen) {
+        for (const QString& p : pruefungen) {
+            if (p.startsWith(QStringLiteral("erteilt:"))) {
+                QCOMPARE(s().TZaehlerValue(TZaehler::Erteilt), p.mid(8).toLongLong());
+            } else if (p.startsWith(QStringLiteral("log:"))) {
+                QVERIFY2(geloggt(s(), p.mid(4)), qPrintable(p));
+            } else if (p.startsWith(QStringLiteral("box:"))) {
+                bool da = false;
+                for (const QString& m : s().Log.Meldungen)
+                    da = da || m.endsWith(p.mid(4));
+                QVERIFY2(da, qPrintable(p + u'\n' + s().Log.Meldungen.join(u'\n')));
+            } else if (p.startsWith(u'!')) {
+                QVERIFY2(!QFileInfo::exists(host(p.mid(1))), qPrintable(p));
+            } else if (p.contains(u'=')) {
+                QCOMPARE(lesen(p.section(u'=', 0, 0)), p.section(u'=', 1));
+            } else {
+                QVERIFY2(QFileInfo::exists(host(p)), qPrintable(p));
+            }
+        }
+    }
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void durchgangLaeuft_data();
+    void durchgangLaeuft();
+    void stapelende_data();
+    void stapelende();
+    void zweiDurchgaengeBeginnenGleich();
+    void uebergabeAnDauerbetrieb_data();
+    void uebergabeAnDauerbetrieb();
+    void zusammenfassungUndListen();
+};
+
+void TstDurchgang::init() {
+    drives_ = std::make_unique<TestDrives>();
+    drives_->add('T');
+    drives_->add('H');
+    drives_->apply();
+    const QDateTime alt(QDate(2020, 1, 1), QTime(12, 0), Qt::UTC);
+    schreiben(QStringLiteral("T:\\Q\\a.txt"), kNeu.toUtf8());
+    schreiben(QStringLiteral("T:\\Q\\sub\\b.txt"), "b");
+    schreiben(QStringLiteral("T:\\Q  Zwei\\d.txt"), "d");
+    schreiben(QStringLiteral("T:\\Z\\a.txt"), "alt", alt);
+    schreiben(QStringLiteral("T:\\Z\\c.txt"), "c", alt);
+    QVERIFY(QDir().mkpath(host(QStringLiteral("T:\\Z\\leer"))));
+    schreiben(QStringLiteral("T:\\bin\\args.sh"),
+              "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > ../out.txt\n");
+    QFile::setPermissions(host(QStringLiteral("T:\\bin\\args.sh")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    state_ = std::make_unique<TEngineState>();
+    EngineAnbinden(s());
+    DurchgangAnbinden(s());
+    s().Initializing = false;
+    s().PapierkorbOption = false;
+    s().Log.TestFlag = true;
+    s().Wartezeit = 0;
+    s().DoWriteIniFile = false;
+    s().MyDir = QStringLiteral("H:\\Programm\\");
+    QVERIFY(QDir().mkpath(host(s().MyDir)));
+    s().FehlerMaximum = 1000;
+    FehlerreaktionSetzen(s(), TFehlerreaktion::Fortsetzen);
+    port_.questions.clear();
+    portGuard_ = std::make_unique<ScopedDialogPort>(&port_);
+}
+
+void TstDurchgang::cleanup() {
+    portGuard_.reset();
+    QCOMPARE(port_.pendingAnswers(), 0);
+    state_.reset();
+    drives_.reset();
+}
+
+void TstDurchgang::durchgangLaeuft_data() {
+    QTest::addColumn<QStringList>("zeilen");
+    QTest::addColumn<QList<int>>("antworten"); // Answer values, in the order asked
+    QTest::addColumn<int>("fehlgeschlagen");
+    QTest::addColumn<QStringList>("pruefungen");
+
+    const QString job = QStringLiteral("T:\\Q\\ > T:\\Z\\");
+    const int ja = int(Answer::Yes);
+    const int nein = int(Answer::No);
+    const int abbruch = int(Answer::Cancel);
+
+    QTest::newRow("standard") << QStringList{job} << QList<int>{} << 0
+                              << QStringList{
+                                     "T:\\Z\\a.txt=neu", "T:\\Z\\sub\\b.txt",
+                                     "T:\\Z\\c.txt",     "T:\\Z\\leer",
+                                     "T:\\Q\\a.txt",     "box:ohne Fehler ausgeführt. Aufträge: 2"};
+    QTest::newRow("spiegeln") << QStringList{"spiegeln", job} << QList<int>{} << 0
+                              << QStringList{"T:\\Z\\a.txt=neu", "!T:\\Z\\c.txt", "!T:\\Z\\leer",
+                                             "T:\\Z"};
+    QTest::newRow("abgleichen") << QStringList{"abgleichen", job} << QList<int>{} << 0
+                                << QStringList{"T:\\Z\\a.txt=neu", "T:\\Q\\c.txt=c"};
+    QTest::newRow("verlagern") << QStringList{"verlagern", job} << QList<int>{} << 0
+                               << QStringList{"T:\\Z\\a.txt=neu", "!T:\\Q\\a.txt",
+                                              "!T:\\Q\\sub\\b.txt", "T:\\Z\\sub\\b.txt"};
+    QTest::newRow("sammeln") << QStringList{"sammeln", job} << QList<int>{} << 0
+                             << QStringList{"T:\\Z\\a.txt=neu", "T:\\Z\\c.txt"};
+    QTest::newRow("zusammenführen")
+        << QStringList{"zusammenführen", job} << QList<int>{} << 0
+        << QStringList{"T:\\Z\\b.txt=b", "!T:\\Z\\sub", "T:\\Z\\a.txt=neu"};
+    QTest::newRow("zwei Blanks im Pfad bleiben")
+        << QStringList{"T:\\Q  Zwei\\ > T:\\Z\\"} << QList<int>{} << 0
+        << QStringList{"T:\\Z\\d.txt=d"};
+    QTest::newRow("Umschaltung zwischen Jobs")
+        << QStringList{"T:\\Q\\ > T:\\Z1\\", "unterordner ausschließen", "T:\\Q\\ > T:\\Z2\\"}
+        << QList<int>{} << 0
+        << QStringList{"T:\\Z1\\sub\\b.txt", "T:\\Z2\\a.txt", "!T:\\Z2\\sub",
+                       "box:hat Umschaltung vorgenommen"};
+
+    // Sections: a section line, a job, the section end, one more job.
+    const QStringList abschnitt{"abschnitt Teil", job, "abschnittsende", "T:\\Q\\ > T:\\Z3\\"};
+    QTest::newRow("Abschnitt ja") << abschnitt << QList<int>{ja} << 0
+                                  << QStringList{"T:\\Z\\a.txt=neu", "T:\\Z3\\a.txt",
+                                                 "log:Abschnitt Teil: Ausführkommando"};
+    QTest::newRow("Abschnitt nein")
+        << abschnitt << QList<int>{nein} << 0
+        << QStringList{"T:\\Z\\a.txt=alt", "T:\\Z3\\a.txt", "box:übergangen",
+                       "log:Abschnitt Teil: Übergehenkommando"};
+    QTest::newRow("Abschnitt Abbruch")
+        << abschnitt << QList<int>{abbruch} << 1
+        << QStringList{"T:\\Z\\a.txt=alt", "!T:\\Z3", "log:Abschnitt Teil: Abbruchkommando"};
+    QTest::newRow("Abschnitt vorhandener Ordner")
+        << QStringList{"abschnitt T:\\Q", job} << QList<int>{} << 0
+        << QStringList{"T:\\Z\\a.txt=neu"};
+    QTest::newRow("Abschnitt fehlender Datenträger")
+        << QStringList{"abschnitt \\\\\\FEHLT\\", job, "abschnittsende"} << QList<int>{} << 0
+        << QStringList{"T:\\Z\\a.txt=alt", "box:hat Abschnitt ausgeschaltet"};
+    QTest::newRow("abschnitte ignorieren")
+        << QStringList{"abschnitte ignorieren", "abschnitt Teil", job} << QList<int>{} << 0
+        << QStringList{"T:\\Z\\a.txt=neu", "box:hat Abschnittsanweisung ignoriert"};
+
+    QTest::newRow("Programmzeile Argumente wörtlich")
+        << QStringList{"start T:\\bin\\args.sh|a;b \"x y\" $(id) 'q' `id`"} << QList<int>{} << 0
+        << QStringList{"T:\\out.txt=a;b\nx y\n$(id)\n'q'\n`id`\n", "box:ausgeführt"};
+    QTest::newRow("Programm fehlt")
+        << QStringList{"start T:\\bin\\fehlt.sh", job} << QList<int>{} << 1
+        << QStringList{"log:Programmausführung nicht möglich: \"T:\\bin\\fehlt.sh\"",
+                       "T:\\Z\\a.txt=neu", "box:abgebrochen oder fehlerhaft"};
+
+    // Error policy and failures.
+    const QString fehlt = QStringLiteral("T:\\Fehlt\\ > T:\\Z\\");
+    QTest::newRow("fortsetzen") << QStringList{"fortsetzen", fehlt, job} << QList<int>{} << 1
+                                << QStringList{
+                                       "T:\\Z\\a.txt=neu",
+                                       "log:Zeile 2: Ordner \"T:\\Fehlt\\\" nicht gefunden."};
+    QTest::newRow("abbrechen") << QStringList{"abbrechen", fehlt, job} << QList<int>{} << 1
+                               << QStringList{"T:\\Z\\a.txt=alt"};
+    QTest::newRow("anfragen, weiter") << QStringList{"anfragen", fehlt, job} << QList<int>{nein}
+                                      << 1 << QStringList{"T:\\Z\\a.txt=neu"};
+    QTest::newRow("anfragen, Abbruch") << QStringList{"anfragen", fehlt, job} << QList<int>{ja} << 1
+                                       << QStringList{"T:\\Z\\a.txt=alt"};
+    QTest::newRow("Fehlermaximum")
+        << QStringList{"fehlermaximum 1", fehlt, fehlt, job} << QList<int>{} << 2
+        << QStringList{"T:\\Z\\a.txt=alt",
+                       "log:Fehlermaximum 1 überschritten. Abbruch eingeleitet."};
+    QTest::newRow("ungültige Zeile")
+        << QStringList{"T:\\Q\\ > T:\\Z", job} << QList<int>{} << 1
+        << QStringList{"T:\\Z\\a.txt=neu", "box:abgebrochen oder fehlerhaft",
+                       "log:Ungültige Jobzeile 1: \"T:\\Q\\ > T:\\Z\""};
+    QTest::newRow("Platzhalter ohne Wert") << QStringList{"T:\\Q\\ > T:\\Z\\:v1:\\"} << QList<int>{}
+                                           << 1 << QStringList{"T:\\Z\\a.txt=alt", "!T:\\Z\\:v1:"};
+    QTest::newRow("Ziel zu lang") << QStringList{QStringLiteral("T:\\Q\\ > T:\\") +
+                                                 QString(260, u'x') + u'\\'}
+                                  << QList<int>{} << 1
+                                  << QStringList{"log:Zielangabe länger als 255 Zeichen."};
+    QTest::newRow("Einzeldatei mit Abgleichen abgelehnt")
+        << QStringList{"abgleichen", "T:\\Q\\a.txt > T:\\Z\\"} << QList<int>{} << 1
+        << QStringList{"T:\\Z\\a.txt=alt",
+                       "log:Gewählte Aktion nur mit Quelle Ordnername zulässig."};
+    // Empty folders go only after a job that carried out its orders.
+    QTest::newRow("Spiegeln, Quelle fehlt") << QStringList{"spiegeln", fehlt} << QList<int>{} << 1
+                                            << QStringList{"T:\\Z\\leer", "T:\\Z\\c.txt"};
+    QTest::newRow("Spiegeln, Zwischenstopp nein")
+        << QStringList{"spiegeln", "zwischenstopp einschalten", job} << QList<int>{nein} << 1
+        << QStringList{"T:\\Z\\leer", "T:\\Z\\c.txt", "T:\\Z\\a.txt=alt"};
+    QTest::newRow("Zwischenstopp ja") << QStringList{"zwischenstopp einschalten", job}
+                                      << QList<int>{ja} << 0 << QStringList{"T:\\Z\\a.txt=neu"};
+    QTest::newRow("Zwischenstopp nein")
+        << QStringList{"zwischenstopp einschalten", job, "T:\\Q\\ > T:\\Z3\\"} << QList<int>{nein}
+        << 1
+        << QStringList{"T:\\Z\\a.txt=alt", "!T:\\Z3",
+                       "log:Nutzer verweigert Ausführungsgenehmigung", "erteilt:0"};
+}
+
+void TstDurchgang::durchgangLaeuft() {
+    QFETCH(QStringList, zeilen);
+    QFETCH(QList<int>, antworten);
+    QFETCH(int, fehlgeschlagen);
+    QFETCH(QStringList, pruefungen);
+    for (int a : antworten)
+        port_.answer(Answer(a));
+    durchgang(zeilen);
+    QCOMPARE(s().FehlgeschlageneJobs, fehlgeschlagen);
+    pruefen(pruefungen);
+    QCOMPARE(s().ProgrammStatus, TProgrammStatus::BereitStatus);
+    QCOMPARE(s().LaufenderJob(), -1);
+}
+
+void TstDurchgang::stapelende_data() {
+    QTest::addColumn<QStringList>("zeilen");
+    QTest::addColumn<bool>("noStopp");
+    QTest::addColumn<int>("status"); // -1: the program stays open
+    QTest::addColumn<QStringList>("pruefungen");
+
+    const QString job = QStringLiteral("T:\\Q\\ > T:\\Z\\");
+    QTest::newRow("sauber") << QStringList{job} << false << 0 << QStringList{"T:\\Z\\a.txt=neu"};
+    QTest::newRow("Job gescheitert")
+        << QStringList{"T:\\Fehlt\\ > T:\\Z\\", job} << false << 3 << QStringList{};
+    QTest::newRow("Laufwerksprüfung gescheitert")
+        << QStringList{"autocheck T FEHLT", job} << false << 3
+        << QStringList{"T:\\Z\\a.txt=alt",
+                       "log:AutoCheckFehler. Laufwerk T, VolumeName \"FEHLT\" nicht bereit.",
+                       "log:Anwender bricht Programm ab."};
+    QTest::newRow("Löschfrage unbeantwortet")
+        << QStringList{"delete T:\\Z\\", job} << false << 3 << QStringList{"T:\\Z\\c.txt"};
+    QTest::newRow("keine Jobs") << QStringList{"; nur ein Kommentar"} << false << 0
+                                << QStringList{};
+    QTest::newRow("NoStopp") << QStringList{job} << true << -1 << QStringList{"T:\\Z\\a.txt=neu"};
+}
+
+void TstDurchgang::stapelende() {
+    QFETCH(QStringList, zeilen);
+    QFETCH(bool, noStopp);
+    QFETCH(int, status);
+    QFETCH(QStringList, pruefungen);
+    s().Batchmode = true;
+    s().NoStopp = noStopp;
+    QSignalSpy ende(&s(), &TEngineState::programmEnde);
+    durchgang(zeilen);
+    if (status < 0) {
+        QCOMPARE(ende.count(), 0);
+    } else {
+        QCOMPARE(ende.count(), 1);
+        QCOMPARE(ende.at(0).at(0).toInt(), status);
+    }
+    pruefen(pruefungen);
+}
+
+void TstDurchgang::zweiDurchgaengeBeginnenGleich() {
+    durchgang({":v1=Z", "T:\\Q\\ > T:\\:v1:\\", "verlagern", "bl *.tmp"});
+    QCOMPARE(s().Optionencode, quint16(0x193));
+    QCOMPARE(s().TZaehlerValue(TZaehler::Erledigt), 2);
+    // The second pass starts with the default code, no variables, no time
+    // window and zeroed counters: the source stays, :v1: is empty.
+    schreiben(QStringLiteral("T:\\Q\\e.txt"), "e");
+    durchgang({"T:\\Q\\ > T:\\Z\\", "T:\\Q\\ > T:\\X:v1:\\"});
+    QCOMPARE(s().Durchgangszaehler, 2);
+    QVERIFY(geloggt(s(), QStringLiteral("Durchgang 2 mit Optionencode 083 gestartet:")));
+    QVERIFY(QFileInfo::exists(host(QStringLiteral("T:\\Q\\e.txt"))));
+    QCOMPARE(lesen(QStringLiteral("T:\\Z\\e.txt")), QStringLiteral("e"));
+    QCOMPARE(s().TZaehlerValue(TZaehler::Erledigt), 1);
+    QCOMPARE(s().FehlgeschlageneJobs, 1);
+    // The selection lists belong to the Cockpit and stay.
+    QCOMPARE(s().Blacklist, QStringList{"*.tmp"});
+}
+
+void TstDurchgang::uebergabeAnDauerbetrieb_data() {
+    QTest::addColumn<QStringList>("zeilen");
+    QTest::addColumn<QList<int>>("antworten");
+    QTest::addColumn<QString>("meldung");
+    const QString job = QStringLiteral("T:\\Q\\ > T:\\Z\\");
+    QTest::newRow("sauber") << QStringList{job} << QList<int>{} << QStringLiteral("Dauerbetrieb.");
+    QTest::newRow("Job gescheitert")
+        << QStringList{"T:\\Fehlt\\ > T:\\Z\\"} << QList<int>{}
+        << QStringLiteral("Dauerbetrieb. Im letzten Durchgang fehlgeschlagene Jobs: 1");
+    QTest::newRow("Löschfrage nein")
+        << QStringList{"delete T:\\Z\\", job} << QList<int>{int(Answer::No)}
+        << QStringLiteral("Dauerbetrieb.");
+    QTest::newRow("Laufwerksprüfung nein")
+        << QStringList{"autocheck T FEHLT", job} << QList<int>{int(Answer::No)}
+        << QStringLiteral("Dauerbetrieb.");
+    QTest::newRow("keine Jobs") << QStringList{"; nichts"} << QList<int>{}
+                                << QStringLiteral("Dauerbetrieb.");
+}
+
+void TstDurchgang::uebergabeAnDauerbetrieb() {
+    QFETCH(QStringList, zeilen);
+    QFETCH(QList<int>, antworten);
+    QFETCH(QString, meldung);
+    for (int a : antworten)
+        port_.answer(Answer(a));
+    int uebergaben = 0;
+    s().DauerbetriebNachDurchgang = [&] {
+        ++uebergaben;
+        return true;
+    };
+    durchgang(zeilen);
+    QCOMPARE(uebergaben, 1);
+    QCOMPARE(s().ProgrammStatus, TProgrammStatus::TimerStatus);
+    QVERIFY(geloggt(s(), meldung));
+    QVERIFY(QFileInfo::exists(host(QStringLiteral("T:\\Z\\c.txt"))));
+    // A second start while the pass would run is refused by the status.
+    s().setProgrammStatus(TProgrammStatus::DurchgangStatus);
+    Durchgang(s());
+    QCOMPARE(uebergaben, 1);
+}
+
+void TstDurchgang::zusammenfassungUndListen() {
+    // "show" asks whether to end the pass while jobs are left.
+    port_.answer(Answer::No);
+    durchgang({"wl *.tmp, *.bak, *.tmp", "tw *.x", "cb", "show", "T:\\Q\\ > T:\\Z\\"});
+    QCOMPARE(s().Whitelist, (QStringList{"*.tmp", "*.bak", "*.x"}));
+    QVERIFY(geloggt(s(), QStringLiteral("ToListe. Abgewiesene Doublette: *.tmp")));
+    QVERIFY(geloggt(s(), QStringLiteral("  (BlackList ist leer)")));
+    QCOMPARE(s().Statuszeile(), QStringLiteral("--  Durchgang 1 ohne Aufträge beendet --"));
+    QCOMPARE(s().Jobscount, 5);
+    QCOMPARE(s().Jobindex, 5);
+    QVERIFY(geloggt(s(), QStringLiteral("Vor Job 005")));
+    QVERIFY(geloggt(s(), QStringLiteral("war ein WhiteList-Kommando: tw *.x")));
+}
+
+QTEST_GUILESS_MAIN(TstDurchgang)
+#include "tst_durchgang.moc"

@@ -1,0 +1,207 @@
+#include "core/enginestate.h"
+#include "program/linkdatei.h"
+#include "program/programmleben.h"
+#include "platform/environment.h"
+#include "platform/specialfolders.h"
+#include "support/logpruefung.h"
+#include "support/scripteddialogport.h"
+#include "support/testdrives.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <climits>
+
+using Answer = platform::DialogPort::Answer;
+
+class TestProgrammLeben : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDrives> drives_;
+    QString root_;
+
+    void vorbereiten(TEngineState& state) {
+        state.MyDir = QStringLiteral("T:\\");
+        state.DsdFolderEx = QStringLiteral("T:\\DsdFolder");
+        state.Wartezeit = 0;
+        state.DoWriteIniFile = false;
+        state.Log.LogdateiVorname = QStringLiteral("T:\\Log-Test");
+    }
+
+    QByteArray lesen(const QString& relativ) {
+        QFile f(root_ + u'/' + relativ);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+    }
+
+private Q_SLOTS:
+    void init() {
+        drives_ = std::make_unique<TestDrives>();
+        root_ = drives_->add('T');
+        drives_->apply();
+    }
+    void cleanup() { drives_.reset(); }
+
+    void commandLine_data() {
+        QTest::addColumn<QString>("zeile");
+        QTest::addColumn<QString>("dsd");
+        QTest::addColumn<QString>("modus"); // B, b, A, a, D, d or empty
+        QTest::addColumn<bool>("ausZeile"); // UsingCmdlineDsd
+        QTest::newRow("batch hidden") << "C:\\x\\Woche.dsd /b"
+                                      << "C:\\x\\Woche.dsd"
+                                      << "b" << false;
+        QTest::newRow("no slash") << "C:\\x\\Woche.dsd"
+                                  << "C:\\x\\Woche.dsd"
+                                  << "" << true;
+        QTest::newRow("only first letter counts") << "C:\\x\\Woche.dsd /Bxyz"
+                                                  << "C:\\x\\Woche.dsd"
+                                                  << "B" << false;
+        QTest::newRow("continuous") << "C:\\x\\W.dsd /A"
+                                    << "C:\\x\\W.dsd"
+                                    << "A" << false;
+        QTest::newRow("delayed hidden") << "C:\\x\\W.dsd /d"
+                                        << "C:\\x\\W.dsd"
+                                        << "d" << false;
+        QTest::newRow("option only") << "/B"
+                                     << "vorher"
+                                     << "B" << false;
+    }
+    void commandLine() {
+        QFETCH(QString, zeile);
+        QFETCH(QString, dsd);
+        QFETCH(QString, modus);
+        QFETCH(bool, ausZeile);
+        TEngineState state;
+        vorbereiten(state);
+        state.DsdName = QStringLiteral("vorher");
+        QVERIFY(KommandozeileAuswerten(state, zeile.split(u' ')));
+        QCOMPARE(state.DsdName, dsd);
+        QCOMPARE(state.UsingCmdlineDsd, ausZeile);
+        const QString m = modus.toLower();
+        QCOMPARE(state.Batchmode, m == u"b");
+        QCOMPARE(state.AutoBatchmode, m == u"a");
+        QCOMPARE(state.DelayedBatchMode, m == u"d");
+        QCOMPARE(state.BackgroundMode, !modus.isEmpty() && modus.at(0).isLower());
+        QCOMPARE(state.ParameterSave, zeile);
+    }
+
+    void hostPathArgumentBecomesWindowsPath() {
+        TEngineState state;
+        vorbereiten(state);
+        QVERIFY(KommandozeileAuswerten(state, {root_ + QStringLiteral("/Jobs/Woche.dsd"), "/B"}));
+        QCOMPARE(state.DsdName, QStringLiteral("T:\\Jobs\\Woche.dsd"));
+        QVERIFY(state.Batchmode);
+    }
+
+    void wrongCommandLineEndsWithThree_data() {
+        QTest::addColumn<QString>("zeile");
+        QTest::newRow("unknown letter") << "Woche.dsd /X";
+        QTest::newRow("nothing after slash") << "Woche.dsd /";
+    }
+    void wrongCommandLineEndsWithThree() {
+        QFETCH(QString, zeile);
+        TEngineState state;
+        vorbereiten(state);
+        QSignalSpy ende(&state, &TEngineState::programmEnde);
+        QVERIFY(!KommandozeileAuswerten(state, zeile.split(u' ')));
+        QCOMPARE(ende.size(), 1);
+        QCOMPARE(ende[0][0].toInt(), 3);
+        QVERIFY(geloggt(state, QStringLiteral("Falsche Aufrufzeile \"%1\"").arg(zeile)));
+        QVERIFY(!state.batchModeSet());
+    }
+
+    void exitStatus_data() {
+        QTest::addColumn<int>("selektor");
+        QTest::addColumn<int>("status");
+        QTest::newRow("batch without failure") << 4 << 0;
+        QTest::newRow("normal end") << 6 << 0;
+        QTest::newRow("end button") << INT_MAX << 0;
+        QTest::newRow("failure") << 3 << 3;
+        QTest::newRow("closed") << 2 << 2;
+        QTest::newRow("lock refused") << 7 << 7;
+    }
+    void exitStatus() {
+        QFETCH(int, selektor);
+        QFETCH(int, status);
+        QCOMPARE(ExitStatusFuer(selektor), status);
+    }
+
+    void lockOfAnotherUserRefused() {
+        ScriptedDialogPort script;
+        ScopedDialogPort scope(&script);
+        script.answer(Answer::No);
+        drives_->writeFile(QStringLiteral("T:\\Sicherhof.Lock"), "anna-die-andere\r\n");
+        TEngineState state;
+        vorbereiten(state);
+        QVERIFY(SperrdateiPruefen(state));
+        QVERIFY(
+            script.texts().first().contains(QStringLiteral("unter dem Nutzer anna-die-andere.")));
+        QVERIFY(
+            geloggt(state, QStringLiteral("Abbruch wegen Sperrung durch Nutzer anna-die-andere")));
+        QSignalSpy ende(&state, &TEngineState::programmEnde);
+        ProgrammBeenden(state, 7);
+        QCOMPARE(ende[0][0].toInt(), 7);
+        QCOMPARE(lesen("Sicherhof.Lock"), QByteArray("anna-die-andere\r\n"));
+    }
+
+    void lockReleaseAtShutdown_data() {
+        QTest::addColumn<bool>("eigener");
+        QTest::newRow("own lock goes") << true;
+        QTest::newRow("foreign lock stays") << false;
+    }
+    void lockReleaseAtShutdown() {
+        QFETCH(bool, eigener);
+        const QString nutzer = eigener ? platform::userName() : QStringLiteral("bert-der-andere");
+        drives_->writeFile(QStringLiteral("T:\\Sicherhof.Lock"), nutzer.toUtf8() + "\r\n");
+        TEngineState state;
+        vorbereiten(state);
+        ProgrammBeenden(state, 6);
+        QCOMPARE(QFile::exists(root_ + QStringLiteral("/Sicherhof.Lock")), !eigener);
+    }
+
+    void shutdownWritesLogAndMarkers() {
+        TEngineState state;
+        vorbereiten(state);
+        state.NoStopp = true;
+        QSignalSpy ende(&state, &TEngineState::programmEnde);
+        ProgrammBeenden(state, 4);
+        ProgrammBeenden(state, 3); // a second way out changes nothing
+        QCOMPARE(ende.size(), 1);
+        QCOMPARE(ende[0][0].toInt(), 0);
+        QVERIFY(QFile::exists(root_ + QStringLiteral("/NoStopp.SiHof")));
+        QVERIFY(lesen("Log-Test-01.txt").contains("Aufzeichnung beendet: "));
+        QVERIFY(lesen("Log-Test-01.txt").contains("Nach ProgrammBeenden"));
+        QVERIFY(state.Terminating);
+    }
+
+    void launcherArguments_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("argumente");
+        QTest::newRow("interactive") << 1 << "D:\\Jobs\\Woche.dsd";
+        QTest::newRow("batch") << 2 << "D:\\Jobs\\Woche.dsd /B";
+        QTest::newRow("batch hidden") << 3 << "D:\\Jobs\\Woche.dsd /b";
+        QTest::newRow("quick mode") << 8 << "D:\\Jobs\\Woche.dsd /a";
+        QTest::newRow("delayed") << 7 << "D:\\Jobs\\Woche.dsd /d";
+    }
+    void launcherArguments() {
+        QFETCH(int, index);
+        QFETCH(QString, argumente);
+        QCOMPARE(LinkArgumente(QStringLiteral("D:\\Jobs\\Woche.dsd"), index), argumente);
+    }
+
+    void launcherIsWrittenIntoTheChosenFolder() {
+        qputenv("XDG_CONFIG_HOME", (root_ + QStringLiteral("/config")).toUtf8());
+        TEngineState state;
+        vorbereiten(state);
+        state.ProgrammDatei = QStringLiteral("/usr/bin/sicherhof");
+        QVERIFY(LinkdateiErzeugen(state, QStringLiteral("T:\\Jobs\\Woche.dsd"), 3,
+                                  platform::CSIDL_STARTUP, true));
+        const QByteArray text = lesen("config/autostart/SiHof-Woche.desktop");
+        QVERIFY2(
+            text.contains("Exec=/usr/bin/sicherhof " + root_.toUtf8() + "/Jobs/Woche.dsd /b\n"),
+            text.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgrammLeben)
+#include "tst_programmleben.moc"

@@ -1,0 +1,184 @@
+#include "program/dsd.h"
+#include "core/enginestate.h"
+#include "program/programmleben.h"
+#include "program/engineanbindung.h"
+#include "engine/durchgang.h"
+#include "shell/ui/hauptfenster.h"
+#include "shell/ui/mausknopf.h"
+#include "support/scripteddialogport.h"
+#include "support/testdrives.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+// The main window driven as a user would, on the offscreen platform. With
+// SICHERHOF_BILDER set to a folder, each step leaves a picture there.
+class TestForm01 : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDrives> drives_;
+    QString root_;
+
+    void bild(QWidget& w, const QString& name) {
+        const QString ordner = qEnvironmentVariable("SICHERHOF_BILDER");
+        if (!ordner.isEmpty())
+            w.grab().save(ordner + u'/' + name + QStringLiteral(".png"));
+    }
+
+private Q_SLOTS:
+    void init() {
+        drives_ = std::make_unique<TestDrives>();
+        root_ = drives_->add('T');
+        drives_->apply();
+        qputenv("SICHERHOF_HOME", root_.toUtf8());
+        qputenv("XDG_CONFIG_HOME", (root_ + QStringLiteral("/.config")).toUtf8());
+    }
+    void cleanup() {
+        qunsetenv("SICHERHOF_HOME");
+        drives_.reset();
+    }
+
+    void startLoadsDefaultControlFileAndChecksIt() {
+        ScriptedDialogPort script;
+        ScopedDialogPort scope(&script);
+        TEngineState state;
+        EngineAnbinden(state);
+        state.Wartezeit = 0;
+        FormCreate(state, QStringLiteral("/opt/sicherhof/sicherhof"));
+        QCOMPARE(state.MyDir, QStringLiteral("T:\\"));
+        THauptfenster fenster(state, {});
+        fenster.show();
+        QCOMPARE(fenster.meldelampe()->property("farbe").toString(), QColor(192, 192, 192).name());
+        Initialize(state, {});
+        // No settings file yet: the default control file is created and loaded.
+        QVERIFY(QFile::exists(root_ + QStringLiteral("/DsdFolder/Sicherhof.dsd")));
+        QCOMPARE(fenster.dsdNameText()->text(), QStringLiteral("  Sicherhof  "));
+        QVERIFY(fenster.jobsMemo()->toPlainText().contains(
+            QStringLiteral("; Die vorgewählte Dsd wurde nicht gefunden")));
+        // Only comments: not executable, the start button turns into "Test".
+        QCOMPARE(state.ProgrammStatus, TProgrammStatus::JobListFehlerStatus);
+        QCOMPARE(fenster.startButton()->text(), QStringLiteral("&Test"));
+        QCOMPARE(fenster.jobsfenster()->text(), QStringLiteral("Anzahl: 0"));
+        bild(fenster, QStringLiteral("hauptfenster-start"));
+
+        // Typing a valid job makes the list ready and marks the file changed.
+        fenster.jobsMemo()->appendPlainText(QStringLiteral("C:\\Daten\\ > D:\\Sicherung\\"));
+        QVERIFY(state.JobsListeBereitFlag);
+        QCOMPARE(state.ProgrammStatus, TProgrammStatus::BereitStatus);
+        QCOMPARE(fenster.startButton()->text(), QStringLiteral("&Start"));
+        QCOMPARE(fenster.statusLampe()->property("farbe").toString(), QColor(Qt::red).name());
+        QCOMPARE(fenster.jobsfenster()->text(), QStringLiteral("Anzahl: 1"));
+
+        // An unknown word: the start button reports it in the "Testbericht".
+        fenster.jobsMemo()->appendPlainText(QStringLiteral("unbekannt"));
+        QCOMPARE(fenster.startButton()->text(), QStringLiteral("&Test"));
+        QTest::mouseClick(fenster.startButton(), Qt::LeftButton);
+        QCOMPARE(script.questions.last().caption, QStringLiteral("Testbericht"));
+        QVERIFY(script.questions.last().text.contains(QStringLiteral("Ungültige Jobzeile 9:")));
+        bild(fenster, QStringLiteral("hauptfenster-bearbeitet"));
+
+        // Ending saves the edited control file (after asking, since it is not
+        // executable) and ends with status 0.
+        script.answer(platform::DialogPort::Answer::Yes);
+        QSignalSpy ende(&state, &TEngineState::programmEnde);
+        EndeButtonClick(state);
+        QCOMPARE(ende.size(), 1);
+        QCOMPARE(ende[0][0].toInt(), 0);
+        QFile dsd(root_ + QStringLiteral("/DsdFolder/Sicherhof.dsd"));
+        QVERIFY(dsd.open(QIODevice::ReadOnly));
+        QVERIFY(dsd.readAll().contains("unbekannt\r\n"));
+        QVERIFY(!QDir(root_ + QStringLiteral("/IniFolder")).entryList(QDir::Files).isEmpty());
+    }
+
+    void startButtonRunsPassAndShowsCounters() {
+        ScriptedDialogPort script;
+        ScopedDialogPort scope(&script);
+        TEngineState state;
+        EngineAnbinden(state);
+        DurchgangAnbinden(state);
+        state.Wartezeit = 0;
+        FormCreate(state, QStringLiteral("/opt/sicherhof/sicherhof"));
+        THauptfenster fenster(state, {});
+        fenster.show();
+        Initialize(state, {});
+        QVERIFY(!drives_->writeFile(QStringLiteral("T:\\Q\\a.txt"), "a").isEmpty());
+        QVERIFY(!drives_->writeFile(QStringLiteral("T:\\Q\\b.txt"), "b").isEmpty());
+        const QStringList geschrieben{":v1=X", "T:\\Q\\ > T:\\:v1:\\"};
+        fenster.jobsMemo()->setPlainText(geschrieben.join(u'\n'));
+        QCOMPARE(fenster.zaehlfenster(int(TEngineState::TZaehler::Erteilt))->text(),
+                 QStringLiteral("0"));
+
+        // Right button: expand only; again: the hint. Middle button: back.
+        QTest::mouseClick(fenster.startButton(), Qt::RightButton);
+        QCOMPARE(fenster.jobsMemo()->toPlainText().split(u'\n').at(1),
+                 QStringLiteral("T:\\Q\\ > T:\\X\\"));
+        QTest::mouseClick(fenster.startButton(), Qt::RightButton);
+        QCOMPARE(script.questions.last().text, QStringLiteral("Jobsliste ist bereits expandiert"));
+        QCOMPARE(script.questions.last().timeoutSeconds, 20);
+        QTest::mouseClick(fenster.startButton(), Qt::MiddleButton);
+        QCOMPARE(state.Jobsliste, geschrieben);
+        QTest::mouseClick(fenster.startButton(), Qt::MiddleButton);
+        QCOMPARE(script.questions.last().text, QStringLiteral("Jobsliste ist nicht expandiert"));
+
+        // Left button: the pass runs; while a job runs its line carries the
+        // marker in the editor only.
+        QStringList markiert;
+        connect(&state, &TEngineState::laufenderJobChanged, &fenster, [&](int zeile, int) {
+            if (zeile >= 0)
+                markiert << fenster.jobsMemo()->toPlainText().split(u'\n').at(zeile) +
+                                QStringLiteral(" | ") + state.Jobsliste.at(zeile) +
+                                QStringLiteral(" | ") + fenster.jobsfenster()->text();
+        });
+        QTest::mouseClick(fenster.startButton(), Qt::LeftButton);
+        QCOMPARE(markiert.size(), 2);
+        QCOMPARE(markiert.at(1),
+                 QStringLiteral("► T:\\Q\\ > T:\\X\\ | T:\\Q\\ > T:\\X\\ | Job 2 von 2"));
+        QVERIFY(QFile::exists(root_ + QStringLiteral("/X/b.txt")));
+        QCOMPARE(state.Jobsliste, geschrieben);
+        QCOMPARE(fenster.jobsMemo()->toPlainText(), geschrieben.join(u'\n'));
+        // The counters follow within a tenth of a second.
+        QTRY_COMPARE(fenster.zaehlfenster(int(TEngineState::TZaehler::Erteilt))->text(),
+                     QStringLiteral("2"));
+        QTRY_COMPARE(fenster.zaehlfenster(int(TEngineState::TZaehler::Erledigt))->text(),
+                     QStringLiteral("2"));
+        QCOMPARE(fenster.zaehlfenster(int(TEngineState::TZaehler::Gescheitert))->text(),
+                 QStringLiteral("0"));
+        QCOMPARE(fenster.jobsfenster()->text(), QStringLiteral("Anzahl: 2"));
+        QVERIFY(!fenster.stoppButton()->isEnabled());
+        QVERIFY(fenster.ergebnisMemo()->isVisible());
+        QVERIFY(!state.Ergebnisliste.isEmpty());
+        QTRY_COMPARE(fenster.ergebnisMemo()->toPlainText(), state.Ergebnisliste.join(u'\n'));
+        bild(fenster, QStringLiteral("hauptfenster-durchgang"));
+
+        // The header switches the lower list to the orders and back.
+        QTest::mouseClick(fenster.wechselListeUeberschrift(), Qt::LeftButton);
+        QVERIFY(fenster.auftragsMemo()->isVisible());
+        QVERIFY(!fenster.ergebnisMemo()->isVisible());
+        QCOMPARE(fenster.wechselListeUeberschrift()->text(), QStringLiteral("  Auftragsliste..."));
+        QVERIFY(!fenster.auftragsMemo()->toPlainText().isEmpty());
+        bild(fenster, QStringLiteral("hauptfenster-auftragsliste"));
+        QCOMPARE(script.pendingAnswers(), 0);
+    }
+
+    void rightClickOnLoadShowsRecentList() {
+        TEngineState state;
+        EngineAnbinden(state);
+        FormCreate(state, QStringLiteral("/opt/sicherhof/sicherhof"));
+        state.DsdZuletzt = QStringList{};
+        THauptfenster fenster(state, {});
+        fenster.show();
+        DsdListeMerken(state, QStringLiteral("T:\\Woche.dsd"));
+        DsdListeMerken(state, QStringLiteral("T:\\Monat.dsd"));
+        QCOMPARE(fenster.zuletztMenu()->actions().size(), 2);
+        QCOMPARE(fenster.zuletztMenu()->actions().first()->text(), QStringLiteral("T:\\Monat.dsd"));
+    }
+};
+
+QTEST_MAIN(TestForm01)
+#include "tst_hauptfenster.moc"
