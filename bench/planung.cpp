@@ -11,8 +11,8 @@
 // heap planning holds when done, in bytes a file.
 
 #include "backup/planung.h"
-#include "core/enginestate.h"
 #include "backup/ausfuehrung.h"
+#include "core/enginestate.h"
 #include "platform/drivetable.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,10 @@
 #include "backup/ausfuehrung.h"
 
 #include "backup/auftrag.h"
+#include "backup/versionen.h"
 #include "core/enginestate.h"
 #include "files/dateihilfen.h"
+#include "files/textfunktionen.h"
 #include "joblang/anfrage.h"
 #include "joblang/optionencode.h"
 #include "keywords/schlagwortstrom.h"
@@ -16,8 +18,6 @@
 #include "platform/lasterror.h"
 #include "platform/pathmapping.h"
 #include "platform/textfiles.h"
-#include "files/textfunktionen.h"
-#include "backup/versionen.h"
 
 #include <QFileInfo>
 
@@ -138,7 +138,7 @@ bool zielFehlteBeiPlanung(const TEngineState& state, const QString& pfad) {
 // The source of a move goes only when its copy is there and matches it; a
 // blind destination holds no copy, so its source stays.
 void quelleNachKopieLoeschen(TEngineState& state, const QString& von, const QString& nach,
-                            bool& fehler) {
+                             bool& fehler) {
     if (fehler)
         return;
     if (platform::isBlindDestination(nach)) {
@@ -180,7 +180,7 @@ bool zielWarDa = false;
 using TRestauftraege = QHash<QString, int>;
 
 void auftragAusfuehren(TEngineState& state, const QString& zeile, int n, bool& fehler,
-                      TRestauftraege& rest) {
+                       TRestauftraege& rest) {
     const std::optional<TAuftrag> a = AuftragLesen(zeile);
     if (!a) {
         state.Log.ToLog(QStringLiteral("Unlesbare Auftragszeile %1: ").arg(n) + Anfuehrung(zeile));
@@ -428,8 +428,8 @@ void ErsetzauftragSammelnd(TEngineState& state, const QString& von, const QStrin
     const QString t = Namenskorrektur(state, nach);
     if (t.isEmpty() || (t != nach && !platform::moveFile(nach, t))) {
         fehler = true;
-        state.Log.ToLog(QStringLiteral("Renaming von ") + Anfuehrung(nach) + QStringLiteral(" in ") +
-                        Anfuehrung(t) + QStringLiteral(" gescheitert."));
+        state.Log.ToLog(QStringLiteral("Renaming von ") + Anfuehrung(nach) +
+                        QStringLiteral(" in ") + Anfuehrung(t) + QStringLiteral(" gescheitert."));
         zaehlen(state, false, nichtGezaehlt);
         return;
     }
@@ -521,8 +521,7 @@ bool KopierErfolg(TEngineState& state, const QString& von, const QString& nach, 
         }
     }
     if (ok) {
-        if (state.KatalogDateiKopiert)
-            state.KatalogDateiKopiert(nach);
+        state.Katalog->DateiKopiert(nach);
         state.Ergebnisliste << QStringLiteral("-> ") + nach;
     } else {
         Anfrage(state, QStringLiteral("--> Kopierfehler von ") + Anfuehrung(von) +

@@ -11,9 +11,7 @@ bool ListeEnthaelt(const QStringList& liste, const QString& text) {
 }
 
 bool SoloMatching(const TEngineState& state, const QString& ordner, const QString& name) {
-    if (!state.SoloFlag || !state.KatalogKenntDatei)
-        return true;
-    return !state.KatalogKenntDatei(ordner, name);
+    return !state.SoloFlag || !state.Katalog->KenntDatei(ordner, name);
 }
 
 bool DateiZulaessig(TEngineState& state, const QString& pfad) {

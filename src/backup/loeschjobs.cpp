@@ -135,8 +135,7 @@ void OrdnerTilgen(TEngineState& state, const QString& ordner, bool istDelete, bo
 }
 
 void KatalogNachOrdnerTilgenBereinigen(TEngineState& state, const QString& ordner, bool istDelete) {
-    if (state.KatalogOrdnerGetilgt)
-        state.KatalogOrdnerGetilgt(ordner, istDelete);
+    state.Katalog->OrdnerGetilgt(ordner, istDelete);
 }
 
 void PreScan(TEngineState& state, bool& mussFragen) {

@@ -2,16 +2,16 @@
 
 #include "backup/auftrag.h"
 #include "backup/ausfuehrung.h"
-#include "core/enginestate.h"
 #include "backup/dateifilter.h"
+#include "core/enginestate.h"
 #include "files/dateihilfen.h"
+#include "files/textfunktionen.h"
 #include "joblang/optionencode.h"
 #include "platform/eventpump.h"
 #include "platform/germanformat.h"
 #include "platform/lasterror.h"
 #include "platform/pathmapping.h"
 #include "platform/volumes.h"
-#include "files/textfunktionen.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -154,8 +154,9 @@ bool TPlanung::Planen(QString& botschaft) {
         }
     }
     if (s_.DestiBase.isEmpty() &&
-        irgendeinBit(s_, {TOptionsbit::ZielErgaenz, TOptionsbit::ZielErsetz,
-                          TOptionsbit::QuellErgaenz, TOptionsbit::QuellErsetz, TOptionsbit::Waisen}))
+        irgendeinBit(s_,
+                     {TOptionsbit::ZielErgaenz, TOptionsbit::ZielErsetz, TOptionsbit::QuellErgaenz,
+                      TOptionsbit::QuellErsetz, TOptionsbit::Waisen}))
         s_.Log.ToLog(QStringLiteral("Job ohne Ziel: es wird nichts kopiert und nichts "
                                     "verglichen"));
 
@@ -196,8 +197,8 @@ void TPlanung::ordnerNichtLesbar(const QString& ordner) {
     s_.Log.ToMeldungen(QStringLiteral("    Ordner nicht vollständig lesbar: ") + ordner);
     if (s_.weiche == 1) {
         unvollstaendig_.insert(ordner);
-        if (irgendeinBit(s_,
-                         {TOptionsbit::QuellErgaenz, TOptionsbit::QuellErsetz, TOptionsbit::Waisen}))
+        if (irgendeinBit(
+                s_, {TOptionsbit::QuellErgaenz, TOptionsbit::QuellErsetz, TOptionsbit::Waisen}))
             s_.Log.ToLog(QStringLiteral("Zurückkopieren und Löschen verwaister Dateien "
                                         "entfallen für ") +
                          Anfuehrung(ordner) + QStringLiteral(" und seine Unterordner"));
@@ -242,7 +243,8 @@ void TPlanung::ScanDir(const QString& von, const QString& nach) {
     if (!gelesen) {
         if (s_.weiche == 2 && von == s_.DestiBase &&
             DFZustand(s_, von) == platform::PathState::Missing) {
-            s_.Log.ToLogN(20, QStringLiteral("Zielordner noch nicht vorhanden: ") + Anfuehrung(von));
+            s_.Log.ToLogN(20,
+                          QStringLiteral("Zielordner noch nicht vorhanden: ") + Anfuehrung(von));
             return verlassen();
         }
         ordnerNichtLesbar(von);
@@ -366,7 +368,8 @@ void TPlanung::ordnerbildLaden(const QString& ordner, bool rueckwaerts) {
         return;
     }
     QList<platform::FindData> eintraege;
-    if (leser_(ordner + QStringLiteral("\\*.*"), kGegenstueckListe, kGegenstueckListe, &eintraege)) {
+    if (leser_(ordner + QStringLiteral("\\*.*"), kGegenstueckListe, kGegenstueckListe,
+               &eintraege)) {
         bild_.lage = Ordnerbild::Lage::Gelesen;
         bild_.namen.reserve(eintraege.size());
         for (const platform::FindData& e : std::as_const(eintraege))
@@ -382,7 +385,7 @@ void TPlanung::ordnerbildLaden(const QString& ordner, bool rueckwaerts) {
     lesefehler_ = true;
     s_.IncTZaehler(Zaehler::Gescheitert);
     s_.Log.ToLog((rueckwaerts ? QStringLiteral("Quellordner nicht lesbar, keine Aufträge: ")
-                            : QStringLiteral("Zielordner nicht lesbar, Dateien übergangen: ")) +
+                              : QStringLiteral("Zielordner nicht lesbar, Dateien übergangen: ")) +
                  Anfuehrung(ordner) + zusatz);
 }
 
@@ -466,9 +469,9 @@ void TPlanung::QuellDateiVergleichen(const QString& quelle, const QDateTime& qt,
         ziel = s_.DestiBase + rel;
 
     const bool loeschen = QuellLoeschGesetzt(s_);
-    const bool andereAktion =
-        irgendeinBit(s_, {TOptionsbit::ZielErgaenz, TOptionsbit::ZielErsetz,
-                          TOptionsbit::QuellErgaenz, TOptionsbit::QuellErsetz, TOptionsbit::Waisen});
+    const bool andereAktion = irgendeinBit(s_, {TOptionsbit::ZielErgaenz, TOptionsbit::ZielErsetz,
+                                                TOptionsbit::QuellErgaenz, TOptionsbit::QuellErsetz,
+                                                TOptionsbit::Waisen});
     const Stand quellStand = vorhanden(groesse, qt);
     if (!andereAktion && !loeschen) {
         s_.IncTZaehler(Zaehler::Erteilt);
@@ -485,7 +488,8 @@ void TPlanung::QuellDateiVergleichen(const QString& quelle, const QDateTime& qt,
                 eintragen(ZielBereitsBeauftragt(ziel) ? 3 : 2, quelle, ziel, fehlend());
         } else if (g.befund == Befund::Vorhanden && ersetzen) {
             if (g.daten.attributes & FILE_ATTRIBUTE_DIRECTORY) {
-                s_.Log.ToLog(QStringLiteral("Ziel ist ein Ordner, übergangen: ") + Anfuehrung(ziel));
+                s_.Log.ToLog(QStringLiteral("Ziel ist ein Ordner, übergangen: ") +
+                             Anfuehrung(ziel));
             } else {
                 const QDateTime zt = g.daten.lastWrite;
                 if (quelle.contains(QLatin1String("DbDiagnose.joe")))
@@ -554,8 +558,8 @@ void TPlanung::zielDateiVergleichen(const QString& ziel, const Stand& selbst) {
         // the backup of a file that exists would be deleted.
         s_.Log.ToLog(QStringLiteral("Gegenstück zu lang, übergangen: ") + Anfuehrung(ziel) +
                      QStringLiteral(" (Länge: ") + QString::number(gegenstueck.size()) +
-                     QStringLiteral("; maximal zulässig: ") + QString::number(kGegenstueckMaxLaenge) +
-                     QStringLiteral(" Zeichen)"));
+                     QStringLiteral("; maximal zulässig: ") +
+                     QString::number(kGegenstueckMaxLaenge) + QStringLiteral(" Zeichen)"));
         return;
     }
     if (nachsehen(gegenstueck, true).befund != Befund::Fehlt)

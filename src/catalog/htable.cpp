@@ -94,7 +94,7 @@ QString HTableSucheSql(const QString& name, const QString& datentraeger, const Q
 }
 
 QString HTableEinfuegenSql(const QString& name, const QString& ordner, const QString& datentraeger,
-                          const QString& hash) {
+                           const QString& hash) {
     return QStringLiteral("INSERT INTO HTable VALUES ( ") + SqlText(name) + QStringLiteral(", ") +
            SqlText(ordner) + QStringLiteral(", ") + SqlText(datentraeger) + QStringLiteral(", ") +
            SqlText(hash) + QStringLiteral(", ") + SqlText(QString()) + QStringLiteral(") ");
@@ -120,7 +120,7 @@ bool HTableErzeugen(TEngineState& state, THTableDatenbank& db) {
         return abbrechen(state, QStringLiteral("FoldersList ungültig: ") + state.FoldersList);
     if (!db.ausfuehren(QStringLiteral("DROP TABLE IF EXISTS HTable ")) ||
         !db.ausfuehren(QStringLiteral("CREATE TABLE IF NOT EXISTS HTable (Nam Text, Ordner Text, "
-                                     "Datenträger Text, Hash Text, h Text)")))
+                                      "Datenträger Text, Hash Text, h Text)")))
         return abbrechen(state, kKatalogfehler);
     const std::optional<QList<QStringList>> zeilen = db.abfragen(HTableAuswahlSql(*ordnerliste));
     if (!zeilen)

@@ -46,7 +46,7 @@ std::optional<QStringList> FoldersListLesen(const QString& foldersList);
 QString HTableAuswahlSql(const QStringList& ordner);
 QString HTableSucheSql(const QString& name, const QString& datentraeger, const QString& hash);
 QString HTableEinfuegenSql(const QString& name, const QString& ordner, const QString& datentraeger,
-                          const QString& hash);
+                           const QString& hash);
 QString HTableZeileSql(const QString& name, const QString& hash, const QString& datentraeger);
 QString HTableOrdnerSql(const QString& h, const QString& hash);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/katalogmelder.h"
 #include "core/log.h"
 #include "core/sitzung.h"
 #include "platform/textfiles.h"
@@ -147,7 +148,7 @@ public:
     int AttributesForFiles = 0x027;
     unsigned FehlerAnzahl = 0; // failures of the current pass
     // The backup mode and what the main window's mode field shows for it
-    // (engine/sicherungsart.h keeps them in step and signals the change).
+    // (joblang/sicherungsart.h keeps them in step and signals the change).
     int SicherungsartValue = 1;
     QString SicherungsartName = QStringLiteral("Standard");
     bool SicherungsartRot = false;
@@ -160,7 +161,7 @@ Q_SIGNALS:
 
 public:
     // --- placeholders ---
-    // "label=drive root" ("SICHERUNG=e:\"), sorted; engine/volumesliste.h fills it.
+    // "label=drive root" ("SICHERUNG=e:\"), sorted; joblang/volumesliste.h fills it.
     QStringList VolumesListe;
     // The time window of the scan; an invalid (null) time leaves that side open.
     QDateTime VonZeitpunkt;
@@ -298,14 +299,17 @@ public:
     QStringList Ergebnisliste; // what execution did, shown in the result list
     QStringList Exportliste;   // lines of "Exportliste.csv"
 
+    // --- the file catalog ---
+    // Where copies, deletions and removed folders are reported and solo mode
+    // asks; the catalog sets it when it opens (never null).
+    TKatalogMelder* Katalog = &keinKatalog_;
+    void setKatalog(TKatalogMelder* katalog) { Katalog = katalog ? katalog : &keinKatalog_; }
+
     // --- file utilities and destination naming ---
     // Set the first time a read-only file blocks a deletion, so the message
     // box says it once a pass; the pass clears it at its start.
     bool RoProblemGemeldet = false;
-    // The catalog learns here that a file is gone (path, time). Empty until
-    // the catalog connects it.
-    std::function<void(const QString& pfad, const QDateTime& zeitpunkt)> KatalogDateiGeloescht;
-    // The backup job in progress, split and expanded (fileops/zielbenennung.h).
+    // The backup job in progress, split and expanded (backup/zielbenennung.h).
     QString SourceBase;
     QString SourceName;
     bool SourceIsFolder = false;
@@ -329,10 +333,6 @@ public:
     // Solo mode ("setsoloflag"/"resetsoloflag"): a source file is only taken
     // when the catalog does not know it yet.
     bool SoloFlag = false;
-    // The catalog answers whether its Files table has the file (folder with
-    // trailing "\", name). Empty until the catalog connects it: then no file
-    // counts as catalogued.
-    std::function<bool(const QString& ordner, const QString& name)> KatalogKenntDatei;
 
     // --- order execution and folder deletion ---
     // What planning saw of an order's target (key: the path as the order line
@@ -344,10 +344,6 @@ public:
         QDateTime geaendert; // last write, UTC
     };
     QHash<QString, TZielstand> AuftragsZielstaende;
-    // The catalog learns of a copied file, and of a folder removed by a
-    // "delete" or "erase" line. Empty until the catalog connects them.
-    std::function<void(const QString& pfad)> KatalogDateiKopiert;
-    std::function<void(const QString& ordner, bool istDelete)> KatalogOrdnerGetilgt;
     // Switches continuous operation off (when it runs); connected by the timer.
     std::function<void()> DauerbetriebAusschalten;
 
@@ -414,6 +410,7 @@ Q_SIGNALS:
     void zaehlerChanged(TEngineState::TZaehler t);
 
 private:
+    TKeinKatalog keinKatalog_;
     qint64 zaehler_[4] = {0, 0, 0, 0};
     bool zaehlerTausender_[4] = {false, false, false, false};
     QString statuszeile_;

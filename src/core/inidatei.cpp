@@ -3,12 +3,12 @@
 #include "core/dsdname.h"
 #include "core/enginestate.h"
 #include "core/ordner.h"
+#include "core/programmversion.h"
 #include "platform/fileattributes.h"
 #include "platform/fileoperations.h"
 #include "platform/germanformat.h"
 #include "platform/specialfolders.h"
 #include "platform/textfiles.h"
-#include "core/programmversion.h"
 
 #include <algorithm>
 #include <climits>

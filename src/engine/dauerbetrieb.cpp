@@ -222,7 +222,7 @@ void TDauerbetrieb::pauseStarten() {
 }
 
 void Verzoegern(TEngineState& state, const std::function<QDateTime()>& jetzt,
-               const std::function<void()>& warten) {
+                const std::function<void()>& warten) {
     state.Log.EnteringN(3, QStringLiteral("Verzögern"));
     const auto uhr = jetzt ? jetzt : [] { return QDateTime::currentDateTime(); };
     const QDateTime ende = uhr().addMSecs(25920);

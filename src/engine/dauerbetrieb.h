@@ -97,7 +97,7 @@ private:
 // The delayed batch start waits about 26 seconds (0.0003 days) with the
 // window responsive. Tests pass a clock and a wait step.
 void Verzoegern(TEngineState& state, const std::function<QDateTime()>& jetzt = {},
-               const std::function<void()>& warten = {});
+                const std::function<void()>& warten = {});
 
 // Minimising the window turns background mode on, restoring turns it off.
 void HintergrundmodusSetzen(TEngineState& state, bool minimiert);

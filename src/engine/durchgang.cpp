@@ -1,15 +1,15 @@
 #include "engine/durchgang.h"
 
 #include "backup/ausfuehrung.h"
+#include "backup/loeschjobs.h"
 #include "core/enginestate.h"
 #include "core/fragen.h"
-#include "joblang/anfrage.h"
 #include "engine/dauerbetrieb.h"
+#include "engine/job.h"
+#include "joblang/anfrage.h"
 #include "joblang/jobzeilen.h"
 #include "joblang/optionencode.h"
 #include "joblang/volumesliste.h"
-#include "engine/job.h"
-#include "backup/loeschjobs.h"
 #include "platform/dialogport.h"
 #include "platform/volumes.h"
 
@@ -54,7 +54,8 @@ void jobschleife(TEngineState& state) {
             QStringLiteral("Position: Zeile %1, Job %2.").arg(i + 1).arg(state.Jobindex));
         state.ErrorFlag = false;
         state.setLaufenderJob(-1, state.Jobindex);
-        const bool ungueltig = FJobZeileStatus(state, i, false) == TJobZeileGueltigkeit::jzUngueltig;
+        const bool ungueltig =
+            FJobZeileStatus(state, i, false) == TJobZeileGueltigkeit::jzUngueltig;
         if (ungueltig && !istAutocheck(text)) {
             // A line the expansion made invalid runs nothing; it is a failed job.
             Anfrage(state, QStringLiteral("Ungültige Jobzeile %1: \"%2\"").arg(i + 1).arg(text));

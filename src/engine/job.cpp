@@ -2,6 +2,9 @@
 
 #include "backup/ausfuehrung.h"
 #include "backup/bereitschaft.h"
+#include "backup/loeschjobs.h"
+#include "backup/planung.h"
+#include "backup/zielbenennung.h"
 #include "core/enginestate.h"
 #include "core/fragen.h"
 #include "files/dateihilfen.h"
@@ -10,8 +13,6 @@
 #include "joblang/platzhalter.h"
 #include "joblang/sicherungsart.h"
 #include "joblang/umschaltzeilen.h"
-#include "backup/loeschjobs.h"
-#include "backup/planung.h"
 #include "platform/dialogport.h"
 #include "platform/eventpump.h"
 #include "platform/fileattributes.h"
@@ -19,7 +20,6 @@
 #include "platform/germanformat.h"
 #include "platform/pathmapping.h"
 #include "platform/processes.h"
-#include "backup/zielbenennung.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -429,8 +429,8 @@ void Job(TEngineState& state, const QString& zeile, int n, TJobZeilenart art) {
     }
 
     state.setLaufenderJob(-1, state.Jobindex);
-    if (ausgefuehrt && LeereLoeschenGesetzt(state) && !state.DestiBase.isEmpty() && !state.StopFlag &&
-        !state.AbschnittIstBlockiert)
+    if (ausgefuehrt && LeereLoeschenGesetzt(state) && !state.DestiBase.isEmpty() &&
+        !state.StopFlag && !state.AbschnittIstBlockiert)
         LeereOrdnerLoeschen(state, state.DestiBase);
     Dauerprotokoll(state, t[0], t[1], t[2], t[3]);
     if (state.FehlerAnzahl != fehlerVorher)

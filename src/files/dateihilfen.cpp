@@ -136,8 +136,8 @@ void RestoreCreationDate(TEngineState& state, const QString& quelle, const QStri
         return;
     }
     if (!DFExists(state, ziel)) {
-        state.Log.ToLog(QStringLiteral("RestoreCreationDate: Destination File ") + Anfuehrung(ziel) +
-                        QStringLiteral(" not found"));
+        state.Log.ToLog(QStringLiteral("RestoreCreationDate: Destination File ") +
+                        Anfuehrung(ziel) + QStringLiteral(" not found"));
         return;
     }
     platform::FileTimes t;
@@ -176,7 +176,7 @@ bool RoSperrung(TEngineState& state, const QString& pfad) {
 }
 
 bool LoeschErfolg(TEngineState& state, const QString& pfad, bool papierkorb, bool zeigen,
-                 bool erfolgLoggen, bool mussExistieren) {
+                  bool erfolgLoggen, bool mussExistieren) {
     const auto misslungen = [&] {
         const QString m = Fehlerzusatz();
         state.Log.ToLog(QStringLiteral("--> Löschen misslungen: ") + Anfuehrung(pfad) + m);
@@ -232,7 +232,7 @@ bool LoeschErfolg(TEngineState& state, const QString& pfad, bool papierkorb, boo
         // not. "Schreibschutz beachten" was checked above.
         const quint32 attribute = platform::getFileAttributes(pfad);
         const bool schreibgeschuetzt = attribute != platform::INVALID_FILE_ATTRIBUTES &&
-                                      (attribute & platform::FILE_ATTRIBUTE_READONLY);
+                                       (attribute & platform::FILE_ATTRIBUTE_READONLY);
         if (schreibgeschuetzt) {
             const quint32 ohne = attribute & ~quint32(platform::FILE_ATTRIBUTE_READONLY);
             platform::setFileAttributes(pfad, ohne ? ohne : platform::FILE_ATTRIBUTE_NORMAL);
@@ -253,8 +253,7 @@ bool LoeschErfolg(TEngineState& state, const QString& pfad, bool papierkorb, boo
                          Anfuehrung(pfad));
     if (zeigen)
         state.Ergebnisliste << QStringLiteral("xx ") + pfad;
-    if (state.KatalogDateiGeloescht)
-        state.KatalogDateiGeloescht(pfad, QDateTime::currentDateTime());
+    state.Katalog->DateiGeloescht(pfad, QDateTime::currentDateTime());
     platform::processPendingMessages();
     return true;
 }

@@ -52,7 +52,7 @@ bool RoSperrung(TEngineState& state, const QString& pfad);
 // zeigen puts the outcome into the result list; the catalog hears of each
 // deletion through KatalogDateiGelöscht.
 bool LoeschErfolg(TEngineState& state, const QString& pfad, bool papierkorb, bool zeigen,
-                 bool erfolgLoggen, bool mussExistieren);
+                  bool erfolgLoggen, bool mussExistieren);
 bool DeleteFileEx(TEngineState& state, const QString& pfad);
 
 // Deletes a folder with everything in it (into the trash with the recycle-bin
@@ -70,7 +70,7 @@ inline constexpr int kAttributesForFilesVorgabe = 39; // R, H, S, A
 // At the start of every pass.
 void AttributmaskenGrundstellung(TEngineState& state);
 // "sys ein"/"hidden ein" and their opposites switch the option together with
-// its bit in both masks: SysOptionSetzen/HiddenOptionSetzen in engine/optionencode.h.
+// its bit in both masks: SysOptionSetzen/HiddenOptionSetzen in joblang/optionencode.h.
 
 // --- paths, volumes and drives ---
 inline constexpr int kMaxPfadlaenge = 260;

@@ -1,9 +1,9 @@
 #include "joblang/jobzeilen.h"
 
 #include "core/enginestate.h"
-#include "platform/fileattributes.h"
 #include "joblang/platzhalter.h"
 #include "joblang/umschaltzeilen.h"
+#include "platform/fileattributes.h"
 
 #include <array>
 #include <initializer_list>
@@ -374,7 +374,8 @@ TJobZeileGueltigkeit JobzeileSicherungStatus(TEngineState& state, const QString&
         state.Log.ToLog(QStringLiteral("Zielangabe \"%1\" endet nicht mit BackSlash").arg(ziel));
         return G::jzUngueltig;
     }
-    return BereichBeginnGueltig(quelle) && BereichBeginnGueltig(ziel) ? G::jzGueltig : G::jzUngueltig;
+    return BereichBeginnGueltig(quelle) && BereichBeginnGueltig(ziel) ? G::jzGueltig
+                                                                      : G::jzUngueltig;
 }
 
 TJobZeileGueltigkeit JobzeileMasterStatus(const QString& s) {

@@ -1,9 +1,9 @@
 #include "joblang/optionencode.h"
 
-#include "joblang/anfrage.h"
 #include "core/enginestate.h"
-#include "platform/fileattributes.h"
+#include "joblang/anfrage.h"
 #include "joblang/sicherungsart.h"
+#include "platform/fileattributes.h"
 
 void SetBit(TEngineState& state, int n) {
     if (n >= 0 && n < 16)

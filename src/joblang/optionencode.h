@@ -9,17 +9,17 @@ class TEngineState;
 // execution read them through the tests below.
 enum class TOptionsbit : quint8 {
     ZielErgaenz = 0,    // copy files missing in the destination
-    ZielErsetz = 1,    // replace outdated destination files
+    ZielErsetz = 1,     // replace outdated destination files
     QuellErgaenz = 2,   // copy back what the source lacks
-    QuellErsetz = 3,   // replace outdated source files
+    QuellErsetz = 3,    // replace outdated source files
     QuellLoesch = 4,    // delete the source files after copying
-    Waisen = 5,        // delete destination files without a source file
-    Festziel = 6,      // fixed destination folder, no subfolders there
-    Unterordner = 7,   // include the subfolders of the source
-    Sammeln = 8,       // keep replaced files under an extended name
-    Unlock = 9,        // clear read-only and similar attributes
+    Waisen = 5,         // delete destination files without a source file
+    Festziel = 6,       // fixed destination folder, no subfolders there
+    Unterordner = 7,    // include the subfolders of the source
+    Sammeln = 8,        // keep replaced files under an extended name
+    Unlock = 9,         // clear read-only and similar attributes
     LeereLoeschen = 10, // remove empty folders in the destination
-    SammelOrdner = 11, // collect replaced files in special folders
+    SammelOrdner = 11,  // collect replaced files in special folders
 };
 
 inline constexpr quint16 kOptionencodeMaske = 0xFFF;

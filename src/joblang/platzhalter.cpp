@@ -1,8 +1,8 @@
 #include "joblang/platzhalter.h"
 
 #include "core/enginestate.h"
-#include "platform/germanformat.h"
 #include "joblang/volumesliste.h"
+#include "platform/germanformat.h"
 
 #include <QDate>
 

@@ -16,7 +16,7 @@ inline constexpr int kSicherungsartZusammenfuehren = 6;
 
 struct TSicherungsart {
     int nummer;
-    QStringView name;     // the mode field of the main window
+    QStringView name;      // the mode field of the main window
     QStringView menuetext; // the Cockpit's preset menu
     quint16 optionencode;
     QStringView hinweis;

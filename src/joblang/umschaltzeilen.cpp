@@ -1,13 +1,13 @@
 #include "joblang/umschaltzeilen.h"
 
-#include "joblang/anfrage.h"
 #include "core/enginestate.h"
+#include "joblang/anfrage.h"
 #include "joblang/kennung.h"
 #include "joblang/optionencode.h"
-#include "platform/germanformat.h"
 #include "joblang/platzhalter.h"
 #include "joblang/sicherungsart.h"
 #include "joblang/variablen.h"
+#include "platform/germanformat.h"
 
 namespace {
 
@@ -66,8 +66,8 @@ std::optional<TUmschaltung> FUmschaltSchluesselwort(const QString& s) {
 }
 
 bool IstUmschaltzeile(const QString& s) {
-    return FUmschaltSchluesselwort(s).has_value() || s.startsWith(u'$') || istZeitfensterAnfang(s) ||
-           istZeitfensterEnde(s) || s == u"vonende" || s == u"bisende";
+    return FUmschaltSchluesselwort(s).has_value() || s.startsWith(u'$') ||
+           istZeitfensterAnfang(s) || istZeitfensterEnde(s) || s == u"vonende" || s == u"bisende";
 }
 
 TJobZeileGueltigkeit UmschaltJobzeileGueltigkeit(TEngineState& state, const QString& s) {
@@ -87,10 +87,11 @@ TJobZeileGueltigkeit UmschaltJobzeileGueltigkeit(TEngineState& state, const QStr
     if (von || istZeitfensterEnde(t)) {
         QString zeit = t.mid(t.indexOf(u' ') + 1).trimmed();
         AdjustDate(zeit, von);
-        return zeit == u"Error" ? TJobZeileGueltigkeit::jzUngueltig : TJobZeileGueltigkeit::jzGueltig;
+        return zeit == u"Error" ? TJobZeileGueltigkeit::jzUngueltig
+                                : TJobZeileGueltigkeit::jzGueltig;
     }
     return FUmschaltSchluesselwort(t) ? TJobZeileGueltigkeit::jzGueltig
-                                     : TJobZeileGueltigkeit::jzUngueltig;
+                                      : TJobZeileGueltigkeit::jzUngueltig;
 }
 
 namespace {
@@ -243,7 +244,7 @@ void Optionenumschaltung(TEngineState& state, const QString& zeile, bool& ok, bo
 }
 
 bool OptionszeileAusfuehren(TEngineState& state, const QString& zeile, TJobZeilenart art,
-                           int jobnummer) {
+                            int jobnummer) {
     const QString s = zeile.trimmed();
     switch (art) {
     case TJobZeilenart::zaUmschaltjob: {

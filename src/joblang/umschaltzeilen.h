@@ -49,4 +49,4 @@ void Optionenumschaltung(TEngineState& state, const QString& zeile, bool& ok, bo
 // "specis", assignments). False when the kind is none of these. Failures of
 // "specfrom" and "specis" go to the error policy.
 bool OptionszeileAusfuehren(TEngineState& state, const QString& zeile, TJobZeilenart art,
-                           int jobnummer);
+                            int jobnummer);

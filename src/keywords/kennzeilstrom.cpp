@@ -141,7 +141,7 @@ bool TKennzeilStrom::OhneSchreibschutz(const QString& path,
                                        const QString& content) {
     const quint32 attribute = platform::getFileAttributes(path);
     const bool schreibgeschuetzt = attribute != platform::INVALID_FILE_ATTRIBUTES &&
-                                  (attribute & platform::FILE_ATTRIBUTE_READONLY);
+                                   (attribute & platform::FILE_ATTRIBUTE_READONLY);
     if (schreibgeschuetzt &&
         !platform::setFileAttributes(path, attribute & ~quint32(platform::FILE_ATTRIBUTE_READONLY)))
         return false;

@@ -1,10 +1,10 @@
 #include "program/dsd.h"
 
-#include "joblang/jobzeilen.h"
-#include "joblang/sicherungsart.h"
 #include "core/dsdname.h"
 #include "core/enginestate.h"
 #include "core/fragen.h"
+#include "joblang/jobzeilen.h"
+#include "joblang/sicherungsart.h"
 #include "platform/dialogport.h"
 #include "platform/fileattributes.h"
 #include "platform/fileoperations.h"

@@ -2,8 +2,8 @@
 
 #include "core/enginestate.h"
 #include "engine/dauerbetrieb.h"
-#include "joblang/jobzeilen.h"
 #include "engine/startknopf.h"
+#include "joblang/jobzeilen.h"
 #include "program/programmleben.h"
 
 void EngineAnbinden(TEngineState& state) {

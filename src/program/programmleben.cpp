@@ -1,11 +1,11 @@
 #include "program/programmleben.h"
 
-#include "program/dsd.h"
 #include "core/dsdname.h"
 #include "core/enginestate.h"
 #include "core/fragen.h"
 #include "core/inidatei.h"
 #include "core/ordner.h"
+#include "core/programmversion.h"
 #include "platform/desktoplauncher.h"
 #include "platform/dialogport.h"
 #include "platform/environment.h"
@@ -16,7 +16,7 @@
 #include "platform/pathmapping.h"
 #include "platform/specialfolders.h"
 #include "platform/textfiles.h"
-#include "core/programmversion.h"
+#include "program/dsd.h"
 
 #include <QFileInfo>
 #include <QSysInfo>
@@ -53,17 +53,6 @@ QString myDirTxt() {
     if (!temp.endsWith(u'\\'))
         temp += u'\\';
     return temp + QStringLiteral("MyDir.txt");
-}
-
-QString dateiStamm(const QString& path) {
-    QString name = path.mid(path.lastIndexOf(u'\\') + 1);
-    const qsizetype punkt = name.lastIndexOf(u'.');
-    return punkt < 0 ? name : name.left(punkt);
-}
-
-QString ohneErweiterung(const QString& path) {
-    const qsizetype punkt = path.lastIndexOf(u'.');
-    return punkt > path.lastIndexOf(u'\\') ? path.left(punkt) : path;
 }
 
 QString polsterung(const QString& label) {

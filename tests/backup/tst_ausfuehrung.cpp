@@ -1,11 +1,12 @@
-#include "core/enginestate.h"
-#include "joblang/anfrage.h"
 #include "backup/ausfuehrung.h"
 #include "backup/versionen.h"
+#include "core/enginestate.h"
+#include "joblang/anfrage.h"
 #include "platform/fileattributes.h"
 #include "platform/fileoperations.h"
 #include "platform/namedstreams.h"
 #include "platform/pathmapping.h"
+#include "support/katalogattrappe.h"
 #include "support/logpruefung.h"
 #include "support/scripteddialogport.h"
 #include "support/testdrives.h"
@@ -291,7 +292,7 @@ void TstAusfuehrung::auftraege() {
 void TstAusfuehrung::abschlussNachFehler() {
     anlegen({{"Q:\\a.txt", "A"}, {"Q:\\b.txt", "B"}, {"Z:\\r.txt", "R"}}, {"Z:\\r.txt"});
     QVERIFY(ausfuehren({QStringLiteral("2 Q:\\a.txt > Z:\\a.txt"), QStringLiteral("4 Z:\\r.txt"),
-                       QStringLiteral("2 Q:\\b.txt > Z:\\b.txt")}));
+                        QStringLiteral("2 Q:\\b.txt > Z:\\b.txt")}));
     zaehler(2, 1);
     QVERIFY(geloggt(
         s(), QStringLiteral("Verlassen des Ausführungsteils. 1 von 3 Aufträgen ausgeführt")));
@@ -327,12 +328,14 @@ void TstAusfuehrung::erstellungszeitWandertMit() {
 void TstAusfuehrung::zielordnerVerschwindetZwischendurch() {
     anlegen({{"Q:\\a.txt", "A"}, {"Q:\\b.txt", "B"}});
     int kopiert = 0;
-    s().KatalogDateiKopiert = [&](const QString&) {
+    KatalogAttrappe katalog;
+    s().setKatalog(&katalog);
+    katalog.dateiKopiert = [&](const QString&) {
         if (++kopiert == 1)
             QVERIFY(platform::deleteTree(QStringLiteral("Z:\\neu"), false));
     };
     QVERIFY(!ausfuehren({QStringLiteral("2 Q:\\a.txt > Z:\\neu\\a.txt"),
-                        QStringLiteral("2 Q:\\b.txt > Z:\\neu\\b.txt")}));
+                         QStringLiteral("2 Q:\\b.txt > Z:\\neu\\b.txt")}));
     pruefen({{"Z:\\neu\\a.txt", QByteArray()}, {"Z:\\neu\\b.txt", "B"}});
     zaehler(2, 0);
 }
@@ -340,7 +343,9 @@ void TstAusfuehrung::zielordnerVerschwindetZwischendurch() {
 // Stop pressed while the first copy runs: the loop ends before the next order.
 void TstAusfuehrung::abbruchDurchStopp() {
     anlegen({{"Q:\\a.txt", "A"}, {"Q:\\b.txt", "B"}});
-    s().KatalogDateiKopiert = [this](const QString&) { s().StopFlag = true; };
+    KatalogAttrappe katalog;
+    s().setKatalog(&katalog);
+    katalog.dateiKopiert = [this](const QString&) { s().StopFlag = true; };
     QVERIFY(!ausfuehren(
         {QStringLiteral("2 Q:\\a.txt > Z:\\a.txt"), QStringLiteral("2 Q:\\b.txt > Z:\\b.txt")}));
     QVERIFY(geloggt(s(), QStringLiteral("Abbruch bei Auftrag 2 von 2")));
@@ -484,9 +489,9 @@ void TstAusfuehrung::dateigroessengrenze() {
     }
     QVERIFY(fehler);
     pruefen({{"Z:\\a.txt", "alt"},
-            {"Q:\\a.txt", gross},
-            {"Z:\\a (°1).txt", kFehlt},
-            {"Z:\\[BAK-0001]\\a.txt", kFehlt}});
+             {"Q:\\a.txt", gross},
+             {"Z:\\a (°1).txt", kFehlt},
+             {"Z:\\[BAK-0001]\\a.txt", kFehlt}});
     zaehler(0, 1);
     QVERIFY(geloggt(s(), QStringLiteral("*** Fehlercode KopierErfolg: 00DF")));
     QVERIFY(geloggt(

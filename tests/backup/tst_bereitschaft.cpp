@@ -1,5 +1,5 @@
-#include "core/enginestate.h"
 #include "backup/bereitschaft.h"
+#include "core/enginestate.h"
 #include "support/logpruefung.h"
 #include "support/testdrives.h"
 

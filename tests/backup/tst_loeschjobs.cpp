@@ -1,7 +1,8 @@
+#include "backup/loeschjobs.h"
 #include "core/enginestate.h"
 #include "joblang/anfrage.h"
-#include "backup/loeschjobs.h"
 #include "platform/pathmapping.h"
+#include "support/katalogattrappe.h"
 #include "support/logpruefung.h"
 #include "support/scripteddialogport.h"
 #include "support/testdrives.h"
@@ -104,7 +105,9 @@ void TstLoeschjobs::deleteUndErase() {
     drives_->writeFile(QStringLiteral("T:\\Temp\\.versteckt\\b.txt"), "b");
     drives_->writeFile(QStringLiteral("T:\\Nachbar\\c.txt"), "c");
     QStringList katalog;
-    s().KatalogOrdnerGetilgt = [&](const QString& o, bool d) {
+    KatalogAttrappe attrappe;
+    s().setKatalog(&attrappe);
+    attrappe.ordnerGetilgt = [&](const QString& o, bool d) {
         katalog << o + (d ? QStringLiteral(" delete") : QStringLiteral(" erase"));
     };
 
@@ -158,7 +161,9 @@ void TstLoeschjobs::verweigert() {
     drives_->writeFile(QStringLiteral("T:\\home\\nutzer\\brief.txt"), "brief");
     qputenv("HOME", QFile::encodeName(host(QStringLiteral("T:\\home\\nutzer"))));
     bool katalog = false;
-    s().KatalogOrdnerGetilgt = [&](const QString&, bool) { katalog = true; };
+    KatalogAttrappe attrappe;
+    s().setKatalog(&attrappe);
+    attrappe.ordnerGetilgt = [&](const QString&, bool) { katalog = true; };
 
     for (const bool istDelete : {true, false}) {
         bool fehler = false;

@@ -1,8 +1,9 @@
-#include "core/enginestate.h"
 #include "backup/auftrag.h"
 #include "backup/planung.h"
+#include "core/enginestate.h"
 #include "platform/fileattributes.h"
 #include "platform/pathmapping.h"
+#include "support/katalogattrappe.h"
 #include "support/logpruefung.h"
 #include "support/testdrives.h"
 
@@ -450,10 +451,12 @@ void TstPlanung::filter() {
     s_->AttributesForDirs = f.ordnerMaske;
     s_->SkipEmptiesOption = f.leereAuslassen;
     s_->SoloFlag = f.solo;
+    static KatalogAttrappe katalog;
+    katalog.kenntDatei = [](const QString& ordner, const QString& name) {
+        return ordner == QLatin1String("T:\\F\\") && name == QLatin1String("a.txt");
+    };
     if (f.katalog)
-        s_->KatalogKenntDatei = [](const QString& ordner, const QString& name) {
-            return ordner == QLatin1String("T:\\F\\") && name == QLatin1String("a.txt");
-        };
+        s_->setKatalog(&katalog);
     s_->VonZeitpunkt = f.von;
     s_->BisZeitpunkt = f.bis;
     s_->Log.TestFlag = true;

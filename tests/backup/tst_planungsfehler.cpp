@@ -1,5 +1,5 @@
-#include "core/enginestate.h"
 #include "backup/planung.h"
+#include "core/enginestate.h"
 #include "platform/fileattributes.h"
 #include "platform/volumes.h"
 #include "support/logpruefung.h"
@@ -26,7 +26,7 @@ void schreiben(TestDrives& d, const QString& pfad, const QDateTime& zeit = kBasi
 // error, so only the record of the failed walk can stop the orders.
 TOrdnerleser scheiterndBei(const QStringList& ordner, bool auchGegenstuecke = false) {
     return [ordner, auchGegenstuecke](const QString& muster, quint32 maske, quint32 ordnermaske,
-                                     QList<platform::FindData>* ergebnis) {
+                                      QList<platform::FindData>* ergebnis) {
         const bool ok = platform::findFilesForScan(muster, maske, ordnermaske, ergebnis);
         if (maske == kGegenstueckListe && !auchGegenstuecke)
             return ok;

@@ -1,5 +1,5 @@
-#include "core/enginestate.h"
 #include "backup/zielbenennung.h"
+#include "core/enginestate.h"
 
 #include <QTemporaryFile>
 #include <QtTest>

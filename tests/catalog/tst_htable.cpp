@@ -1,5 +1,5 @@
-#include "core/enginestate.h"
 #include "catalog/htable.h"
+#include "core/enginestate.h"
 #include "files/md5.h"
 #include "support/logpruefung.h"
 #include "support/testdrives.h"

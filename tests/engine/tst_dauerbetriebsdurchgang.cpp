@@ -1,10 +1,10 @@
 #include "core/enginestate.h"
-#include "joblang/anfrage.h"
 #include "engine/dauerbetrieb.h"
-#include "program/engineanbindung.h"
-#include "joblang/jobzeilen.h"
 #include "engine/durchgang.h"
+#include "joblang/anfrage.h"
+#include "joblang/jobzeilen.h"
 #include "platform/pathmapping.h"
+#include "program/engineanbindung.h"
 #include "support/scripteddialogport.h"
 #include "support/testdrives.h"
 

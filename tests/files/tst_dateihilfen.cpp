@@ -1,9 +1,10 @@
 #include "core/enginestate.h"
-#include "joblang/optionencode.h"
 #include "files/dateihilfen.h"
+#include "joblang/optionencode.h"
 #include "platform/drivetable.h"
 #include "platform/fileattributes.h"
 #include "platform/pathmapping.h"
+#include "support/katalogattrappe.h"
 #include "support/scripteddialogport.h"
 #include "support/testdrives.h"
 
@@ -151,7 +152,9 @@ void TstDateihilfen::loeschErfolg() {
     state.Log.TestFlag = true;
     state.SchreibschutzBeachtenOption = schreibschutzBeachten;
     QStringList katalog;
-    state.KatalogDateiGeloescht = [&](const QString& pfad, const QDateTime&) { katalog << pfad; };
+    KatalogAttrappe attrappe;
+    state.setKatalog(&attrappe);
+    attrappe.dateiGeloescht = [&](const QString& pfad, const QDateTime&) { katalog << pfad; };
 
     const QString ordner = frischerOrdner();
     QString pfad = ordner + QStringLiteral("\\brief.txt");
@@ -293,8 +296,9 @@ void TstDateihilfen::delTree() {
 
     QCOMPARE(ok, erwartet);
     if (!grund.isEmpty())
-        QVERIFY2(logEnthaelt(state, QStringLiteral("DelTree verweigert: \"") + pfad + "\" " + grund),
-                 qPrintable(state.Log.Sitzungslog.join('\n')));
+        QVERIFY2(
+            logEnthaelt(state, QStringLiteral("DelTree verweigert: \"") + pfad + "\" " + grund),
+            qPrintable(state.Log.Sitzungslog.join('\n')));
     const QString host = platform::toHostPath(pfad);
     if (erwartet)
         QVERIFY(!vorhanden(host));
@@ -334,7 +338,7 @@ void TstDateihilfen::delTreeVerweigertEinhaengepunkt() {
 
     QVERIFY(!DelTree(state, QStringLiteral("W:\\proc")));
     QVERIFY(logEnthaelt(state,
-                       QStringLiteral("DelTree verweigert: \"W:\\proc\" ist ein Einhängepunkt")));
+                        QStringLiteral("DelTree verweigert: \"W:\\proc\" ist ein Einhängepunkt")));
     QVERIFY(!DelTree(state, QStringLiteral("W:\\")));
 }
 

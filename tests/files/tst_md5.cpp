@@ -105,7 +105,8 @@ void TstMd5::groesserAlsVierGiB() {
         const int fd =
             ::open(QFile::encodeName(host).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         QVERIFY(fd >= 0);
-        const bool duenn = ::ftruncate(fd, groesse - 1) == 0 && ::pwrite(fd, "x", 1, groesse - 1) == 1;
+        const bool duenn =
+            ::ftruncate(fd, groesse - 1) == 0 && ::pwrite(fd, "x", 1, groesse - 1) == 1;
         struct stat st {};
         ::fstat(fd, &st);
         ::close(fd);

@@ -10,7 +10,8 @@
 // A job list as typed into the editor: every line classified and judged,
 // the assignment lines filling the variables the lines below use.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(daten), qsizetype(groesse));
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char*>(daten), qsizetype(groesse));
     TEngineState state;
     state.Batchmode = true;
     state.Jobsliste = text.split(u'\n');

@@ -10,7 +10,8 @@
 // The first line is a job line; the lines after it are the values of the
 // placeholders in their fixed order, so values may hold tokens themselves.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(daten), qsizetype(groesse));
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char*>(daten), qsizetype(groesse));
     const QStringList zeilen = text.split(u'\n');
     TEngineState state;
     state.Batchmode = true;

@@ -1,6 +1,6 @@
-#include "program/dsd.h"
 #include "core/enginestate.h"
 #include "platform/textfiles.h"
+#include "program/dsd.h"
 
 #include <QByteArray>
 

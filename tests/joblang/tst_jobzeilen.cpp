@@ -305,7 +305,8 @@ void TstJobzeilen::ungueltigeZeileGemeldet() {
 
     QVERIFY(!FJobslisteBereit(state, false));
     QVERIFY(state.Log.Meldungen.isEmpty());
-    QVERIFY(logEnthaelt(state, QStringLiteral("FJobZeileStatus: Ungültige Jobzeile Quatsch Zeile")));
+    QVERIFY(
+        logEnthaelt(state, QStringLiteral("FJobZeileStatus: Ungültige Jobzeile Quatsch Zeile")));
 
     // Checking again replaces the old complaint instead of piling it up.
     state.Log.ToMeldungen(QStringLiteral("Ungültige JobZeile 7: \"alt\""));

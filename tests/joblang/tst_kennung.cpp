@@ -126,7 +126,7 @@ void TstKennung::fehlerGehenAnDieFehlerpolitik() {
     QVERIFY(geloggt(state, QStringLiteral("Abbruch. Ursache: Fehler mit SpecFrom.")));
 
     QVERIFY(OptionszeileAusfuehren(state, QStringLiteral("SpecIs Urlaub"),
-                                  FJobZeilenart(state, QStringLiteral("specis urlaub")), 2));
+                                   FJobZeilenart(state, QStringLiteral("specis urlaub")), 2));
     QCOMPARE(state.Specifyer, QStringLiteral("Urlaub"));
     QCOMPARE(state.FehlerAnzahl, 2u);
 }

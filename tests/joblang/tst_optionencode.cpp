@@ -61,8 +61,8 @@ void TstOptionencode::bitsSetzenUndLoeschen() {
     // Each test reads its own bit and no other.
     bool (*const tests[])(const TEngineState&) = {
         ZielErgaenzGesetzt, ZielErsetzGesetzt, QuellErgaenzGesetzt,  QuellErsetzGesetzt,
-        QuellLoeschGesetzt, WaisenGesetzt,     FestzielGesetzt,     UnterordnerGesetzt,
-        SammelnGesetzt,    UnlockGesetzt,     LeereLoeschenGesetzt, SammelOrdnerGesetzt};
+        QuellLoeschGesetzt, WaisenGesetzt,     FestzielGesetzt,      UnterordnerGesetzt,
+        SammelnGesetzt,     UnlockGesetzt,     LeereLoeschenGesetzt, SammelOrdnerGesetzt};
     for (int bit = 0; bit < 12; ++bit) {
         state.Optionencode = quint16(1u << bit);
         for (int t = 0; t < 12; ++t)

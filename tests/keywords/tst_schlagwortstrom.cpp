@@ -250,7 +250,7 @@ private Q_SLOTS:
     void werkzeugVerweigert_data() {
         QTest::addColumn<QChar>("laufwerk");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("schreibgeschützt");
+        QTest::addColumn<bool>("schreibgeschuetzt");
         QTest::addColumn<QString>("caption");
         QTest::newRow("FAT32") << QChar('F') << "Urlaub" << false << "NTFS-Fehler";
         QTest::newRow("Anführungszeichen") << QChar('T') << "Ur\"laub" << false << "Fehleingabe";

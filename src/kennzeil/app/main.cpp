@@ -21,8 +21,8 @@ int main(int argc, char* argv[]) {
     platform::installDesktopBeep();
 
     const QStringList arguments = QApplication::arguments().mid(1);
-    TKennzeilfenster window(arguments.isEmpty() ? QString()
-                                      : platform::hostArgumentToWindows(arguments.first()));
+    TKennzeilfenster window(
+        arguments.isEmpty() ? QString() : platform::hostArgumentToWindows(arguments.first()));
     window.show();
     return app.exec();
 }

@@ -31,7 +31,8 @@ const QString kBedienungshinweise = QStringLiteral(
 
 } // namespace
 
-TKennzeilfenster::TKennzeilfenster(const QString& argument, const QStringList& logOrdner, QWidget* parent)
+TKennzeilfenster::TKennzeilfenster(const QString& argument, const QStringList& logOrdner,
+                                   QWidget* parent)
     : QMainWindow(parent), argument_(argument) {
     setWindowTitle(QStringLiteral("Schlagwort-Werkzeug "));
 

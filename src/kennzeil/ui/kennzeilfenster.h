@@ -21,7 +21,7 @@ public:
     // none. logOrdner: the host folders the log may go to, first that takes
     // it; empty for beside the program, else the user's state folder.
     explicit TKennzeilfenster(const QString& argument, const QStringList& logOrdner = {},
-                    QWidget* parent = nullptr);
+                              QWidget* parent = nullptr);
     ~TKennzeilfenster() override;
 
     QLineEdit* ordnerEdit() const { return ordnerEdit_; }

@@ -1,13 +1,13 @@
 #include "core/enginestate.h"
-#include "program/programmleben.h"
 #include "core/programmversion.h"
-#include "program/engineanbindung.h"
 #include "engine/durchgang.h"
 #include "platform/dialogport.h"
 #include "platform/germanformat.h"
 #include "platform/singleinstance.h"
 #include "platform/ui/displayselection.h"
 #include "platform/ui/qtdialogport.h"
+#include "program/engineanbindung.h"
+#include "program/programmleben.h"
 #include "shell/ui/hauptfenster.h"
 
 #include <QApplication>

@@ -1,15 +1,15 @@
 #include "shell/ui/hauptfenster.h"
 
-#include "program/dsd.h"
 #include "core/enginestate.h"
-#include "program/programmleben.h"
 #include "core/programmversion.h"
-#include "shell/ui/dauerbetriebleiste.h"
 #include "engine/dauerbetrieb.h"
-#include "engine/startknopf.h"
 #include "engine/durchgang.h"
-#include "shell/ui/mausknopf.h"
+#include "engine/startknopf.h"
 #include "platform/processes.h"
+#include "program/dsd.h"
+#include "program/programmleben.h"
+#include "shell/ui/dauerbetriebleiste.h"
+#include "shell/ui/mausknopf.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -227,7 +227,8 @@ void THauptfenster::verbinden() {
     connect(&s, &TEngineState::statuszeileChanged, this,
             [this](const QString& text) { statusBar()->showMessage(text); });
     connect(&s, &TEngineState::jobscountChanged, this, [this](int m) { SetJobsfenster(0, m); });
-    connect(&s, &TEngineState::steuerelementeAktivChanged, this, &THauptfenster::steuerelementeSetzen);
+    connect(&s, &TEngineState::steuerelementeAktivChanged, this,
+            &THauptfenster::steuerelementeSetzen);
     connect(&s, &TEngineState::sicherungsartChanged, this, &THauptfenster::sicherungsartZeigen);
     if (TDauerbetrieb* dauerbetrieb = TDauerbetrieb::von(s))
         connect(dauerbetrieb, &TDauerbetrieb::torturmFarbeSetzen, this,

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// What the backup tells the file catalog, and the one question it asks it.
+// The catalog lives above the backup and implements this; until it is
+// connected (TEngineState::Katalog) the null catalog answers: it knows no
+// file and takes every notice without a word. Paths in Windows form; folders
+// with a trailing "\".
+class TKatalogMelder {
+public:
+    virtual ~TKatalogMelder() = default;
+
+    // Solo mode takes only files the catalog does not know yet.
+    virtual bool KenntDatei(const QString& ordner, const QString& name) = 0;
+    virtual void DateiKopiert(const QString& pfad) = 0;
+    virtual void DateiGeloescht(const QString& pfad, const QDateTime& zeitpunkt) = 0;
+    // A folder removed by a "delete" (istDelete) or "erase" line.
+    virtual void OrdnerGetilgt(const QString& ordner, bool istDelete) = 0;
+};
+
+class TKeinKatalog final : public TKatalogMelder {
+public:
+    bool KenntDatei(const QString&, const QString&) override { return false; }
+    void DateiKopiert(const QString&) override {}
+    void DateiGeloescht(const QString&, const QDateTime&) override {}
+    void OrdnerGetilgt(const QString&, bool) override {}
+};
