@@ -1,0 +1,237 @@
+#include "platform/drivetable.h"
+#include "platform/ergebnis.h"
+#include "platform/lasterror.h"
+#include "platform/pathmapping.h"
+#include "platform/volumes.h"
+#include "platform/winpath.h"
+#include "support/testdrives.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <memory>
+
+using namespace platform;
+
+// The drives of every test:
+//   <base>/c        C:
+//   <base>/c/data   D: (inside C:)
+//   <base>/nas      \\nas\Daten
+//   /               R:
+class TestWinPath : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestDrives> drives_;
+    QString base_;
+
+private Q_SLOTS:
+    void initTestCase() {
+        drives_ = std::make_unique<TestDrives>();
+        base_ = drives_->basePath();
+        for (const char* folder : {"/c/data", "/nas"})
+            QVERIFY(QDir().mkpath(base_ + folder));
+        drives_->addEntry("c=" + base_ + "/c");
+        drives_->addEntry("D=" + base_ + "/c/data");
+        drives_->addEntry("\\\\nas\\Daten=" + base_ + "/nas");
+        drives_->addEntry("R=/");
+        drives_->apply();
+    }
+    void cleanupTestCase() { drives_.reset(); }
+
+    void sameAsToHostPath_data() {
+        QTest::addColumn<QString>("windows");
+        QTest::addColumn<QString>("normal"); // windows() after resolving; empty: invalid
+
+        QTest::newRow("nested") << "C:\\Daten\\a.txt"
+                                << "C:\\Daten\\a.txt";
+        QTest::newRow("drive root") << "C:\\"
+                                    << "C:\\";
+        QTest::newRow("drive alone") << "C:"
+                                     << "C:\\";
+        QTest::newRow("letter as written") << "c:\\Daten"
+                                           << "c:\\Daten";
+        QTest::newRow("slashes") << "c:/Daten/a.txt"
+                                 << "c:\\Daten\\a.txt";
+        QTest::newRow("dot-dot") << "C:\\a\\b\\..\\c"
+                                 << "C:\\a\\c";
+        QTest::newRow("dot-dot stops at the root") << "C:\\a\\..\\..\\x"
+                                                   << "C:\\x";
+        QTest::newRow("dots and doubled separators") << "C:\\.\\a\\\\b\\.\\"
+                                                     << "C:\\a\\b";
+        QTest::newRow("names with dots stay") << "C:\\.versteckt\\..x\\..."
+                                              << "C:\\.versteckt\\..x\\...";
+        QTest::newRow("dot-dot down to the root") << "C:\\a\\.."
+                                                  << "C:\\";
+        QTest::newRow("nested drive") << "D:\\..\\f.txt"
+                                      << "D:\\f.txt";
+        QTest::newRow("drive on the host's root") << "R:\\tmp\\x"
+                                                  << "R:\\tmp\\x";
+        QTest::newRow("host's root") << "r:"
+                                     << "r:\\";
+        QTest::newRow("share, other case") << "\\\\NAS\\daten\\x\\y.txt"
+                                           << "\\\\NAS\\daten\\x\\y.txt";
+        QTest::newRow("share root") << "\\\\nas\\Daten\\"
+                                    << "\\\\nas\\Daten\\";
+        QTest::newRow("share with slashes and dot-dot") << "//nas/Daten/../z"
+                                                        << "\\\\nas\\Daten\\z";
+        QTest::newRow("long path prefix") << "\\\\?\\C:\\x"
+                                          << "C:\\x";
+        QTest::newRow("long share prefix") << "\\\\?\\UNC\\nas\\Daten\\x"
+                                           << "\\\\nas\\Daten\\x";
+        QTest::newRow("umlauts and blanks") << "C:\\Ärger mit Öl\\Übersicht ß.txt"
+                                            << "C:\\Ärger mit Öl\\Übersicht ß.txt";
+        // No codec rule: what Windows forbids in a name passes through as it is.
+        QTest::newRow("characters Windows forbids") << "C:\\a:b*c?\"<>|.txt"
+                                                    << "C:\\a:b*c?\"<>|.txt";
+        QTest::newRow("beyond the BMP")
+            << QString("C:\\Notiz \U0001F600.txt") << QString("C:\\Notiz \U0001F600.txt");
+        QTest::newRow("unknown drive") << "Q:\\x"
+                                       << "";
+        QTest::newRow("unknown share") << "\\\\nas\\Fremd\\x"
+                                       << "";
+        QTest::newRow("blind destination") << "\\\\\\nas\\Daten\\x"
+                                           << "";
+        QTest::newRow("relative") << "Daten\\a.txt"
+                                  << "";
+        QTest::newRow("relative to a drive") << "C:Daten"
+                                             << "";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void sameAsToHostPath() {
+        QFETCH(QString, windows);
+        QFETCH(QString, normal);
+
+        const WinPath path = WinPath::fromWindows(windows);
+        const QString host = toHostPath(windows);
+        QCOMPARE(path.isValid(), !host.isEmpty());
+        QCOMPARE(path.host(), QFile::encodeName(host));
+        QCOMPARE(path.windows(), normal);
+        if (!path.isValid()) {
+            QCOMPARE(path.error(), int(ERROR_PATH_NOT_FOUND));
+            QVERIFY(!path.parent().isValid());
+            QVERIFY(!path.child("x").isValid());
+            return;
+        }
+        QCOMPARE(path.error(), int(ERROR_SUCCESS));
+        QCOMPARE(path.drive(), driveTable().find(windows));
+        // The normal form is a Windows path of its own that leads to the same place.
+        QCOMPARE(WinPath::fromWindows(normal).host(), path.host());
+    }
+
+    void derivation_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("windows"); // of the child
+
+        QTest::newRow("below a folder") << "C:\\Daten"
+                                        << "a.txt"
+                                        << "C:\\Daten\\a.txt";
+        QTest::newRow("below a drive root") << "C:\\"
+                                            << "a"
+                                            << "C:\\a";
+        QTest::newRow("below a drive alone") << "C:"
+                                             << "a"
+                                             << "C:\\a";
+        QTest::newRow("below the host's root") << "R:\\"
+                                               << "tmp"
+                                               << "R:\\tmp";
+        QTest::newRow("below a share root") << "\\\\nas\\Daten"
+                                            << "x"
+                                            << "\\\\nas\\Daten\\x";
+        QTest::newRow("below an unclean path") << "c:/a/./b/../"
+                                               << "z"
+                                               << "c:\\a\\z";
+        QTest::newRow("dot name") << "C:\\Daten"
+                                  << ".profil"
+                                  << "C:\\Daten\\.profil";
+        QTest::newRow("umlauts") << "C:\\Daten"
+                                 << "Übersicht ß.txt"
+                                 << "C:\\Daten\\Übersicht ß.txt";
+        QTest::newRow("characters Windows forbids") << "C:\\Daten"
+                                                    << "a:b*?.txt"
+                                                    << "C:\\Daten\\a:b*?.txt";
+    }
+    void derivation() {
+        QFETCH(QString, start);
+        QFETCH(QString, name);
+        QFETCH(QString, windows);
+
+        const WinPath parent = WinPath::fromWindows(start);
+        const WinPath child = parent.child(name);
+        QVERIFY(child.isValid());
+        QCOMPARE(child.windows(), windows);
+        QCOMPARE(child.host(), QFile::encodeName(toHostPath(windows)));
+        QCOMPARE(child.name(), name);
+        QCOMPARE(child.drive(), parent.drive());
+        QVERIFY(!child.isRoot());
+
+        const WinPath back = child.parent();
+        QVERIFY(back.isValid());
+        QCOMPARE(back.windows(), parent.windows());
+        QCOMPARE(back.host(), parent.host());
+        QCOMPARE(back.isRoot(), parent.isRoot());
+    }
+
+    void rootsHaveNoParentNorName_data() {
+        QTest::addColumn<QString>("root");
+        QTest::newRow("letter") << "C:\\";
+        QTest::newRow("host's root") << "R:";
+        QTest::newRow("share") << "\\\\nas\\Daten";
+    }
+    void rootsHaveNoParentNorName() {
+        QFETCH(QString, root);
+        const WinPath path = WinPath::fromWindows(root);
+        QVERIFY(path.isRoot());
+        QCOMPARE(path.name(), QString());
+        QVERIFY(!path.parent().isValid());
+        // Walking up from deep inside ends at the root.
+        WinPath walk = path.child("a").child("b").child("c");
+        int steps = 0;
+        while (!walk.isRoot()) {
+            walk = walk.parent();
+            ++steps;
+        }
+        QCOMPARE(steps, 3);
+        QCOMPARE(walk.host(), path.host());
+    }
+
+    void childRejectsWhatIsNoName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("empty") << "";
+        QTest::newRow("dot") << ".";
+        QTest::newRow("dot-dot") << "..";
+        QTest::newRow("backslash") << "a\\b";
+        QTest::newRow("slash") << "../x";
+    }
+    void childRejectsWhatIsNoName() {
+        QFETCH(QString, name);
+        const WinPath child = WinPath::fromWindows("D:\\").child(name);
+        QVERIFY(!child.isValid());
+        QCOMPARE(child.error(), int(ERROR_INVALID_NAME));
+        QCOMPARE(child.host(), QByteArray());
+    }
+
+    // Asked once for a tree, but a drive that cannot answer yet is asked again.
+    void streamsAskedAgainUntilKnown() {
+        TestDrives drives;
+        drives.add('T');
+        drives.add('F', "STICK", "FAT32", "wechselbar");
+        drives.addMissing('M');
+        drives.apply();
+
+        QCOMPARE(WinPath::fromWindows("T:\\a").child("b").streamsPossible(),
+                 streamsPossible("T:\\a\\b"));
+        QVERIFY(!WinPath::fromWindows("F:\\a").child("b").streamsPossible());
+
+        const WinPath missing = WinPath::fromWindows("M:\\a");
+        QVERIFY(!missing.streamsPossible());
+        QVERIFY(QDir().mkpath(drives.hostRoot('M')));
+        QCOMPARE(missing.child("b").streamsPossible(), streamsPossible("M:\\a"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWinPath)
+#include "tst_winpath.moc"
