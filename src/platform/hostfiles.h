@@ -4,6 +4,7 @@
 // operations, streams). Private to src/platform: nothing outside includes it.
 
 #include "ergebnis.h"
+#include "winpath.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -60,6 +61,11 @@ bool failOnPath(int errnoValue, const QByteArray& hostPath, const QString& windo
 // True when the drive's host folder does not exist (or there is no drive).
 bool driveFolderMissing(const Drive* drive);
 bool driveFolderMissing(const QString& windowsPath);
+
+// Why a WinPath could not be used (it did not resolve).
+inline Fehler notResolved(const WinPath& path) {
+    return {path.error(), 0};
+}
 
 // For the calls that still report through lastError: hands a failure on
 // there and returns ok().

@@ -1,5 +1,6 @@
 #include "platform/drivetable.h"
 #include "platform/ergebnis.h"
+#include "platform/fileattributes.h"
 #include "platform/lasterror.h"
 #include "platform/pathmapping.h"
 #include "platform/volumes.h"
@@ -10,9 +11,21 @@
 #include <QFile>
 #include <QtTest>
 
+#include <cerrno>
 #include <memory>
 
+#include <unistd.h>
+
 using namespace platform;
+
+namespace {
+
+constexpr quint32 H = FILE_ATTRIBUTE_HIDDEN;
+constexpr quint32 D = FILE_ATTRIBUTE_DIRECTORY;
+constexpr quint32 A = FILE_ATTRIBUTE_ARCHIVE;
+constexpr quint32 X = INVALID_FILE_ATTRIBUTES;
+
+} // namespace
 
 // The drives of every test:
 //   <base>/c        C:
@@ -212,6 +225,111 @@ private Q_SLOTS:
         QVERIFY(!child.isValid());
         QCOMPARE(child.error(), int(ERROR_INVALID_NAME));
         QCOMPARE(child.host(), QByteArray());
+    }
+
+    void statusAgreesWithSeparateCalls_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("code"); // of the failure; 0: ok
+        QTest::addColumn<quint32>("attributes");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("isFolder");
+        QTest::addColumn<bool>("isLink");
+
+        const int exists = int(PathState::Exists), missing = int(PathState::Missing),
+                  unknown = int(PathState::Unknown);
+        QTest::newRow("file") << "T:\\a\\datei.txt" << exists << 0 << A << qint64(6) << false
+                              << false;
+        QTest::newRow("folder") << "T:\\a" << exists << 0 << D << qint64(0) << true << false;
+        QTest::newRow("hidden, stored creation")
+            << "T:\\a\\versteckt.txt" << exists << 0 << (H | A) << qint64(6) << false << false;
+        QTest::newRow("dot name") << "T:\\a\\.profil" << exists << 0 << (H | A) << qint64(6)
+                                  << false << false;
+        QTest::newRow("link to a file")
+            << "T:\\a\\zeiger" << exists << 0 << (H | A) << qint64(6) << false << true;
+        QTest::newRow("link to a folder")
+            << "T:\\a\\ordnerzeiger" << exists << 0 << D << qint64(0) << true << true;
+        QTest::newRow("dangling link")
+            << "T:\\a\\ins-leere" << exists << 0 << A << qint64(0) << false << true;
+        // Exists, as pathState says, but what it leads to cannot be examined.
+        QTest::newRow("link in a loop")
+            << "T:\\a\\schleife" << exists << 1000 + ELOOP << X << qint64(0) << false << true;
+        QTest::newRow("file on FAT")
+            << "F:\\datei.txt" << exists << 0 << A << qint64(6) << false << false;
+        QTest::newRow("missing file") << "T:\\a\\fehlt.txt" << missing << int(ERROR_FILE_NOT_FOUND)
+                                      << X << qint64(0) << false << false;
+        QTest::newRow("missing parent")
+            << "T:\\fehlt\\x.txt" << missing << int(ERROR_PATH_NOT_FOUND) << X << qint64(0) << false
+            << false;
+        QTest::newRow("below a file")
+            << "T:\\a\\datei.txt\\x" << missing << int(ERROR_PATH_NOT_FOUND) << X << qint64(0)
+            << false << false;
+        QTest::newRow("drive folder gone") << "M:\\a\\x.txt" << unknown << int(ERROR_NOT_READY) << X
+                                           << qint64(0) << false << false;
+        QTest::newRow("unknown drive") << "Q:\\x.txt" << unknown << int(ERROR_PATH_NOT_FOUND) << X
+                                       << qint64(0) << false << false;
+    }
+    void statusAgreesWithSeparateCalls() {
+        QFETCH(QString, path);
+        QFETCH(int, state);
+        QFETCH(int, code);
+        QFETCH(quint32, attributes);
+        QFETCH(qint64, size);
+        QFETCH(bool, isFolder);
+        QFETCH(bool, isLink);
+
+        TestDrives drives;
+        drives.add('T');
+        drives.add('F', "STICK", "FAT32", "wechselbar");
+        drives.addMissing('M');
+        drives.apply();
+        const QString t = drives.hostRoot('T');
+        QVERIFY(!drives.writeFile("T:\\a\\datei.txt", "Inhalt").isEmpty());
+        QVERIFY(!drives.writeFile("T:\\a\\versteckt.txt", "Inhalt").isEmpty());
+        QVERIFY(!drives.writeFile("T:\\a\\.profil", "Inhalt").isEmpty());
+        QVERIFY(!drives.writeFile("F:\\datei.txt", "Inhalt").isEmpty());
+        QVERIFY(QFile::link(t + "/a/versteckt.txt", t + "/a/zeiger"));
+        QVERIFY(QFile::link(t + "/a", t + "/a/ordnerzeiger"));
+        QVERIFY(QFile::link(t + "/a/weg", t + "/a/ins-leere"));
+        QVERIFY(QFile::link(t + "/a/schleife", t + "/a/schleife"));
+        QVERIFY(setFileAttributes("T:\\a\\versteckt.txt", H | A));
+        const QDateTime creation = QDateTime::fromMSecsSinceEpoch(946684800123, Qt::UTC);
+        QVERIFY(setFileTimes("T:\\a\\versteckt.txt", creation, {}, {}));
+
+        const WinPath where = WinPath::fromWindows(path);
+        const Ergebnis<Dateistatus> status = dateistatus(where);
+        const Dateistatus& d = status.value();
+        QCOMPARE(int(d.state), state);
+        QCOMPARE(status.ok(), code == 0);
+        QCOMPARE(status.code(), code);
+        QCOMPARE(status.message(), systemMessage(code));
+        QCOMPARE(d.attributes, attributes);
+        QCOMPARE(d.size, size);
+        QCOMPARE(d.isFolder, isFolder);
+        QCOMPARE(d.isLink, isLink);
+
+        // The separate calls tell the same, errors included.
+        clearLastError();
+        QCOMPARE(int(pathState(path)), state);
+        QCOMPARE(lastError().code, state == int(PathState::Exists) ? 0 : code);
+        clearLastError();
+        QCOMPARE(getFileAttributes(path), attributes);
+        QCOMPARE(lastError().code, code);
+        FileTimes times;
+        QCOMPARE(getFileTimes(path, &times), status.ok());
+        QCOMPARE(d.times.creation, times.creation);
+        QCOMPARE(d.times.lastAccess, times.lastAccess);
+        QCOMPARE(d.times.lastWrite, times.lastWrite);
+        QCOMPARE(d.times.change, times.change);
+        if (path.endsWith("versteckt.txt"))
+            QCOMPARE(d.times.creation, creation);
+
+        // Without the creation time everything else stays.
+        const Ergebnis<Dateistatus> lean = dateistatus(where, false);
+        QCOMPARE(lean.code(), code);
+        QVERIFY(!lean.value().times.creation.isValid());
+        QCOMPARE(lean.value().attributes, attributes);
+        QCOMPARE(lean.value().times.lastWrite, times.lastWrite);
     }
 
     // Asked once for a tree, but a drive that cannot answer yet is asked again.
