@@ -1,6 +1,8 @@
 #include "platform/drivetable.h"
 #include "platform/ergebnis.h"
 #include "platform/fileattributes.h"
+#include "platform/fileoperations.h"
+#include "platform/findfiles.h"
 #include "platform/lasterror.h"
 #include "platform/pathmapping.h"
 #include "platform/volumes.h"
@@ -330,6 +332,181 @@ private Q_SLOTS:
         QVERIFY(!lean.value().times.creation.isValid());
         QCOMPARE(lean.value().attributes, attributes);
         QCOMPARE(lean.value().times.lastWrite, times.lastWrite);
+    }
+
+    void failedCopyCarriesCodeAndMessage() {
+        TestDrives drives;
+        drives.add('T');
+        drives.apply();
+        QVERIFY(QDir().mkpath(drives.hostRoot('T') + "/a"));
+        setLastError(ERROR_DISK_FULL);
+
+        const WinPath folder = WinPath::fromWindows("T:\\a");
+        const Ergebnis<void> copied =
+            copyFile(folder.child("fehlt.txt"), folder.child("b.txt"), true);
+        QVERIFY(!copied.ok());
+        QCOMPARE(copied.code(), int(ERROR_FILE_NOT_FOUND));
+        QCOMPARE(copied.errnoValue(), ENOENT);
+        QCOMPARE(copied.message(), QString("Das System kann die angegebene Datei nicht finden."));
+        QCOMPARE(copied.error().message, copied.message());
+        // The thread's last error is left to the calls that report there.
+        QCOMPARE(lastError().code, int(ERROR_DISK_FULL));
+    }
+
+    // Every operation fails on a WinPath as it does on the Windows path,
+    // reported through the result instead of lastError.
+    void failuresAsOnWindowsPaths_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("other"); // destination of copy and move
+        QTest::addColumn<int>("code");
+
+        QTest::newRow("copy, source missing") << "copy"
+                                              << "T:\\a\\fehlt.txt"
+                                              << "T:\\a\\b.txt" << int(ERROR_FILE_NOT_FOUND);
+        QTest::newRow("copy into a missing folder")
+            << "copy"
+            << "T:\\a\\datei.txt"
+            << "T:\\fehlt\\b.txt" << int(ERROR_PATH_NOT_FOUND);
+        QTest::newRow("copy onto an existing file")
+            << "copy"
+            << "T:\\a\\datei.txt"
+            << "T:\\a\\schreibgeschuetzt.txt" << int(ERROR_FILE_EXISTS);
+        QTest::newRow("copy onto a drive not there") << "copy"
+                                                     << "T:\\a\\datei.txt"
+                                                     << "M:\\b.txt" << int(ERROR_NOT_READY);
+        QTest::newRow("copy to an unknown drive") << "copy"
+                                                  << "T:\\a\\datei.txt"
+                                                  << "Q:\\b.txt" << int(ERROR_PATH_NOT_FOUND);
+        QTest::newRow("move onto an existing file")
+            << "move"
+            << "T:\\a\\datei.txt"
+            << "T:\\a\\schreibgeschuetzt.txt" << int(ERROR_ALREADY_EXISTS);
+        QTest::newRow("move, source missing") << "move"
+                                              << "T:\\a\\fehlt.txt"
+                                              << "T:\\a\\b.txt" << int(ERROR_FILE_NOT_FOUND);
+        QTest::newRow("delete a read-only file") << "delete"
+                                                 << "T:\\a\\schreibgeschuetzt.txt"
+                                                 << "" << int(ERROR_ACCESS_DENIED);
+        QTest::newRow("delete a folder") << "delete"
+                                         << "T:\\a"
+                                         << "" << int(ERROR_ACCESS_DENIED);
+        QTest::newRow("delete, missing") << "delete"
+                                         << "T:\\a\\fehlt.txt"
+                                         << "" << int(ERROR_FILE_NOT_FOUND);
+        QTest::newRow("create below a file") << "mkdir"
+                                             << "T:\\a\\datei.txt\\x"
+                                             << "" << int(ERROR_PATH_NOT_FOUND);
+        QTest::newRow("create where a file is") << "mkdir"
+                                                << "T:\\a\\datei.txt"
+                                                << "" << int(ERROR_ALREADY_EXISTS);
+        QTest::newRow("create on a drive not there") << "mkdir"
+                                                     << "M:\\x"
+                                                     << "" << int(ERROR_NOT_READY);
+        QTest::newRow("list a missing folder") << "list"
+                                               << "T:\\fehlt"
+                                               << "" << int(ERROR_PATH_NOT_FOUND);
+        QTest::newRow("list on a drive not there") << "list"
+                                                   << "M:\\a"
+                                                   << "" << int(ERROR_NOT_READY);
+        QTest::newRow("attributes of a missing file") << "attributes"
+                                                      << "T:\\a\\fehlt.txt"
+                                                      << "" << int(ERROR_FILE_NOT_FOUND);
+        QTest::newRow("times of a missing file") << "times"
+                                                 << "T:\\fehlt\\x.txt"
+                                                 << "" << int(ERROR_PATH_NOT_FOUND);
+    }
+    void failuresAsOnWindowsPaths() {
+        QFETCH(QString, operation);
+        QFETCH(QString, path);
+        QFETCH(QString, other);
+        QFETCH(int, code);
+
+        TestDrives drives;
+        drives.add('T');
+        drives.addMissing('M');
+        drives.apply();
+        QVERIFY(!drives.writeFile("T:\\a\\datei.txt", "Inhalt").isEmpty());
+        QVERIFY(!drives.writeFile("T:\\a\\schreibgeschuetzt.txt", "alt").isEmpty());
+        QVERIFY(setFileAttributes("T:\\a\\schreibgeschuetzt.txt", FILE_ATTRIBUTE_READONLY));
+
+        const WinPath p = WinPath::fromWindows(path);
+        const WinPath o = WinPath::fromWindows(other);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        Fehler viaPath;
+        bool viaString = true;
+        QList<FindData> listed;
+        if (operation == "copy") {
+            viaPath = copyFile(p, o, true).fehler();
+            viaString = copyFile(path, other, true);
+        } else if (operation == "move") {
+            viaPath = moveFile(p, o).fehler();
+            viaString = moveFile(path, other);
+        } else if (operation == "delete") {
+            viaPath = deleteFile(p).fehler();
+            viaString = deleteFile(path);
+        } else if (operation == "mkdir") {
+            viaPath = createDirectories(p).fehler();
+            viaString = createDirectories(path);
+        } else if (operation == "list") {
+            viaPath = findFilesForScan(p, "*", ~0u, ~0u).fehler();
+            viaString = findFilesForScan(path + "\\*", ~0u, ~0u, &listed);
+        } else if (operation == "attributes") {
+            viaPath = setFileAttributes(p, FILE_ATTRIBUTE_ARCHIVE).fehler();
+            viaString = setFileAttributes(path, FILE_ATTRIBUTE_ARCHIVE);
+        } else if (operation == "times") {
+            viaPath = setFileTimes(p, now, now, now).fehler();
+            viaString = setFileTimes(path, now, now, now);
+        } else {
+            QFAIL("unknown operation");
+        }
+        QCOMPARE(viaPath.code, code);
+        QVERIFY(!viaString);
+        QCOMPARE(lastError().code, code);
+        QCOMPARE(lastError().errnoValue, viaPath.errnoValue);
+    }
+
+    // A tree built, filled, listed and cleared through paths derived from one root.
+    void operationsOnDerivedPaths() {
+        TestDrives drives;
+        const QString t = drives.add('T');
+        drives.apply();
+        QVERIFY(!drives.writeFile("T:\\quelle.txt", "Inhalt").isEmpty());
+        const WinPath root = WinPath::fromWindows("T:\\");
+        const WinPath folder = root.child("neu").child("tief");
+
+        QVERIFY(createDirectories(folder).ok());
+        QVERIFY(QFileInfo(t + "/neu/tief").isDir());
+        const WinPath copy = folder.child("Übersicht.txt");
+        QVERIFY(copyFile(root.child("quelle.txt"), copy, true).ok());
+        QVERIFY(setFileAttributes(copy, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE).ok());
+        const QDateTime written = QDateTime::fromMSecsSinceEpoch(1700000000250, Qt::UTC);
+        QVERIFY(setFileTimes(copy, written, written, written).ok());
+        const Ergebnis<Dateistatus> status = dateistatus(copy);
+        QVERIFY(status.ok());
+        QCOMPARE(status.value().attributes, H | A);
+        QCOMPARE(status.value().times.creation, written);
+        QCOMPARE(status.value().times.lastWrite, written);
+        QCOMPARE(getFileAttributes(copy).value(), H | A);
+
+        const Ergebnis<QList<FindData>> listed = findFilesForScan(folder, "*.txt", ~0u, ~0u);
+        QList<FindData> byPattern;
+        QVERIFY(findFilesForScan("T:\\neu\\tief\\*.txt", ~0u, ~0u, &byPattern));
+        QVERIFY(listed.ok());
+        QCOMPARE(listed.value().size(), 1);
+        QCOMPARE(listed.value().first().name, QString("Übersicht.txt"));
+        QCOMPARE(listed.value().first().attributes, byPattern.first().attributes);
+        QCOMPARE(listed.value().first().lastWrite, written);
+
+        const WinPath moved = folder.parent().child("verschoben.txt");
+        QVERIFY(moveFile(copy, moved).ok());
+        QCOMPARE(pathState(copy).value(), PathState::Missing);
+        QCOMPARE(pathState(moved).value(), PathState::Exists);
+        QVERIFY(pathState(moved).ok());
+        QVERIFY(deleteFile(moved).ok());
+        const Ergebnis<PathState> gone = pathState(moved);
+        QCOMPARE(gone.value(), PathState::Missing);
+        QCOMPARE(gone.code(), int(ERROR_FILE_NOT_FOUND));
     }
 
     // Asked once for a tree, but a drive that cannot answer yet is asked again.
