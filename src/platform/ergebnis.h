@@ -37,6 +37,7 @@ public:
     int errnoValue() const { return fehler_.errnoValue; }
     QString message() const { return systemMessage(fehler_.code); }
     LastError error() const { return {fehler_.code, fehler_.errnoValue, message()}; }
+    // Passes a failure on as another type's: "return result.fehler();".
     Fehler fehler() const { return fehler_; }
 
 private:

@@ -17,10 +17,6 @@
 #include <sys/types.h>
 #include <time.h>
 
-namespace platform {
-struct Drive;
-}
-
 namespace platform::host {
 
 // Where the Windows attributes and times live that the host has no place for.

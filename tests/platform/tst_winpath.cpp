@@ -5,7 +5,6 @@
 #include "platform/findfiles.h"
 #include "platform/lasterror.h"
 #include "platform/pathmapping.h"
-#include "platform/volumes.h"
 #include "platform/winpath.h"
 #include "support/testdrives.h"
 
@@ -517,14 +516,13 @@ private Q_SLOTS:
         drives.addMissing('M');
         drives.apply();
 
-        QCOMPARE(WinPath::fromWindows("T:\\a").child("b").streamsPossible(),
-                 streamsPossible("T:\\a\\b"));
+        QVERIFY(WinPath::fromWindows("T:\\a").child("b").streamsPossible());
         QVERIFY(!WinPath::fromWindows("F:\\a").child("b").streamsPossible());
 
         const WinPath missing = WinPath::fromWindows("M:\\a");
         QVERIFY(!missing.streamsPossible());
         QVERIFY(QDir().mkpath(drives.hostRoot('M')));
-        QCOMPARE(missing.child("b").streamsPossible(), streamsPossible("M:\\a"));
+        QVERIFY(missing.child("b").streamsPossible());
     }
 };
 
