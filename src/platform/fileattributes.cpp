@@ -20,65 +20,125 @@ constexpr quint32 kStoredBits = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN 
                                 FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY |
                                 FILE_ATTRIBUTE_ARCHIVE;
 
-// The entry itself, following a link to its target; a dangling link is still
-// an entry (a plain file without content), so it is not taken for missing.
-int statEntry(const QByteArray& host, Status* status, bool* followed) {
-    *followed = true;
-    int e = statPath(AT_FDCWD, host.constData(), true, status);
-    if (e == ENOENT && statPath(AT_FDCWD, host.constData(), false, status) == 0 &&
-        S_ISLNK(status->mode)) {
-        *followed = false;
-        e = 0;
-    }
-    return e;
+bool isDotName(const QString& path) {
+    return lastComponent(path).startsWith(u'.');
 }
 
-// Windows path given: the volume decides about streams. Host path only: the
-// drive holding it decides, and a path outside every drive is asked directly.
-bool xattrsKept(const QString& windowsPath) {
-    return windowsPath.isEmpty() || streamsPossible(windowsPath);
+// The last segment of the normal form, without cutting it out.
+bool isDotName(const WinPath& path) {
+    const QString& w = path.windows();
+    return !path.isRoot() && w[w.lastIndexOf(u'\\') + 1] == u'.';
 }
 
-quint32 attributesAt(const QByteArray& host, const QString& name, const QString& windowsPath) {
+// Why an entry could not be looked at, and whether that makes it missing. A
+// drive whose folder is gone is a medium not connected, not an empty one.
+Ergebnis<PathState> unseen(int e, const QByteArray& host, const Drive* drive) {
+    const Fehler fehler = fehlerAmPfad(e, host, drive);
+    const bool missing = (e == ENOENT || e == ENOTDIR) && fehler.code != ERROR_NOT_READY;
+    return {fehler, missing ? PathState::Missing : PathState::Unknown};
+}
+
+// where: the path's drive and volume; nullptr for a host path outside every
+// drive, whose extended attributes are asked for directly.
+//
+// The entry itself first, so a link is known as one; only a link costs a
+// second statx, for its target. A dangling link is still an entry (a plain
+// file without content), so it is not taken for missing.
+Ergebnis<Dateistatus> examine(const QByteArray& host, const WinPath* where, bool dotName,
+                              bool withCreation) {
+    const Drive* drive = where ? where->drive() : nullptr;
+    Dateistatus d;
     Status status;
+    if (const int e = statPath(AT_FDCWD, host.constData(), false, &status); e != 0) {
+        const Ergebnis<PathState> state = unseen(e, host, drive);
+        d.state = state.value();
+        return {state.fehler(), d};
+    }
+    d.state = PathState::Exists;
+    d.isLink = S_ISLNK(status.mode);
     bool followed = true;
-    if (const int e = statEntry(host, &status, &followed); e != 0) {
-        failOnPath(e, host, windowsPath);
-        return INVALID_FILE_ATTRIBUTES;
+    if (d.isLink) {
+        Status target;
+        const int e = statPath(AT_FDCWD, host.constData(), true, &target);
+        if (e == 0)
+            status = target;
+        else if (e == ENOENT)
+            followed = false;
+        else
+            return {fehlerAmPfad(e, host, drive), d};
     }
     Stored stored;
-    if (followed && xattrsKept(windowsPath))
-        readStored(host.constData(), true, &stored);
-    return attributesOf(status, name.startsWith(u'.'), stored);
+    if (followed && (!where || where->streamsPossible()))
+        readStored(host.constData(), true, &stored, withCreation);
+    d.isFolder = S_ISDIR(status.mode);
+    d.size = d.isFolder || !followed ? 0 : status.size;
+    d.attributes = attributesOf(status, dotName, stored);
+    if (withCreation)
+        d.times.creation = toDateTime(creationOf(status, stored));
+    d.times.lastAccess = toDateTime(status.access);
+    d.times.lastWrite = toDateTime(status.write);
+    d.times.change = toDateTime(status.change);
+    return d;
 }
 
-bool timesAt(const QByteArray& host, const QString& windowsPath, FileTimes* times) {
-    Status status;
-    bool followed = true;
-    if (const int e = statEntry(host, &status, &followed); e != 0)
-        return failOnPath(e, host, windowsPath);
-    Stored stored;
-    if (followed && xattrsKept(windowsPath))
-        readStored(host.constData(), true, &stored);
-    times->creation = toDateTime(creationOf(status, stored));
-    times->lastAccess = toDateTime(status.access);
-    times->lastWrite = toDateTime(status.write);
-    times->change = toDateTime(status.change);
-    return true;
+// The drive of a host path, when one holds it.
+WinPath windowsOfHost(const QString& hostPath) {
+    return WinPath::fromWindows(toWindowsPath(hostPath));
 }
+
+Ergebnis<Dateistatus> examineWritten(const QString& windowsPath, bool withCreation) {
+    const WinPath path = WinPath::fromWindows(windowsPath);
+    if (!path.isValid())
+        return notResolved(path);
+    // The name as written: a path ending in "." or ".." has always counted as a dot name.
+    return examine(path.host(), &path, isDotName(windowsPath), withCreation);
+}
+
+Ergebnis<Dateistatus> examineHost(const QString& hostPath, bool withCreation) {
+    const WinPath where = windowsOfHost(hostPath);
+    return examine(encode(hostPath), where.isValid() ? &where : nullptr, isDotName(hostPath),
+                   withCreation);
+}
+
+Ergebnis<void> setAttributesAt(const WinPath& path, bool dotName, quint32 attributes);
 
 } // namespace
 
+Ergebnis<Dateistatus> dateistatus(const WinPath& path, bool mitErstellzeit) {
+    if (!path.isValid())
+        return notResolved(path);
+    return examine(path.host(), &path, isDotName(path), mitErstellzeit);
+}
+
+Ergebnis<quint32> getFileAttributes(const WinPath& path) {
+    const Ergebnis<Dateistatus> status = dateistatus(path, false);
+    if (!status.ok())
+        return {status.fehler(), INVALID_FILE_ATTRIBUTES};
+    return status.value().attributes;
+}
+
 quint32 getFileAttributes(const QString& windowsPath) {
-    QByteArray host;
-    if (!resolve(windowsPath, &host))
-        return INVALID_FILE_ATTRIBUTES;
-    return attributesAt(host, lastComponent(windowsPath), windowsPath);
+    const Ergebnis<Dateistatus> status = examineWritten(windowsPath, false);
+    toLastError(status);
+    return status.value().attributes;
 }
 
 quint32 hostFileAttributes(const QString& hostPath) {
-    return attributesAt(encode(hostPath), lastComponent(hostPath), toWindowsPath(hostPath));
+    const Ergebnis<Dateistatus> status = examineHost(hostPath, false);
+    toLastError(status);
+    return status.value().attributes;
 }
+
+Ergebnis<void> setFileAttributes(const WinPath& path, quint32 attributes) {
+    return setAttributesAt(path, isDotName(path), attributes);
+}
+
+bool setFileAttributes(const QString& windowsPath, quint32 attributes) {
+    return toLastError(
+        setAttributesAt(WinPath::fromWindows(windowsPath), isDotName(windowsPath), attributes));
+}
+
+namespace {
 
 // R on a file is the owner's write bit, so every Linux program sees it. R on
 // a folder is only stored: on Windows it does not stop anyone from creating
@@ -89,13 +149,13 @@ quint32 hostFileAttributes(const QString& hostPath) {
 // are silently not kept and the call still succeeds: such volumes show every
 // file with A set, which costs at most an extra copy, never a missed one.
 // A name starting with "." stays hidden whatever is asked.
-bool setFileAttributes(const QString& windowsPath, quint32 attributes) {
-    QByteArray host;
-    if (!resolve(windowsPath, &host))
-        return false;
+Ergebnis<void> setAttributesAt(const WinPath& path, bool dotName, quint32 attributes) {
+    if (!path.isValid())
+        return notResolved(path);
+    const QByteArray& host = path.host();
     Status status;
     if (const int e = statPath(AT_FDCWD, host.constData(), true, &status); e != 0)
-        return failOnPath(e, host, windowsPath);
+        return fehlerAmPfad(e, host, path.drive());
     const bool folder = S_ISDIR(status.mode);
 
     if (!folder) {
@@ -106,19 +166,18 @@ bool setFileAttributes(const QString& windowsPath, quint32 attributes) {
         else
             wanted |= S_IWUSR;
         if (wanted != mode && ::chmod(host.constData(), wanted) != 0)
-            return fail(errno);
+            return fehlerAusErrno(errno);
     }
 
-    if (!streamsPossible(windowsPath))
-        return true;
+    if (!path.streamsPossible())
+        return {};
     Stored stored;
     if (const int e = readStored(host.constData(), true, &stored); e != 0) {
         if (e == ENOTSUP)
-            return true; // the file system keeps no extended attributes after all: as on FAT
-        return fail(e);
+            return {}; // the file system keeps no extended attributes after all: as on FAT
+        return fehlerAusErrno(e);
     }
 
-    const bool dotName = lastComponent(windowsPath).startsWith(u'.');
     quint32 wanted =
         attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
     if (folder)
@@ -133,7 +192,7 @@ bool setFileAttributes(const QString& windowsPath, quint32 attributes) {
                : !(wanted & FILE_ATTRIBUTE_ARCHIVE);
     if (!stored.hasDos && !hiddenNeedsStore && !archiveNeedsStore &&
         !(wanted & FILE_ATTRIBUTE_SYSTEM))
-        return true; // the absent attribute already says this
+        return {}; // the absent attribute already says this
 
     const bool clearsArchive = !folder && !(wanted & FILE_ATTRIBUTE_ARCHIVE);
     if (clearsArchive && !(stored.hasArchiveStamp && sameTime(stored.archiveStamp, status.write))) {
@@ -141,56 +200,61 @@ bool setFileAttributes(const QString& windowsPath, quint32 attributes) {
         if (const int e =
                 setXattr(host.constData(), kArchiveStampXattr, formatTimestamp(status.write));
             e != 0)
-            return fail(e);
+            return fehlerAusErrno(e);
     }
     if (!stored.hasDos || stored.dos != wanted) {
         if (const int e = setXattr(host.constData(), kDosAttribXattr, formatDosAttrib(wanted));
             e != 0)
-            return fail(e);
+            return fehlerAusErrno(e);
     }
     if (!clearsArchive && stored.hasArchiveStamp)
         removeXattr(host.constData(), kArchiveStampXattr); // left over, it changes nothing
-    return true;
+    return {};
+}
+
+} // namespace
+
+Ergebnis<PathState> pathState(const WinPath& path) {
+    if (!path.isValid())
+        return {notResolved(path), PathState::Unknown};
+    struct stat st;
+    if (::lstat(path.host().constData(), &st) == 0)
+        return PathState::Exists;
+    return unseen(errno, path.host(), path.drive());
 }
 
 PathState pathState(const QString& windowsPath) {
-    QByteArray host;
-    if (!resolve(windowsPath, &host))
-        return PathState::Unknown;
-    struct stat st;
-    if (::lstat(host.constData(), &st) == 0)
-        return PathState::Exists;
-    const int e = errno;
-    if (e == ENOENT || e == ENOTDIR) {
-        // A drive whose folder is gone is a medium not connected, not an empty one.
-        failOnPath(e, host, windowsPath);
-        return lastError().code == ERROR_NOT_READY ? PathState::Unknown : PathState::Missing;
-    }
-    fail(e);
-    return PathState::Unknown;
+    const Ergebnis<PathState> state = pathState(WinPath::fromWindows(windowsPath));
+    toLastError(state);
+    return state.value();
 }
 
 bool getFileTimes(const QString& windowsPath, FileTimes* times) {
-    QByteArray host;
-    if (!resolve(windowsPath, &host))
+    const Ergebnis<Dateistatus> status = examineWritten(windowsPath, true);
+    if (!toLastError(status))
         return false;
-    return timesAt(host, windowsPath, times);
+    *times = status.value().times;
+    return true;
 }
 
 bool hostFileTimes(const QString& hostPath, FileTimes* times) {
-    return timesAt(encode(hostPath), toWindowsPath(hostPath), times);
+    const Ergebnis<Dateistatus> status = examineHost(hostPath, true);
+    if (!toLastError(status))
+        return false;
+    *times = status.value().times;
+    return true;
 }
 
 // On a volume without extended attributes the creation time is silently not
 // kept (the file system's own birth time cannot be set from user space).
-bool setFileTimes(const QString& windowsPath, const QDateTime& creation,
-                  const QDateTime& lastAccess, const QDateTime& lastWrite) {
-    QByteArray host;
-    if (!resolve(windowsPath, &host))
-        return false;
+Ergebnis<void> setFileTimes(const WinPath& path, const QDateTime& creation,
+                            const QDateTime& lastAccess, const QDateTime& lastWrite) {
+    if (!path.isValid())
+        return notResolved(path);
+    const QByteArray& host = path.host();
     Status before;
     if (const int e = statPath(AT_FDCWD, host.constData(), true, &before); e != 0)
-        return failOnPath(e, host, windowsPath);
+        return fehlerAmPfad(e, host, path.drive());
 
     if (lastAccess.isValid() || lastWrite.isValid()) {
         timespec ts[2];
@@ -201,16 +265,16 @@ bool setFileTimes(const QString& windowsPath, const QDateTime& creation,
         if (lastWrite.isValid())
             ts[1] = toTimespec(lastWrite);
         if (::utimensat(AT_FDCWD, host.constData(), ts, 0) != 0)
-            return fail(errno);
+            return fehlerAusErrno(errno);
     }
 
-    if (!streamsPossible(windowsPath))
-        return true;
+    if (!path.streamsPossible())
+        return {};
     if (creation.isValid()) {
         if (const int e =
                 setXattr(host.constData(), kCreationXattr, formatTimestamp(toTimespec(creation)));
             e != 0)
-            return fail(e);
+            return fehlerAusErrno(e);
     }
     if (lastWrite.isValid()) {
         // SetFileTime does not make a file archive-worthy on Windows: move the
@@ -223,7 +287,13 @@ bool setFileTimes(const QString& windowsPath, const QDateTime& creation,
             statPath(AT_FDCWD, host.constData(), true, &after) == 0)
             setXattr(host.constData(), kArchiveStampXattr, formatTimestamp(after.write));
     }
-    return true;
+    return {};
+}
+
+bool setFileTimes(const QString& windowsPath, const QDateTime& creation,
+                  const QDateTime& lastAccess, const QDateTime& lastWrite) {
+    return toLastError(
+        setFileTimes(WinPath::fromWindows(windowsPath), creation, lastAccess, lastWrite));
 }
 
 } // namespace platform

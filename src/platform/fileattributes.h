@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ergebnis.h"
+#include "winpath.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QtGlobal>
@@ -59,5 +62,36 @@ bool getFileTimes(const QString& windowsPath, FileTimes* times);
 bool setFileTimes(const QString& windowsPath, const QDateTime& creation,
                   const QDateTime& lastAccess, const QDateTime& lastWrite);
 bool hostFileTimes(const QString& hostPath, FileTimes* times);
+
+// What one look at an entry tells, as getFileAttributes, getFileTimes and
+// pathState would tell it one call each.
+struct Dateistatus {
+    PathState state = PathState::Unknown;
+    qint64 size = 0; // 0 for folders and dangling links
+    FileTimes times; // creation stays invalid when it was not asked for
+    quint32 attributes = INVALID_FILE_ATTRIBUTES;
+    bool isFolder = false; // a link to a folder too
+    bool isLink = false;   // the entry itself is a symbolic link
+};
+
+// The calls above on a resolved path. They report through the result, not
+// through lastError. An invalid path fails with its own error.
+
+// One statx for anything but a link, and the read of the stored attributes.
+// ok() only for an entry that exists and could be examined. A failure's
+// state tells Missing (the only state that may lead to a copy back or a
+// deletion) from Unknown, by pathState's rules; a link whose target cannot
+// be examined for another reason than being gone fails with state Exists.
+// mitErstellzeit false spares reading the stored creation time.
+Ergebnis<Dateistatus> dateistatus(const WinPath& path, bool mitErstellzeit = true);
+// Fails with INVALID_FILE_ATTRIBUTES as its value.
+Ergebnis<quint32> getFileAttributes(const WinPath& path);
+Ergebnis<void> setFileAttributes(const WinPath& path, quint32 attributes);
+// ok() only for Exists: a missing path fails (ERROR_FILE_NOT_FOUND or
+// ERROR_PATH_NOT_FOUND) with the value Missing, one that cannot be examined
+// with the value Unknown.
+Ergebnis<PathState> pathState(const WinPath& path);
+Ergebnis<void> setFileTimes(const WinPath& path, const QDateTime& creation,
+                            const QDateTime& lastAccess, const QDateTime& lastWrite);
 
 } // namespace platform

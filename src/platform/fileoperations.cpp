@@ -383,19 +383,22 @@ bool isTemporaryCopyName(const QString& name) {
     return true;
 }
 
-bool copyFile(const QString& source, const QString& destination, bool failIfExists, bool durable,
-              bool keepCreationTime) {
-    QByteArray from, to;
-    if (!resolve(source, &from) || !resolve(destination, &to))
-        return false;
+Ergebnis<void> copyFile(const WinPath& source, const WinPath& destination, bool failIfExists,
+                        bool durable, bool keepCreationTime) {
+    if (!source.isValid())
+        return notResolved(source);
+    if (!destination.isValid())
+        return notResolved(destination);
+    const QByteArray& from = source.host();
+    const QByteArray& to = destination.host();
 
     struct stat src;
     if (::stat(from.constData(), &src) != 0)
-        return failOnPath(errno, from, source);
+        return fehlerAmPfad(errno, from, source.drive());
     // Checked before opening: opening a FIFO waits for a writer, opening a
     // device may act on it.
     if (!S_ISREG(src.st_mode))
-        return failWith(ERROR_ACCESS_DENIED, S_ISDIR(src.st_mode) ? EISDIR : EINVAL);
+        return Fehler{ERROR_ACCESS_DENIED, S_ISDIR(src.st_mode) ? EISDIR : EINVAL};
 
     // What would be replaced is looked at only when replacing is allowed: a
     // copy that must not replace is refused by the rename at the end, which
@@ -406,33 +409,33 @@ bool copyFile(const QString& source, const QString& destination, bool failIfExis
         if (::lstat(to.constData(), &old) == 0) {
             targetThere = true;
             if (S_ISDIR(old.st_mode))
-                return failWith(ERROR_ACCESS_DENIED, EISDIR);
+                return Fehler{ERROR_ACCESS_DENIED, EISDIR};
             if (old.st_dev == src.st_dev && old.st_ino == src.st_ino)
-                return failWith(ERROR_SHARING_VIOLATION, 0); // onto itself, as Windows refuses
+                return Fehler{ERROR_SHARING_VIOLATION, 0}; // onto itself, as Windows refuses
             // As CopyFile: a read-only destination is not replaced. (A hidden
             // one is, unlike CopyFile: every dot-file is hidden here and could
             // never be backed up again.)
             if (S_ISREG(old.st_mode) && !(old.st_mode & S_IWUSR))
-                return failWith(ERROR_ACCESS_DENIED, EACCES);
+                return Fehler{ERROR_ACCESS_DENIED, EACCES};
         } else if (errno != ENOENT) {
-            return failOnPath(errno, to, destination);
+            return fehlerAmPfad(errno, to, destination.drive());
         }
     }
 
     Fd in(openSource(from));
     if (in.get() < 0)
-        return failOnPath(errno, from, source);
+        return fehlerAmPfad(errno, from, source.drive());
     Status opened;
     if (const int e = statFd(in.get(), &opened); e != 0)
-        return fail(e);
+        return fehlerAusErrno(e);
     if (!S_ISREG(opened.mode))
-        return failWith(ERROR_ACCESS_DENIED, EINVAL);
+        return Fehler{ERROR_ACCESS_DENIED, EINVAL};
 
     const QByteArray folder = parentOf(to);
     const QByteArray name = nameOf(to);
     Fd dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0) // a missing folder is ERROR_PATH_NOT_FOUND, as CopyFile says
-        return failOnPath(errno, to, destination);
+        return fehlerAmPfad(errno, to, destination.drive());
 
     // The copy is written unnamed and gets its name only when complete: a
     // crash while it is written leaves nothing behind. A new file's name
@@ -448,7 +451,7 @@ bool copyFile(const QString& source, const QString& destination, bool failIfExis
     if (!unnamed) {
         const int e = createTemporary(dir.get(), name, &temp, &out);
         if (e != 0)
-            return fail(e);
+            return fehlerAusErrno(e);
     }
 
     int error = 0;
@@ -458,9 +461,9 @@ bool copyFile(const QString& source, const QString& destination, bool failIfExis
             guard.emplace();
         error = copyData(in.get(), out.get(), opened.size);
     }
-    const bool destinationStreams = streamsPossible(destination);
+    const bool destinationStreams = destination.streamsPossible();
     bool creationCarried = false;
-    if (error == 0 && destinationStreams && streamsPossible(source))
+    if (error == 0 && destinationStreams && source.streamsPossible())
         error = copyUserXattrs(in.get(), out.get(), &creationCarried);
     if (error == 0 && keepCreationTime && destinationStreams && !creationCarried) {
         const timespec creation = opened.hasBirth ? opened.birth : opened.write;
@@ -495,12 +498,12 @@ bool copyFile(const QString& source, const QString& destination, bool failIfExis
         // Local file systems only (NFS has no unnamed files): close reports nothing late.
         out.reset();
         if (error == EEXIST)
-            return failWith(ERROR_FILE_EXISTS, EEXIST);
+            return Fehler{ERROR_FILE_EXISTS, EEXIST};
         if (error != 0)
-            return fail(error);
+            return fehlerAusErrno(error);
         if (durable && ::fsync(dir.get()) != 0)
-            return fail(errno);
-        return true;
+            return fehlerAusErrno(errno);
+        return {};
     }
     // close reports delayed write errors of some file systems (NFS).
     if (::close(out.release()) != 0 && error == 0)
@@ -515,73 +518,89 @@ bool copyFile(const QString& source, const QString& destination, bool failIfExis
     if (error != 0) {
         ::unlinkat(dir.get(), temp.constData(), 0);
         if (error == EEXIST)
-            return failWith(ERROR_FILE_EXISTS, EEXIST);
-        return fail(error);
+            return Fehler{ERROR_FILE_EXISTS, EEXIST};
+        return fehlerAusErrno(error);
     }
     // The new name must be on disk too before a caller deletes the source.
     if (durable && ::fsync(dir.get()) != 0)
-        return fail(errno);
-    return true;
+        return fehlerAusErrno(errno);
+    return {};
 }
 
-bool moveFile(const QString& source, const QString& destination) {
-    QByteArray from, to;
-    if (!resolve(source, &from) || !resolve(destination, &to))
-        return false;
+bool copyFile(const QString& source, const QString& destination, bool failIfExists, bool durable,
+              bool keepCreationTime) {
+    return toLastError(copyFile(WinPath::fromWindows(source), WinPath::fromWindows(destination),
+                                failIfExists, durable, keepCreationTime));
+}
+
+Ergebnis<void> moveFile(const WinPath& source, const WinPath& destination) {
+    if (!source.isValid())
+        return notResolved(source);
+    if (!destination.isValid())
+        return notResolved(destination);
+    const QByteArray& from = source.host();
+    const QByteArray& to = destination.host();
     struct stat src;
     if (::lstat(from.constData(), &src) != 0)
-        return failOnPath(errno, from, source);
+        return fehlerAmPfad(errno, from, source.drive());
 
     const int e =
         renameNoReplace(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), S_ISDIR(src.st_mode));
     if (e == 0)
-        return true;
+        return {};
     if (e == EEXIST)
-        return failWith(ERROR_ALREADY_EXISTS, e);
+        return Fehler{ERROR_ALREADY_EXISTS, e};
     if (e != EXDEV)
-        return failOnPath(e, to, destination);
+        return fehlerAmPfad(e, to, destination.drive());
 
     // Another volume: the source goes only once its copy is on disk.
     if (S_ISDIR(src.st_mode))
-        return failWith(kErrorNotSameDevice, EXDEV);
+        return Fehler{kErrorNotSameDevice, EXDEV};
     if (S_ISLNK(src.st_mode)) {
         QByteArray target(PATH_MAX, '\0');
         const ssize_t n = ::readlink(from.constData(), target.data(), size_t(target.size()));
         if (n < 0)
-            return fail(errno);
+            return fehlerAusErrno(errno);
         target.truncate(n);
         if (::symlink(target.constData(), to.constData()) != 0)
-            return errno == EEXIST ? failWith(ERROR_ALREADY_EXISTS, EEXIST) : fail(errno);
+            return errno == EEXIST ? Fehler{ERROR_ALREADY_EXISTS, EEXIST} : fehlerAusErrno(errno);
     } else {
-        if (!copyFile(source, destination, true, true)) {
-            if (lastError().code == ERROR_FILE_EXISTS)
-                setLastError(ERROR_ALREADY_EXISTS, EEXIST);
-            return false;
-        }
+        const Ergebnis<void> copied = copyFile(source, destination, true, true);
+        if (!copied.ok())
+            return copied.code() == ERROR_FILE_EXISTS ? Fehler{ERROR_ALREADY_EXISTS, EEXIST}
+                                                      : copied.fehler();
     }
     if (::unlink(from.constData()) != 0) {
         // Not moved after all: take the copy back so the caller sees one file, not two.
         const int failed = errno;
         ::unlink(to.constData());
-        return fail(failed);
+        return fehlerAusErrno(failed);
     }
-    return true;
+    return {};
+}
+
+bool moveFile(const QString& source, const QString& destination) {
+    return toLastError(moveFile(WinPath::fromWindows(source), WinPath::fromWindows(destination)));
+}
+
+Ergebnis<void> deleteFile(const WinPath& path) {
+    if (!path.isValid())
+        return notResolved(path);
+    const QByteArray& host = path.host();
+    struct stat st;
+    if (::lstat(host.constData(), &st) != 0)
+        return fehlerAmPfad(errno, host, path.drive());
+    if (S_ISDIR(st.st_mode))
+        return Fehler{ERROR_ACCESS_DENIED, EISDIR};
+    if (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
+        return Fehler{ERROR_ACCESS_DENIED, EACCES};
+    if (::unlink(host.constData()) != 0)
+        return fehlerAmPfad(errno, host, path.drive());
+    return {};
 }
 
 bool deleteFile(const QString& path) {
-    QByteArray host;
-    if (!resolve(path, &host))
-        return false;
-    struct stat st;
-    if (::lstat(host.constData(), &st) != 0)
-        return failOnPath(errno, host, path);
-    if (S_ISDIR(st.st_mode))
-        return failWith(ERROR_ACCESS_DENIED, EISDIR);
-    if (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
-        return failWith(ERROR_ACCESS_DENIED, EACCES);
-    if (::unlink(host.constData()) != 0)
-        return failOnPath(errno, host, path);
-    return true;
+    return toLastError(deleteFile(WinPath::fromWindows(path)));
 }
 
 bool moveToTrash(const QString& path) {
@@ -600,14 +619,14 @@ bool removeDirectory(const QString& path) {
     return true;
 }
 
-bool createDirectories(const QString& path) {
-    QByteArray host;
-    if (!resolve(path, &host))
-        return false;
+Ergebnis<void> createDirectories(const WinPath& path) {
+    if (!path.isValid())
+        return notResolved(path);
+    QByteArray host = path.host();
     // A medium that is not connected leaves its empty mount folder, or no
     // folder at all: creating one would send the backup to the system disk.
-    if (driveFolderMissing(path))
-        return failWith(ERROR_NOT_READY, ENOENT);
+    if (driveFolderMissing(path.drive()))
+        return Fehler{ERROR_NOT_READY, ENOENT};
     while (host.size() > 1 && host.endsWith('/'))
         host.chop(1);
 
@@ -616,20 +635,24 @@ bool createDirectories(const QString& path) {
     qsizetype end = host.size();
     while (end > 0 && ::stat(host.left(end).constData(), &st) != 0) {
         if (errno != ENOENT)
-            return failOnPath(errno, host.left(end), path);
+            return fehlerAmPfad(errno, host.left(end), path.drive());
         missing.prepend(end);
         end = host.lastIndexOf('/', end - 1);
     }
     if (end > 0 && !S_ISDIR(st.st_mode))
-        return failWith(ERROR_ALREADY_EXISTS, ENOTDIR);
+        return Fehler{ERROR_ALREADY_EXISTS, ENOTDIR};
     for (qsizetype cut : missing)
         if (::mkdir(host.left(cut).constData(), 0777) != 0 && errno != EEXIST)
-            return fail(errno);
+            return fehlerAusErrno(errno);
     if (::stat(host.constData(), &st) != 0)
-        return fail(errno);
+        return fehlerAusErrno(errno);
     if (!S_ISDIR(st.st_mode))
-        return failWith(ERROR_ALREADY_EXISTS, EEXIST);
-    return true;
+        return Fehler{ERROR_ALREADY_EXISTS, EEXIST};
+    return {};
+}
+
+bool createDirectories(const QString& path) {
+    return toLastError(createDirectories(WinPath::fromWindows(path)));
 }
 
 bool deleteTree(const QString& path, bool toTrash) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ergebnis.h"
+#include "winpath.h"
+
 #include <QString>
 
 namespace platform {
@@ -57,5 +60,13 @@ bool syncVolume(const QString& path);
 // it is renamed over the old file. Only a crash leaves such a file behind;
 // this tells those leftovers from the user's files.
 bool isTemporaryCopyName(const QString& name);
+
+// The calls above on resolved paths. They report through the result, not
+// through lastError; an invalid path fails with its own error.
+Ergebnis<void> copyFile(const WinPath& source, const WinPath& destination, bool failIfExists,
+                        bool durable = false, bool keepCreationTime = false);
+Ergebnis<void> moveFile(const WinPath& source, const WinPath& destination);
+Ergebnis<void> deleteFile(const WinPath& path);
+Ergebnis<void> createDirectories(const WinPath& path);
 
 } // namespace platform

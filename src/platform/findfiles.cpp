@@ -206,33 +206,25 @@ bool nameBefore(const QString& a, const QString& b) {
 // allAttributes false: the extended attributes of an entry are read only
 // where its mask leaves hidden or system entries out, the one thing they
 // decide here.
-bool listFolder(const QString& windowsPattern, quint32 fileMask, quint32 folderMask,
-                QList<FindData>* result, bool allAttributes) {
-    result->clear();
-    const qsizetype sep =
-        std::max(windowsPattern.lastIndexOf(u'\\'), windowsPattern.lastIndexOf(u'/'));
-    if (sep < 0)
-        return failWith(ERROR_PATH_NOT_FOUND);
-    const QString folder = windowsPattern.left(sep + 1);
-    const QString mask = windowsPattern.mid(sep + 1);
+Ergebnis<QList<FindData>> listFolder(const WinPath& folder, const QString& mask, quint32 fileMask,
+                                     quint32 folderMask, bool allAttributes) {
     if (mask.isEmpty())
-        return failWith(ERROR_FILE_NOT_FOUND);
-
-    QByteArray path;
-    if (!resolve(folder, &path))
-        return false;
+        return Fehler{ERROR_FILE_NOT_FOUND};
+    if (!folder.isValid())
+        return notResolved(folder);
+    QByteArray path = folder.host();
     const int dirFd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) // a missing folder is ERROR_PATH_NOT_FOUND, as the pattern's folder
-        return failOnPath(errno, path + "/" + encode(mask), windowsPattern);
+        return fehlerAmPfad(errno, path + "/" + encode(mask), folder.drive());
     std::unique_ptr<DIR, DirCloser> dir(::fdopendir(dirFd));
     if (!dir) {
         const int e = errno;
         ::close(dirFd);
-        return fail(e);
+        return fehlerAusErrno(e);
     }
 
     const MaskMatcher matcher(mask);
-    bool xattrs = streamsPossible(folder);
+    bool xattrs = folder.streamsPossible();
     if (!path.endsWith('/'))
         path += '/';
     const qsizetype prefix = path.size();
@@ -250,7 +242,7 @@ bool listFolder(const QString& windowsPattern, quint32 fileMask, quint32 folderM
             // A listing cut short must not pass for a complete one: a mirror
             // would delete what it did not see.
             if (errno != 0)
-                return fail(errno);
+                return fehlerAusErrno(errno);
             break;
         }
         const char* raw = entry->d_name;
@@ -273,7 +265,7 @@ bool listFolder(const QString& windowsPattern, quint32 fileMask, quint32 folderM
         if (const int e = statPath(dirFd, raw, false, &status); e != 0) {
             if (e == ENOENT)
                 continue; // deleted since readdir
-            return fail(e);
+            return fehlerAusErrno(e);
         }
         bool followLink = false;
         bool linkToFolder = false;
@@ -319,19 +311,40 @@ bool listFolder(const QString& windowsPattern, quint32 fileMask, quint32 folderM
 
     std::sort(found.begin(), found.end(),
               [](const FindData& a, const FindData& b) { return nameBefore(a.name, b.name); });
-    *result = std::move(found);
+    return found;
+}
+
+// "C:\Daten\*.txt": the folder up to the last separator, the mask after it.
+bool listPattern(const QString& windowsPattern, quint32 fileMask, quint32 folderMask,
+                 QList<FindData>* result, bool allAttributes) {
+    result->clear();
+    const qsizetype sep =
+        std::max(windowsPattern.lastIndexOf(u'\\'), windowsPattern.lastIndexOf(u'/'));
+    if (sep < 0)
+        return failWith(ERROR_PATH_NOT_FOUND);
+    Ergebnis<QList<FindData>> found =
+        listFolder(WinPath::fromWindows(windowsPattern.left(sep + 1)), windowsPattern.mid(sep + 1),
+                   fileMask, folderMask, allAttributes);
+    if (!toLastError(found))
+        return false;
+    *result = std::move(found.value());
     return true;
 }
 
 } // namespace
 
 bool findFiles(const QString& windowsPattern, quint32 attributeMask, QList<FindData>* result) {
-    return listFolder(windowsPattern, attributeMask, attributeMask, result, true);
+    return listPattern(windowsPattern, attributeMask, attributeMask, result, true);
 }
 
 bool findFilesForScan(const QString& windowsPattern, quint32 fileMask, quint32 folderMask,
                       QList<FindData>* result) {
-    return listFolder(windowsPattern, fileMask, folderMask, result, false);
+    return listPattern(windowsPattern, fileMask, folderMask, result, false);
+}
+
+Ergebnis<QList<FindData>> findFilesForScan(const WinPath& folder, const QString& mask,
+                                           quint32 fileMask, quint32 folderMask) {
+    return listFolder(folder, mask, fileMask, folderMask, false);
 }
 
 } // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ergebnis.h"
 #include "fileattributes.h"
+#include "winpath.h"
 
 #include <QDateTime>
 #include <QList>
@@ -40,6 +42,11 @@ bool findFiles(const QString& windowsPattern, quint32 attributeMask, QList<FindD
 // the creation time in an attribute that would cost a call a file).
 bool findFilesForScan(const QString& windowsPattern, quint32 fileMask, quint32 folderMask,
                       QList<FindData>* result);
+
+// The same for the entries of a resolved folder whose names match mask; it
+// reports through the result, not through lastError.
+Ergebnis<QList<FindData>> findFilesForScan(const WinPath& folder, const QString& mask,
+                                           quint32 fileMask, quint32 folderMask);
 
 // Mask matching of one file name as FindFirstFile does it (case-insensitive).
 bool nameMatchesMask(const QString& name, const QString& mask);

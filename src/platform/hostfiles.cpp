@@ -82,23 +82,23 @@ bool failWith(int windowsCode, int errnoValue) {
     return false;
 }
 
-bool driveFolderMissing(const QString& windowsPath) {
-    const Drive* drive = driveTable().find(windowsPath);
+bool driveFolderMissing(const Drive* drive) {
     if (!drive)
         return true;
     struct stat st;
     return ::stat(encode(drive->hostFolder).constData(), &st) != 0 || !S_ISDIR(st.st_mode);
 }
 
+bool driveFolderMissing(const QString& windowsPath) {
+    return driveFolderMissing(driveTable().find(windowsPath));
+}
+
 namespace {
 
 // True when folder lies in the drive's own folder (or is it): then the drive
 // is there whenever the folder is.
-bool inDriveFolder(const QByteArray& folder, const QString& windowsPath) {
-    const Drive* drive = driveTable().find(windowsPath);
-    if (!drive)
-        return false;
-    const QByteArray root = encode(drive->hostFolder);
+bool inDriveFolder(const QByteArray& folder, const Drive& drive) {
+    const QByteArray root = encode(drive.hostFolder);
     if (root == "/")
         return true;
     return folder.startsWith(root) && (folder.size() == root.size() || folder[root.size()] == '/');
@@ -107,19 +107,26 @@ bool inDriveFolder(const QByteArray& folder, const QString& windowsPath) {
 } // namespace
 
 // The usual case, a file not there in a folder that is, costs one stat.
-bool failOnPath(int e, const QByteArray& hostPath, const QString& windowsPath) {
+Fehler fehlerAmPfad(int e, const QByteArray& hostPath, const Drive* drive) {
     if (e != ENOENT && e != ENOTDIR)
-        return fail(e);
+        return fehlerAusErrno(e);
     const qsizetype slash = hostPath.lastIndexOf('/');
     const QByteArray parent = slash > 0 ? hostPath.left(slash) : QByteArray("/");
     struct stat st;
     const bool parentThere = ::stat(parent.constData(), &st) == 0 && S_ISDIR(st.st_mode);
-    if (!windowsPath.isEmpty() && !(parentThere && inDriveFolder(parent, windowsPath)) &&
-        driveFolderMissing(windowsPath))
-        return failWith(ERROR_NOT_READY, e);
+    if (drive && !(parentThere && inDriveFolder(parent, *drive)) && driveFolderMissing(drive))
+        return {ERROR_NOT_READY, e};
     if (e == ENOTDIR || !parentThere)
-        return failWith(ERROR_PATH_NOT_FOUND, e);
-    return failWith(ERROR_FILE_NOT_FOUND, e);
+        return {ERROR_PATH_NOT_FOUND, e};
+    return {ERROR_FILE_NOT_FOUND, e};
+}
+
+bool failOnPath(int e, const QByteArray& hostPath, const QString& windowsPath) {
+    const Drive* drive = windowsPath.isEmpty() ? nullptr : driveTable().find(windowsPath);
+    if (!windowsPath.isEmpty() && !drive && (e == ENOENT || e == ENOTDIR))
+        return failWith(ERROR_NOT_READY, e); // no drive holds it: none is ready
+    const Fehler f = fehlerAmPfad(e, hostPath, drive);
+    return failWith(f.code, f.errnoValue);
 }
 
 int listXattrs(const char* path, bool follow, QList<QByteArray>* names) {

@@ -3,10 +3,15 @@
 // Low-level helpers on host paths for the file stand-ins (attributes, find,
 // operations, streams). Private to src/platform: nothing outside includes it.
 
+#include "ergebnis.h"
+#include "winpath.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -21,6 +26,19 @@ inline constexpr char kCreationXattr[] = "user.SiHofCTime";
 inline constexpr char kArchiveStampXattr[] = "user.SiHofAClear";
 inline constexpr char kUserPrefix[] = "user.";
 
+// Where a Windows path leads: its drive, the host path, and the path itself
+// in normal form: "\" only, no empty, "." or ".." segment, a "\" at the end
+// of a drive's root and nowhere else; the letter and share as written.
+struct Mapping {
+    const Drive* drive = nullptr;
+    QString host;
+    QString windows;
+    qsizetype rootLength = 0; // of "C:\" or "\\srv\share\" at the start of windows
+};
+// toHostPath's rules, without touching lastError: false for a blind
+// destination, an unknown drive or a relative path.
+bool mapWindowsPath(const QString& windowsPath, Mapping* out);
+
 // The Windows path as bytes for the system calls; false with
 // ERROR_PATH_NOT_FOUND when no drive holds it.
 bool resolve(const QString& windowsPath, QByteArray* hostPath);
@@ -32,9 +50,30 @@ bool failWith(int windowsCode, int errnoValue = 0);
 // For an error on a path: ENOENT/ENOTDIR become ERROR_NOT_READY when the
 // drive's own folder is gone (a medium not connected), ERROR_PATH_NOT_FOUND
 // when the containing folder is missing, else ERROR_FILE_NOT_FOUND.
+// drive nullptr: a host path outside every drive, never "not ready".
+Fehler fehlerAmPfad(int errnoValue, const QByteArray& hostPath, const Drive* drive);
+// The same through lastError; an empty windowsPath stands for no drive.
 bool failOnPath(int errnoValue, const QByteArray& hostPath, const QString& windowsPath);
-// True when the host folder of the drive holding windowsPath does not exist.
+// True when the drive's host folder does not exist (or there is no drive).
+bool driveFolderMissing(const Drive* drive);
 bool driveFolderMissing(const QString& windowsPath);
+
+// Why a WinPath could not be used (it did not resolve).
+inline Fehler notResolved(const WinPath& path) {
+    return {path.error(), 0};
+}
+
+// For the calls that still report through lastError: hands a failure on
+// there and returns ok().
+template <typename T> bool toLastError(const Ergebnis<T>& result) {
+    if (!result.ok())
+        setLastError(result.code(), result.errnoValue());
+    return result.ok();
+}
+
+// The volume keeps user extended attributes (see streamsPossible); nullopt
+// while that cannot be told (its folder missing, no probe file possible).
+std::optional<bool> streamsOnDrive(const Drive& drive);
 
 // Extended attributes. The functions return 0 or the errno value.
 // follow = false works on a symbolic link itself (l* calls).

@@ -9,6 +9,8 @@ namespace {
 
 thread_local LastError tLastError;
 
+} // namespace
+
 int windowsCodeForErrno(int e) {
     switch (e) {
     case 0:
@@ -55,8 +57,6 @@ int windowsCodeForErrno(int e) {
         return 1000 + e; // not a Windows number the program tells apart
     }
 }
-
-} // namespace
 
 QString systemMessage(int windowsCode) {
     switch (windowsCode) {

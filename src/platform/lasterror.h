@@ -39,6 +39,9 @@ void setLastError(int windowsCode, int errnoValue = 0);
 void setLastErrorFromErrno(int errnoValue);
 void clearLastError();
 
+// The Windows number setLastErrorFromErrno gives an errno value.
+int windowsCodeForErrno(int errnoValue);
+
 // The German system message for a Windows error number.
 QString systemMessage(int windowsCode);
 

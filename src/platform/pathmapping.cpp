@@ -1,6 +1,7 @@
 #include "pathmapping.h"
 
 #include "drivetable.h"
+#include "hostfiles.h"
 #include "lasterror.h"
 
 #include <QDir>
@@ -83,15 +84,22 @@ bool plainDrivePath(const QString& p) {
 
 } // namespace
 
-QString toHostPath(const QString& windowsPath) {
+namespace host {
+
+bool mapWindowsPath(const QString& windowsPath, Mapping* out) {
     if (isBlindDestination(windowsPath))
-        return notFound();
+        return false;
     if (plainDrivePath(windowsPath)) {
         const Drive* drive = driveTable().find(windowsPath);
         if (!drive)
-            return notFound();
-        if (windowsPath.size() == 3)
-            return drive->hostFolder;
+            return false;
+        out->drive = drive;
+        out->windows = windowsPath;
+        out->rootLength = 3;
+        if (windowsPath.size() == 3) {
+            out->host = drive->hostFolder;
+            return true;
+        }
         const bool atRoot = drive->hostFolder == QLatin1String("/");
         QString host;
         host.reserve(drive->hostFolder.size() + windowsPath.size());
@@ -101,7 +109,8 @@ QString toHostPath(const QString& windowsPath) {
         for (qsizetype i = atRoot ? 0 : drive->hostFolder.size(); i < host.size(); ++i)
             if (host[i] == u'\\')
                 host[i] = u'/';
-        return host;
+        out->host = std::move(host);
+        return true;
     }
     QString p = windowsPath;
     p.replace(u'/', u'\\');
@@ -110,22 +119,39 @@ QString toHostPath(const QString& windowsPath) {
     else if (p.startsWith(QLatin1String("\\\\?\\")))
         p = p.mid(4);
 
+    QString root;
     QStringList rest;
     if (p.startsWith(QLatin1String("\\\\"))) {
         const QStringList parts = p.mid(2).split(u'\\');
         if (parts.size() < 2 || parts[0].isEmpty() || parts[1].isEmpty())
-            return notFound();
+            return false;
+        root = QStringLiteral("\\\\") + parts[0] + u'\\' + parts[1];
         rest = parts.mid(2);
     } else if (p.size() >= 2 && isAsciiLetter(p[0]) && p[1] == u':' &&
                (p.size() == 2 || p[2] == u'\\')) {
+        root = p.left(2);
         rest = p.mid(2).split(u'\\');
     } else {
-        return notFound(); // relative, or "C:x" relative to a drive's current folder
+        return false; // relative, or "C:x" relative to a drive's current folder
     }
     const Drive* drive = driveTable().find(p);
     if (!drive)
+        return false;
+    const QStringList segments = normalisedSegments(rest);
+    out->drive = drive;
+    out->host = hostPathUnder(drive->hostFolder, segments);
+    out->windows = root + u'\\' + segments.join(u'\\');
+    out->rootLength = root.size() + 1;
+    return true;
+}
+
+} // namespace host
+
+QString toHostPath(const QString& windowsPath) {
+    host::Mapping mapping;
+    if (!host::mapWindowsPath(windowsPath, &mapping))
         return notFound();
-    return hostPathUnder(drive->hostFolder, normalisedSegments(rest));
+    return mapping.host;
 }
 
 QString toWindowsPath(const QString& hostPath) {

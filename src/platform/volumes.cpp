@@ -1,6 +1,7 @@
 #include "volumes.h"
 
 #include "drivetable.h"
+#include "hostfiles.h"
 #include "lasterror.h"
 #include "pathmapping.h"
 
@@ -276,19 +277,16 @@ QStringList logicalDrives() {
     return letters + shares;
 }
 
-bool streamsPossible(const QString& windowsPath) {
-    const Drive* drive = driveOf(windowsPath);
-    if (!drive)
-        return false;
+std::optional<bool> host::streamsOnDrive(const Drive& drive) {
     // The answer by the file system's name, for the drive asked last: every
     // copy asks twice.
     thread_local bool asked = false;
     thread_local QString lastFileSystem;
     thread_local Streams lastByName = Streams::Unknown;
-    if (!asked || drive->fileSystem != lastFileSystem) {
+    if (!asked || drive.fileSystem != lastFileSystem) {
         asked = true;
-        lastFileSystem = drive->fileSystem;
-        lastByName = streamsByName(drive->fileSystem);
+        lastFileSystem = drive.fileSystem;
+        lastByName = streamsByName(drive.fileSystem);
     }
     Streams known = lastByName;
     if (known != Streams::Unknown)
@@ -298,23 +296,28 @@ bool streamsPossible(const QString& windowsPath) {
     // per drive, looked up before anything touches the disk.
     static QMutex mutex;
     static QHash<QString, bool> probed;
-    const QString key = drive->root.toUpper() + u'|' + drive->hostFolder;
+    const QString key = drive.root.toUpper() + u'|' + drive.hostFolder;
     {
         QMutexLocker lock(&mutex);
         const auto it = probed.constFind(key);
         if (it != probed.cend())
             return *it;
     }
-    if (!QFileInfo(drive->hostFolder).isDir())
-        return false;
-    known = streamsByName(actualFileSystem(drive->hostFolder));
+    if (!QFileInfo(drive.hostFolder).isDir())
+        return std::nullopt;
+    known = streamsByName(actualFileSystem(drive.hostFolder));
     if (known == Streams::Unknown)
-        known = probeStreams(drive->hostFolder);
+        known = probeStreams(drive.hostFolder);
     if (known == Streams::Unknown)
-        return false; // asked again once the medium is back or writable
+        return std::nullopt; // asked again once the medium is back or writable
     QMutexLocker lock(&mutex);
     probed.insert(key, known == Streams::Yes);
     return known == Streams::Yes;
+}
+
+bool streamsPossible(const QString& windowsPath) {
+    const Drive* drive = driveOf(windowsPath);
+    return drive && host::streamsOnDrive(*drive).value_or(false);
 }
 
 } // namespace platform

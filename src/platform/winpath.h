@@ -1,0 +1,71 @@
+#pragma once
+
+#include "lasterror.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+namespace platform {
+
+struct Drive;
+
+// A Windows path resolved once: its Windows form, the drive that holds it and
+// the host path the system calls take. Every call with a QString path maps it
+// anew; a walk over a tree resolves its root and derives the rest with
+// child(), which costs a string append, not a drive table lookup.
+//
+// The Windows form is kept in normal form: "\" only, no empty, "." or ".."
+// segment, "\" at the end of a drive's root ("C:\", "\\srv\share\") and
+// nowhere else; the letter and the share are kept as written. The host path
+// is byte for byte what toHostPath gives (encoded as QFile does).
+//
+// Copies are cheap: the members are implicitly shared, and a path and every
+// path derived from it share what they learnt about the volume.
+class WinPath {
+public:
+    // An invalid path (ERROR_PATH_NOT_FOUND).
+    WinPath() = default;
+
+    // Invalid with ERROR_PATH_NOT_FOUND where toHostPath gives nothing: a blind
+    // destination ("\\\..."), an unknown drive or share, a relative path.
+    static WinPath fromWindows(const QString& windowsPath);
+
+    bool isValid() const { return drive_ != nullptr; }
+    // ERROR_SUCCESS for a valid path, else why it is not one.
+    int error() const { return error_; }
+
+    const QString& windows() const { return windows_; }
+    const QByteArray& host() const { return host_; }
+    // The drive or share of the drive table; tables are never freed, so the
+    // pointer stays good after the table is reloaded.
+    const Drive* drive() const { return drive_; }
+    bool isRoot() const { return isValid() && windows_.size() == rootLength_; }
+
+    // The last segment; empty for a drive's root and an invalid path.
+    QString name() const;
+    // One entry below this path, as a folder listing names it. A name that
+    // is empty, "." or "..", or holds "\" or "/" gives an invalid path
+    // (ERROR_INVALID_NAME): it would not stay one segment below.
+    WinPath child(const QString& name) const;
+    // The folder holding this path; invalid for a drive's root.
+    WinPath parent() const;
+
+    // The volume keeps user extended attributes (named streams), as
+    // streamsPossible says. Asked once for this path and all derived from it;
+    // an answer that cannot be told yet (medium missing) is asked again.
+    bool streamsPossible() const;
+
+private:
+    struct Volume;
+
+    QString windows_;
+    QByteArray host_;
+    const Drive* drive_ = nullptr;
+    qsizetype rootLength_ = 0;
+    int error_ = ERROR_PATH_NOT_FOUND;
+    std::shared_ptr<Volume> volume_;
+};
+
+} // namespace platform
