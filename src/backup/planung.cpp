@@ -132,7 +132,10 @@ int ZuBeruecksichtigendeAuftraege(const TEngineState& state) {
 }
 
 TPlanung::TPlanung(TEngineState& state, TOrdnerleser leser)
-    : s_(state), leser_(leser ? std::move(leser) : TOrdnerleser(platform::findFilesForScan)) {
+    : s_(state), leser_(leser ? std::move(leser)
+                              : TOrdnerleser(static_cast<bool (*)(const QString&, quint32, quint32,
+                                                                  QList<platform::FindData>*)>(
+                                    platform::findFilesForScan))) {
     for (const QString& zeile : s_.Auftragsliste)
         if (const QString z = AuftragZielpfad(zeile); !z.isEmpty())
             zielpfade_.insert(z);

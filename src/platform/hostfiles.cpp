@@ -1,7 +1,7 @@
 #include "hostfiles.h"
 
+#include "attributebits.h"
 #include "drivetable.h"
-#include "fileattributes.h"
 #include "lasterror.h"
 #include "pathmapping.h"
 
@@ -59,10 +59,6 @@ quint32 readLe(const QByteArray& v, qsizetype at, int bytes) {
 }
 
 } // namespace
-
-QByteArray encode(const QString& hostPath) {
-    return QFile::encodeName(hostPath);
-}
 
 bool resolve(const QString& windowsPath, QByteArray* hostPath) {
     const QString host = toHostPath(windowsPath);

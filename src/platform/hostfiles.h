@@ -4,6 +4,7 @@
 // operations, streams). Private to src/platform: nothing outside includes it.
 
 #include "ergebnis.h"
+#include "hostmapping.h"
 #include "winpath.h"
 
 #include <QByteArray>
@@ -26,23 +27,9 @@ inline constexpr char kCreationXattr[] = "user.SiHofCTime";
 inline constexpr char kArchiveStampXattr[] = "user.SiHofAClear";
 inline constexpr char kUserPrefix[] = "user.";
 
-// Where a Windows path leads: its drive, the host path, and the path itself
-// in normal form: "\" only, no empty, "." or ".." segment, a "\" at the end
-// of a drive's root and nowhere else; the letter and share as written.
-struct Mapping {
-    const Drive* drive = nullptr;
-    QString host;
-    QString windows;
-    qsizetype rootLength = 0; // of "C:\" or "\\srv\share\" at the start of windows
-};
-// toHostPath's rules, without touching lastError: false for a blind
-// destination, an unknown drive or a relative path.
-bool mapWindowsPath(const QString& windowsPath, Mapping* out);
-
 // The Windows path as bytes for the system calls; false with
 // ERROR_PATH_NOT_FOUND when no drive holds it.
 bool resolve(const QString& windowsPath, QByteArray* hostPath);
-QByteArray encode(const QString& hostPath);
 
 // Sets lastError and returns false, so "return fail(errno);" reads naturally.
 bool fail(int errnoValue);
@@ -70,10 +57,6 @@ template <typename T> bool toLastError(const Ergebnis<T>& result) {
         setLastError(result.code(), result.errnoValue());
     return result.ok();
 }
-
-// The volume keeps user extended attributes (see streamsPossible); nullopt
-// while that cannot be told (its folder missing, no probe file possible).
-std::optional<bool> streamsOnDrive(const Drive& drive);
 
 // Extended attributes. The functions return 0 or the errno value.
 // follow = false works on a symbolic link itself (l* calls).

@@ -1,7 +1,7 @@
 #include "pathmapping.h"
 
 #include "drivetable.h"
-#include "hostfiles.h"
+#include "hostmapping.h"
 #include "lasterror.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "winpath.h"
 
-#include "hostfiles.h"
+#include "hostmapping.h"
 
 #include <algorithm>
 #include <atomic>

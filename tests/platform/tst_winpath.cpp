@@ -319,7 +319,10 @@ private Q_SLOTS:
         FileTimes times;
         QCOMPARE(getFileTimes(path, &times), status.ok());
         QCOMPARE(d.times.creation, times.creation);
-        QCOMPARE(d.times.lastAccess, times.lastAccess);
+        // Reading a fresh link updates its access time (relatime), so between
+        // the two calls only a plain entry's access time must stay put.
+        if (!isLink)
+            QCOMPARE(d.times.lastAccess, times.lastAccess);
         QCOMPARE(d.times.lastWrite, times.lastWrite);
         QCOMPARE(d.times.change, times.change);
         if (path.endsWith("versteckt.txt"))
