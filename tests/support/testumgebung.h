@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/enginestate.h"
+#include "support/scripteddialogport.h"
+#include "support/testdrives.h"
+
+#include <QString>
+
+#include <memory>
+
+// What most tests of the logic stand on: fresh drives, an engine state as the
+// program has it after its start but without its waits and its settings
+// file, and the scripted dialog double in place of the user. Build one per
+// test (in init()) and drop it in cleanup():
+//   umgebung_ = std::make_unique<TestUmgebung>();
+class TestUmgebung {
+public:
+    struct Optionen {
+        // One drive with a fresh host folder for each letter; the first is
+        // the one root() and the default program folder lie on.
+        QString laufwerke = QStringLiteral("T");
+        // The state's program folder, created when missing; empty: the first
+        // drive's root.
+        QString myDir;
+        // A double the test class keeps across its tests, installed instead
+        // of the fixture's own.
+        ScriptedDialogPort* dialog = nullptr;
+    };
+
+    TestUmgebung();
+    explicit TestUmgebung(const Optionen& optionen);
+    ~TestUmgebung();
+
+    TestUmgebung(const TestUmgebung&) = delete;
+    TestUmgebung& operator=(const TestUmgebung&) = delete;
+
+    TestDrives& drives() { return drives_; }
+    TEngineState& state() { return *state_; }
+    ScriptedDialogPort& dialog() { return *dialog_; }
+    // The host folder of the first drive.
+    QString root() const { return root_; }
+
+    // Sets what every test state shares, also for a second state a test
+    // builds beside the fixture's: the program folder, no pause after
+    // messages, no settings file written at the end, the start-up over (so
+    // edits of the job list are checked at once).
+    static void vorbereiten(TEngineState& state, const QString& myDir);
+
+private:
+    TestDrives drives_;
+    QString root_;
+    ScriptedDialogPort eigenerDialog_;
+    ScriptedDialogPort* dialog_;
+    ScopedDialogPort dialogGuard_;
+    std::unique_ptr<TEngineState> state_;
+};
