@@ -22,21 +22,17 @@ TestUmgebung::TestUmgebung() : TestUmgebung(Optionen{}) {}
 
 TestUmgebung::TestUmgebung(const Optionen& optionen)
     : root_(mitLaufwerken(drives_, optionen.laufwerke).hostRoot(optionen.laufwerke.front())),
-      dialog_(optionen.dialog ? optionen.dialog : &eigenerDialog_), dialogGuard_(dialog_),
-      state_(std::make_unique<TEngineState>()) {
+      dialog_(optionen.dialog ? optionen.dialog : &eigenerDialog_), dialogGuard_(dialog_) {
     const QString myDir = optionen.myDir.isEmpty()
                               ? optionen.laufwerke.front() + QStringLiteral(":\\")
                               : optionen.myDir;
-    vorbereiten(*state_, myDir);
+    state_.MyDir = myDir;
+    // Start-up is over, so edits of the job list are checked at once.
+    state_.Initializing = false;
+    state_.Wartezeit = 0;
+    state_.DoWriteIniFile = false;
     // A failure here fails the test that init() prepares; it is not run then.
     QVERIFY2(QDir().mkpath(platform::toHostPath(myDir)), qPrintable(myDir));
 }
 
 TestUmgebung::~TestUmgebung() = default;
-
-void TestUmgebung::vorbereiten(TEngineState& state, const QString& myDir) {
-    state.MyDir = myDir;
-    state.Initializing = false;
-    state.Wartezeit = 0;
-    state.DoWriteIniFile = false;
-}

@@ -6,12 +6,10 @@
 
 #include <QString>
 
-#include <memory>
-
 // What most tests of the logic stand on: fresh drives, an engine state as the
-// program has it after its start but without its waits and its settings
-// file, and the scripted dialog double in place of the user. Build one per
-// test (in init()) and drop it in cleanup():
+// program has it once started, but ending without its pause and without
+// writing the settings file, and the scripted dialog double in place of the
+// user. Build one per test (in init()) and drop it in cleanup():
 //   umgebung_ = std::make_unique<TestUmgebung>();
 class TestUmgebung {
 public:
@@ -35,16 +33,10 @@ public:
     TestUmgebung& operator=(const TestUmgebung&) = delete;
 
     TestDrives& drives() { return drives_; }
-    TEngineState& state() { return *state_; }
+    TEngineState& state() { return state_; }
     ScriptedDialogPort& dialog() { return *dialog_; }
     // The host folder of the first drive.
     QString root() const { return root_; }
-
-    // Sets what every test state shares, also for a second state a test
-    // builds beside the fixture's: the program folder, no pause after
-    // messages, no settings file written at the end, the start-up over (so
-    // edits of the job list are checked at once).
-    static void vorbereiten(TEngineState& state, const QString& myDir);
 
 private:
     TestDrives drives_;
@@ -52,5 +44,5 @@ private:
     ScriptedDialogPort eigenerDialog_;
     ScriptedDialogPort* dialog_;
     ScopedDialogPort dialogGuard_;
-    std::unique_ptr<TEngineState> state_;
+    TEngineState state_;
 };
