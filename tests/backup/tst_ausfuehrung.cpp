@@ -9,7 +9,7 @@
 #include "support/katalogattrappe.h"
 #include "support/logpruefung.h"
 #include "support/scripteddialogport.h"
-#include "support/testdrives.h"
+#include "support/testumgebung.h"
 
 #include <QtTest>
 
@@ -87,19 +87,18 @@ private:
 class TstAusfuehrung : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestDrives> drives_;
-    std::unique_ptr<TEngineState> state_;
+    std::unique_ptr<TestUmgebung> umgebung_;
     QTemporaryDir xdg_;
     ScriptedDialogPort port_;
-    std::unique_ptr<ScopedDialogPort> portGuard_;
 
-    TEngineState& s() { return *state_; }
+    TEngineState& s() { return umgebung_->state(); }
+    TestDrives& drives() { return umgebung_->drives(); }
 
     // Each file a minute older than the one before, so no two share a time.
     void anlegen(const Dateien& dateien, const QStringList& schreibgeschuetzt = {}) {
         QDateTime zeit = QDateTime::currentDateTimeUtc().addDays(-1);
         for (auto it = dateien.cbegin(); it != dateien.cend(); ++it) {
-            drives_->writeFile(it.key(), it.value());
+            drives().writeFile(it.key(), it.value());
             zeit = zeit.addSecs(-60);
             QVERIFY(platform::setFileTimes(it.key(), QDateTime(), QDateTime(), zeit));
         }
@@ -162,28 +161,20 @@ void TstAusfuehrung::initTestCase() {
 }
 
 void TstAusfuehrung::init() {
-    drives_ = std::make_unique<TestDrives>();
-    drives_->add('Q');
-    drives_->add('Z');
-    drives_->add('H');
-    drives_->apply();
-    state_ = std::make_unique<TEngineState>();
+    port_.questions.clear();
+    umgebung_ = std::make_unique<TestUmgebung>(TestUmgebung::Optionen{
+        .laufwerke = QStringLiteral("QZH"), .myDir = QStringLiteral("H:\\"), .dialog = &port_});
     s().PapierkorbOption = false;
     s().Log.TestFlag = true;
-    s().MyDir = QStringLiteral("H:\\");
     s().FehlerMaximum = 1000;
     FehlerreaktionSetzen(s(), TFehlerreaktion::Fortsetzen);
     s().Jobindex = 1;
     s().Jobscount = 1;
-    port_.questions.clear();
-    portGuard_ = std::make_unique<ScopedDialogPort>(&port_);
 }
 
 void TstAusfuehrung::cleanup() {
-    portGuard_.reset();
+    umgebung_.reset();
     QCOMPARE(port_.pendingAnswers(), 0);
-    state_.reset();
-    drives_.reset();
 }
 
 void TstAusfuehrung::auftraege_data() {
@@ -315,7 +306,7 @@ void TstAusfuehrung::erstellungszeitWandertMit() {
     platform::FileTimes quelle, kopie;
     QVERIFY(platform::getFileTimes(QStringLiteral("Q:\\c.txt"), &quelle));
     QVERIFY(platform::getFileTimes(QStringLiteral("Z:\\c.txt"), &kopie));
-    const QString gespeichert = drives_->hostRoot('Z') + QStringLiteral("/c.txt");
+    const QString gespeichert = drives().hostRoot('Z') + QStringLiteral("/c.txt");
     QCOMPARE(::getxattr(QFile::encodeName(gespeichert).constData(), "user.SiHofCTime", nullptr, 0) >
                  0,
              option);
@@ -418,7 +409,7 @@ void TstAusfuehrung::zielSeitPlanungVeraendert() {
         if (it.value().isNull())
             QVERIFY(QFile::remove(platform::toHostPath(it.key())));
         else
-            drives_->writeFile(it.key(), it.value());
+            drives().writeFile(it.key(), it.value());
     }
     bool fehler = false;
     Ausfuehrungsteil(s(), s().Auftragsliste, fehler);
@@ -506,7 +497,7 @@ void TstAusfuehrung::dateigroessengrenze() {
 // operation off, and neither move nor copy.
 void TstAusfuehrung::ausweichordnerErschoepft() {
     anlegen({{"Q:\\a.txt", "neu"}, {"Z:\\a.txt", "alt"}});
-    const QString z = drives_->hostRoot('Z');
+    const QString z = drives().hostRoot('Z');
     for (int i = 1; i <= 9999; ++i) {
         const QString ordner = z + QStringLiteral("/[BAK-%1]").arg(i, 4, 10, QLatin1Char('0'));
         QVERIFY(QDir().mkdir(ordner));
@@ -550,7 +541,7 @@ void TstAusfuehrung::namenskorrektur() {
     QFETCH(QString, pfad);
     QFETCH(QString, erwartet);
     for (const QString& p : vorhanden)
-        drives_->writeFile(p, "x");
+        drives().writeFile(p, "x");
     QCOMPARE(Namenskorrektur(s(), pfad), erwartet);
 }
 
@@ -596,7 +587,7 @@ void TstAusfuehrung::exportliste() {
         QVERIFY(!zeile.contains(u'\n') && !zeile.contains(u'\r'));
 
     ExportlisteSpeichern(s());
-    QFile datei(drives_->hostRoot('H') + QStringLiteral("/Exportliste.csv"));
+    QFile datei(drives().hostRoot('H') + QStringLiteral("/Exportliste.csv"));
     QVERIFY(datei.open(QIODevice::ReadOnly));
     QCOMPARE(datei.readAll().count("\r\n"), 2);
 }
@@ -604,7 +595,7 @@ void TstAusfuehrung::exportliste() {
 void TstAusfuehrung::auftragsdatei() {
     s().Auftragsliste = {QStringLiteral("2 Q:\\ä.txt > Z:\\ä.txt"), QStringLiteral("4 Z:\\b.txt")};
     AuftragsdateiSchreiben(s());
-    const QStringList dateien = QDir(drives_->hostRoot('H')).entryList(QDir::Files);
+    const QStringList dateien = QDir(drives().hostRoot('H')).entryList(QDir::Files);
     QCOMPARE(dateien.size(), 1);
     static const QRegularExpression name(
         QStringLiteral("^AuftragsListe-\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d\\.\\d\\d\\.\\d\\d\\.txt$"));

@@ -6,7 +6,7 @@
 #include "platform/fileoperations.h"
 #include "platform/pathmapping.h"
 #include "support/scripteddialogport.h"
-#include "support/testdrives.h"
+#include "support/testumgebung.h"
 
 #include <QtTest>
 
@@ -55,10 +55,11 @@ Q_DECLARE_METATYPE(Eingriff)
 class TstFehlerinjektion : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestDrives> d_;
-    std::unique_ptr<TEngineState> s_;
+    std::unique_ptr<TestUmgebung> umgebung_;
+    // Its drives and state, under the short names the cases use.
+    TestDrives* d_ = nullptr;
+    TEngineState* s_ = nullptr;
     ScriptedDialogPort port_;
-    std::unique_ptr<ScopedDialogPort> portGuard_;
 
     void schreiben(const QString& pfad, const QByteArray& inhalt, const QDateTime& zeit) {
         QVERIFY(!d_->writeFile(pfad, inhalt).isEmpty());
@@ -92,27 +93,24 @@ private Q_SLOTS:
 };
 
 void TstFehlerinjektion::init() {
-    d_ = std::make_unique<TestDrives>();
-    d_->add('T');
-    d_->add('H');
-    d_->apply();
-    s_ = std::make_unique<TEngineState>();
+    port_.questions.clear();
+    umgebung_ = std::make_unique<TestUmgebung>(TestUmgebung::Optionen{
+        .laufwerke = QStringLiteral("TH"), .myDir = QStringLiteral("H:\\"), .dialog = &port_});
+    d_ = &umgebung_->drives();
+    s_ = &umgebung_->state();
     s_->PapierkorbOption = false;
     s_->Log.TestFlag = true;
-    s_->MyDir = QStringLiteral("H:\\");
     s_->FehlerMaximum = 1000;
     FehlerreaktionSetzen(*s_, TFehlerreaktion::Fortsetzen);
     s_->Jobindex = 1;
     s_->Jobscount = 1;
-    port_.questions.clear();
-    portGuard_ = std::make_unique<ScopedDialogPort>(&port_);
 }
 
 void TstFehlerinjektion::cleanup() {
-    portGuard_.reset();
+    s_ = nullptr;
+    d_ = nullptr;
+    umgebung_.reset();
     QCOMPARE(port_.pendingAnswers(), 0);
-    s_.reset();
-    d_.reset();
 }
 
 void TstFehlerinjektion::quelleNachDerPlanung_data() {

@@ -2,10 +2,11 @@
 #include "core/enginestate.h"
 #include "joblang/anfrage.h"
 #include "platform/pathmapping.h"
+#include "support/envguard.h"
 #include "support/katalogattrappe.h"
 #include "support/logpruefung.h"
 #include "support/scripteddialogport.h"
-#include "support/testdrives.h"
+#include "support/testumgebung.h"
 
 #include <QtTest>
 
@@ -24,13 +25,12 @@ const QString kFrage = QStringLiteral("Die Jobsliste enthält \"Delete\" und/ode
 class TstLoeschjobs : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestDrives> drives_;
-    std::unique_ptr<TEngineState> state_;
+    std::unique_ptr<TestUmgebung> umgebung_;
     ScriptedDialogPort port_;
-    std::unique_ptr<ScopedDialogPort> portGuard_;
-    QByteArray home_;
+    std::unique_ptr<EnvGuard> home_;
 
-    TEngineState& s() { return *state_; }
+    TEngineState& s() { return umgebung_->state(); }
+    TestDrives& drives() { return umgebung_->drives(); }
     QString host(const QString& pfad) { return platform::toHostPath(pfad); }
     bool da(const QString& pfad) {
         const QFileInfo info(host(pfad));
@@ -60,28 +60,22 @@ private Q_SLOTS:
 };
 
 void TstLoeschjobs::init() {
-    home_ = qgetenv("HOME");
-    drives_ = std::make_unique<TestDrives>();
-    drives_->add('T');
-    drives_->add('H');
-    drives_->apply();
-    state_ = std::make_unique<TEngineState>();
+    home_ = std::make_unique<EnvGuard>("HOME");
+    port_.questions.clear();
+    umgebung_ = std::make_unique<TestUmgebung>(
+        TestUmgebung::Optionen{.laufwerke = QStringLiteral("TH"),
+                               .myDir = QStringLiteral("H:\\Programm\\"),
+                               .dialog = &port_});
     s().PapierkorbOption = false;
     s().Log.TestFlag = true;
-    s().MyDir = QStringLiteral("H:\\Programm\\");
-    ordner(s().MyDir);
     s().FehlerMaximum = 1000;
     FehlerreaktionSetzen(s(), TFehlerreaktion::Fortsetzen);
-    port_.questions.clear();
-    portGuard_ = std::make_unique<ScopedDialogPort>(&port_);
 }
 
 void TstLoeschjobs::cleanup() {
-    portGuard_.reset();
+    umgebung_.reset();
+    home_.reset();
     QCOMPARE(port_.pendingAnswers(), 0);
-    qputenv("HOME", home_);
-    state_.reset();
-    drives_.reset();
 }
 
 void TstLoeschjobs::deleteUndErase_data() {
@@ -101,9 +95,9 @@ void TstLoeschjobs::deleteUndErase() {
     QFETCH(bool, istDelete);
     QFETCH(QString, logzeile);
 
-    drives_->writeFile(QStringLiteral("T:\\Temp\\a.txt"), "a");
-    drives_->writeFile(QStringLiteral("T:\\Temp\\.versteckt\\b.txt"), "b");
-    drives_->writeFile(QStringLiteral("T:\\Nachbar\\c.txt"), "c");
+    drives().writeFile(QStringLiteral("T:\\Temp\\a.txt"), "a");
+    drives().writeFile(QStringLiteral("T:\\Temp\\.versteckt\\b.txt"), "b");
+    drives().writeFile(QStringLiteral("T:\\Nachbar\\c.txt"), "c");
     QStringList katalog;
     KatalogAttrappe attrappe;
     s().setKatalog(&attrappe);
@@ -156,9 +150,9 @@ void TstLoeschjobs::verweigert() {
     QFETCH(QString, ordner);
     QFETCH(QString, bleibt);
 
-    drives_->writeFile(QStringLiteral("T:\\daten\\a.txt"), "a");
-    drives_->writeFile(QStringLiteral("H:\\Programm\\Sicherhof.ini"), "ini");
-    drives_->writeFile(QStringLiteral("T:\\home\\nutzer\\brief.txt"), "brief");
+    drives().writeFile(QStringLiteral("T:\\daten\\a.txt"), "a");
+    drives().writeFile(QStringLiteral("H:\\Programm\\Sicherhof.ini"), "ini");
+    drives().writeFile(QStringLiteral("T:\\home\\nutzer\\brief.txt"), "brief");
     qputenv("HOME", QFile::encodeName(host(QStringLiteral("T:\\home\\nutzer"))));
     bool katalog = false;
     KatalogAttrappe attrappe;
@@ -189,7 +183,7 @@ void TstLoeschjobs::verknuepfungWirdNichtVerfolgt_data() {
 // A folder that is a symbolic link: the link goes, what it points to stays.
 void TstLoeschjobs::verknuepfungWirdNichtVerfolgt() {
     QFETCH(bool, istDelete);
-    drives_->writeFile(QStringLiteral("T:\\echt\\wichtig.txt"), "wichtig");
+    drives().writeFile(QStringLiteral("T:\\echt\\wichtig.txt"), "wichtig");
     QVERIFY(QFile::link(host(QStringLiteral("T:\\echt")), host(QStringLiteral("T:\\verweis"))));
     bool fehler = true;
     OrdnerTilgen(s(), QStringLiteral("T:\\verweis"), istDelete, fehler);
@@ -284,7 +278,7 @@ void TstLoeschjobs::leereOrdner() {
     for (const QString& o : ordner)
         this->ordner(o);
     for (const QString& d : dateien)
-        drives_->writeFile(d, "x");
+        drives().writeFile(d, "x");
     // A link to an empty folder outside is neither entered nor followed.
     const QString draussen = QStringLiteral("T:\\draussen\\leer");
     if (mitVerweis) {

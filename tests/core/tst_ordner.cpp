@@ -1,6 +1,7 @@
 #include "core/enginestate.h"
 #include "core/ordner.h"
 #include "platform/specialfolders.h"
+#include "support/envguard.h"
 #include "support/logpruefung.h"
 #include "support/scripteddialogport.h"
 #include "support/testdrives.h"
@@ -14,39 +15,12 @@
 
 using Answer = platform::DialogPort::Answer;
 
-namespace {
-
-// Sets an environment variable for one test and puts the old value back.
-class Umgebung {
-public:
-    Umgebung(const char* name, const QString& wert)
-        : name_(name), hatte_(qEnvironmentVariableIsSet(name)), alt_(qgetenv(name)) {
-        if (wert.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, wert.toUtf8());
-    }
-    ~Umgebung() {
-        if (hatte_)
-            qputenv(name_, alt_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool hatte_;
-    QByteArray alt_;
-};
-
-} // namespace
-
 class TestOrdner : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestDrives> drives_;
     QString root_;
-    std::unique_ptr<Umgebung> home_, myHome_, xdg_;
+    std::unique_ptr<EnvGuard> home_, myHome_, xdg_;
 
 private Q_SLOTS:
     // The user's home lies on the test drive, so the shell folders do too;
@@ -56,9 +30,9 @@ private Q_SLOTS:
         root_ = drives_->add('T');
         drives_->apply();
         QDir().mkpath(root_ + QStringLiteral("/home"));
-        home_ = std::make_unique<Umgebung>("HOME", root_ + QStringLiteral("/home"));
-        xdg_ = std::make_unique<Umgebung>("XDG_CONFIG_HOME", root_ + QStringLiteral("/config"));
-        myHome_ = std::make_unique<Umgebung>("SICHERHOF_HOME", root_);
+        home_ = std::make_unique<EnvGuard>("HOME", root_ + QStringLiteral("/home"));
+        xdg_ = std::make_unique<EnvGuard>("XDG_CONFIG_HOME", root_ + QStringLiteral("/config"));
+        myHome_ = std::make_unique<EnvGuard>("SICHERHOF_HOME", root_);
     }
     void cleanup() {
         myHome_.reset();
@@ -82,13 +56,13 @@ private Q_SLOTS:
         // No drive holds /usr in this table.
         QCOMPARE(state.WinOrdnerName, QString());
 
-        Umgebung unter("SICHERHOF_HOME", root_ + QStringLiteral("/Programme/SiHof/"));
+        EnvGuard unter("SICHERHOF_HOME", root_ + QStringLiteral("/Programme/SiHof/"));
         QCOMPARE(MyDirErmitteln(), QStringLiteral("T:\\Programme\\SiHof\\"));
     }
 
     // Without SICHERHOF_HOME a writable program folder is a portable installation.
     void myDirIsProgramFolderWhenWritable() {
-        Umgebung ohne("SICHERHOF_HOME", QString());
+        EnvGuard ohne("SICHERHOF_HOME", QString());
         TestDrives d;
         d.addEntry(QStringLiteral("P=") + QCoreApplication::applicationDirPath());
         d.apply();

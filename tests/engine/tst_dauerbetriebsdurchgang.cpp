@@ -5,8 +5,7 @@
 #include "joblang/jobzeilen.h"
 #include "platform/pathmapping.h"
 #include "program/engineanbindung.h"
-#include "support/scripteddialogport.h"
-#include "support/testdrives.h"
+#include "support/testumgebung.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,24 +36,16 @@ private Q_SLOTS:
 };
 
 void TstDauerbetriebsdurchgang::durchgaengeImTakt() {
-    TestDrives drives;
-    drives.add('T');
-    drives.apply();
+    TestUmgebung umgebung(TestUmgebung::Optionen{.myDir = QStringLiteral("T:\\Programm\\")});
+    TestDrives& drives = umgebung.drives();
+    TEngineState& s = umgebung.state();
     QVERIFY(!drives.writeFile(QStringLiteral("T:\\Q\\a.txt"), "a").isEmpty());
-    ScriptedDialogPort port;
-    ScopedDialogPort guard(&port);
 
-    TEngineState s;
     auto* takt = new HandTakt;
     auto* dauer = new TDauerbetrieb(s, std::unique_ptr<TTaktgeber>(takt), &s);
     EngineAnbinden(s);
     DurchgangAnbinden(s);
-    s.Initializing = false;
     s.PapierkorbOption = false;
-    s.Wartezeit = 0;
-    s.DoWriteIniFile = false;
-    s.MyDir = QStringLiteral("T:\\Programm\\");
-    QVERIFY(QDir().mkpath(platform::toHostPath(s.MyDir)));
     FehlerreaktionSetzen(s, TFehlerreaktion::Fortsetzen);
     s.RepeaterSeconds = 15;
     s.setJobsliste({QStringLiteral("T:\\Q\\ > T:\\Z\\")});

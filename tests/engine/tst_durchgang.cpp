@@ -7,7 +7,7 @@
 #include "program/engineanbindung.h"
 #include "support/logpruefung.h"
 #include "support/scripteddialogport.h"
-#include "support/testdrives.h"
+#include "support/testumgebung.h"
 
 #include <QtTest>
 
@@ -28,12 +28,11 @@ const QString kNeu = QStringLiteral("neu");
 class TstDurchgang : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestDrives> drives_;
-    std::unique_ptr<TEngineState> state_;
+    std::unique_ptr<TestUmgebung> umgebung_;
+    TestDrives* drives_ = nullptr; // the environment's
     ScriptedDialogPort port_;
-    std::unique_ptr<ScopedDialogPort> portGuard_;
 
-    TEngineState& s() { return *state_; }
+    TEngineState& s() { return umgebung_->state(); }
     static QString host(const QString& pfad) { return platform::toHostPath(pfad); }
     void schreiben(const QString& pfad, const QByteArray& inhalt, const QDateTime& zeit = {}) {
         QVERIFY(!drives_->writeFile(pfad, inhalt).isEmpty());
@@ -90,10 +89,12 @@ private Q_SLOTS:
 };
 
 void TstDurchgang::init() {
-    drives_ = std::make_unique<TestDrives>();
-    drives_->add('T');
-    drives_->add('H');
-    drives_->apply();
+    port_.questions.clear();
+    umgebung_ = std::make_unique<TestUmgebung>(
+        TestUmgebung::Optionen{.laufwerke = QStringLiteral("TH"),
+                               .myDir = QStringLiteral("H:\\Programm\\"),
+                               .dialog = &port_});
+    drives_ = &umgebung_->drives();
     const QDateTime alt(QDate(2020, 1, 1), QTime(12, 0), Qt::UTC);
     schreiben(QStringLiteral("T:\\Q\\a.txt"), kNeu.toUtf8());
     schreiben(QStringLiteral("T:\\Q\\sub\\b.txt"), "b");
@@ -106,27 +107,18 @@ void TstDurchgang::init() {
     QFile::setPermissions(host(QStringLiteral("T:\\bin\\args.sh")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    state_ = std::make_unique<TEngineState>();
     EngineAnbinden(s());
     DurchgangAnbinden(s());
-    s().Initializing = false;
     s().PapierkorbOption = false;
     s().Log.TestFlag = true;
-    s().Wartezeit = 0;
-    s().DoWriteIniFile = false;
-    s().MyDir = QStringLiteral("H:\\Programm\\");
-    QVERIFY(QDir().mkpath(host(s().MyDir)));
     s().FehlerMaximum = 1000;
     FehlerreaktionSetzen(s(), TFehlerreaktion::Fortsetzen);
-    port_.questions.clear();
-    portGuard_ = std::make_unique<ScopedDialogPort>(&port_);
 }
 
 void TstDurchgang::cleanup() {
-    portGuard_.reset();
+    drives_ = nullptr;
+    umgebung_.reset();
     QCOMPARE(port_.pendingAnswers(), 0);
-    state_.reset();
-    drives_.reset();
 }
 
 void TstDurchgang::durchgangLaeuft_data() {

@@ -5,8 +5,7 @@
 #include "platform/namedstreams.h"
 #include "platform/pathmapping.h"
 #include "support/logpruefung.h"
-#include "support/scripteddialogport.h"
-#include "support/testdrives.h"
+#include "support/testumgebung.h"
 
 #include <QFile>
 #include <QtTest>
@@ -32,28 +31,27 @@ bool existiert(const QString& path) {
 class TestDeskriptoren : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestDrives> drives_;
+    std::unique_ptr<TestUmgebung> umgebung_;
 
 private Q_SLOTS:
     void init() {
-        drives_ = std::make_unique<TestDrives>();
-        drives_->add('T');
-        drives_->apply();
+        umgebung_ = std::make_unique<TestUmgebung>();
+        TestDrives& drives = umgebung_->drives();
         for (const char* datei :
              {"T:\\K\\a.txt", "T:\\K\\B.DOC", "T:\\K\\a.dsc.txt", "T:\\K\\Unter\\c.txt",
               "T:\\K\\.versteckt\\d.txt", "T:\\K\\geschützt.txt"})
-            drives_->writeFile(datei, "Daten");
-        drives_->writeFile("T:\\K\\a.txt.DSc", "Urlaub\r\nMeer\r\n");
-        drives_->writeFile("T:\\K\\B.DOC.DSC", "Brief");
-        drives_->writeFile("T:\\K\\Unter\\c.txt.dsc", "Garten");
-        drives_->writeFile("T:\\K\\.versteckt\\d.txt.dsc", "versteckt");
-        drives_->writeFile("T:\\K\\waise.txt.dsc", "ohne Datei");
-        drives_->writeFile("T:\\K\\geschützt.txt.dsc", "gesperrt");
+            drives.writeFile(datei, "Daten");
+        drives.writeFile("T:\\K\\a.txt.DSc", "Urlaub\r\nMeer\r\n");
+        drives.writeFile("T:\\K\\B.DOC.DSC", "Brief");
+        drives.writeFile("T:\\K\\Unter\\c.txt.dsc", "Garten");
+        drives.writeFile("T:\\K\\.versteckt\\d.txt.dsc", "versteckt");
+        drives.writeFile("T:\\K\\waise.txt.dsc", "ohne Datei");
+        drives.writeFile("T:\\K\\geschützt.txt.dsc", "gesperrt");
         setFileAttributes("T:\\K\\B.DOC.DSC", FILE_ATTRIBUTE_READONLY);
         // The main program writes no stream of a read-only file.
         setFileAttributes("T:\\K\\geschützt.txt", FILE_ATTRIBUTE_READONLY);
     }
-    void cleanup() { drives_.reset(); }
+    void cleanup() { umgebung_.reset(); }
 
     void umstellen_data() {
         QTest::addColumn<bool>("behalten");
@@ -62,11 +60,10 @@ private Q_SLOTS:
     }
     void umstellen() {
         QFETCH(bool, behalten);
-        ScriptedDialogPort script;
-        ScopedDialogPort scope(&script);
+        ScriptedDialogPort& script = umgebung_->dialog();
         script.answerText("T:\\K\\");
         script.answer(behalten ? Answer::Yes : Answer::No);
-        TEngineState state;
+        TEngineState& state = umgebung_->state();
         QList<bool> logfenster;
         bool optionenAn = false;
         ToVersionEleven(state, [&](bool sichtbar) -> bool {
@@ -100,10 +97,9 @@ private Q_SLOTS:
     }
 
     void abbrechen() {
-        ScriptedDialogPort script;
-        ScopedDialogPort scope(&script);
+        ScriptedDialogPort& script = umgebung_->dialog();
         script.answerCancelled();
-        TEngineState state;
+        TEngineState& state = umgebung_->state();
         ToVersionEleven(state);
         QCOMPARE(script.questions.size(), 1);
         QCOMPARE(script.questions[0].caption,

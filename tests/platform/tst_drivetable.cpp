@@ -1,4 +1,5 @@
 #include "platform/drivetable.h"
+#include "support/envguard.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,24 +29,6 @@ QStringList gReported;
 void collect(const QString& line) {
     gReported << line;
 }
-
-// Restores an environment variable when the test ends.
-class EnvGuard {
-public:
-    explicit EnvGuard(const char* name)
-        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {}
-    ~EnvGuard() {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_;
-    QByteArray old_;
-};
 
 // The same mounts, in the two forms the kernel offers.
 const char* kMountInfo = R"(21 27 0:20 / /proc rw,relatime - proc proc rw

@@ -2,6 +2,7 @@
 #include "platform/lasterror.h"
 #include "platform/pathmapping.h"
 #include "platform/specialfolders.h"
+#include "support/envguard.h"
 #include "support/testdrives.h"
 
 #include <QDir>
@@ -9,28 +10,6 @@
 #include <QtTest>
 
 using namespace platform;
-
-namespace {
-
-// Restores an environment variable when the test ends.
-class EnvGuard {
-public:
-    explicit EnvGuard(const char* name)
-        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {}
-    ~EnvGuard() {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_;
-    QByteArray old_;
-};
-
-} // namespace
 
 // The drives of every test: C: and a share side by side, D: nested inside C:.
 //   <base>/c        C:

@@ -3,8 +3,7 @@
 #include "program/dsd.h"
 #include "program/programmleben.h"
 #include "support/logpruefung.h"
-#include "support/scripteddialogport.h"
-#include "support/testdrives.h"
+#include "support/testumgebung.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -15,18 +14,14 @@ using Answer = platform::DialogPort::Answer;
 class TestDsd : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestDrives> drives_;
+    std::unique_ptr<TestUmgebung> umgebung_;
     QString root_;
 
-    // A state as the program has it after start, on drive T:.
+    // The environment's state as the program has it after start, on drive T:.
     void vorbereiten(TEngineState& state) {
         ProgrammlebenAnbinden(state);
-        state.MyDir = QStringLiteral("T:\\");
         state.DsdFolder = QStringLiteral("DsdFolder");
         state.DsdFolderEx = QStringLiteral("T:\\DsdFolder");
-        state.Initializing = false;
-        state.Wartezeit = 0;
-        state.DoWriteIniFile = false;
         // Valid lines are the ones that do not start with "x".
         state.JobslistePruefen = [&state](bool) {
             bool gueltig = false;
@@ -46,19 +41,17 @@ class TestDsd : public QObject {
 
 private Q_SLOTS:
     void init() {
-        drives_ = std::make_unique<TestDrives>();
-        root_ = drives_->add('T');
-        drives_->apply();
+        umgebung_ = std::make_unique<TestUmgebung>();
+        root_ = umgebung_->root();
     }
-    void cleanup() { drives_.reset(); }
+    void cleanup() { umgebung_.reset(); }
 
     void oldLayoutIsConvertedOnLoadOnly() {
-        ScriptedDialogPort script;
-        ScopedDialogPort scope(&script);
+        ScriptedDialogPort& script = umgebung_->dialog();
         const QByteArray alt = "{{  Jobsteil\r\nC:\\a\\ > D:\\b\\\r\nC:\\c\\ > D:\\d\\\r\n"
                                "{{  Optionenteil\r\nUnterordner=an\r\n";
-        drives_->writeFile(QStringLiteral("T:\\Alt.dsd"), alt);
-        TEngineState state;
+        umgebung_->drives().writeFile(QStringLiteral("T:\\Alt.dsd"), alt);
+        TEngineState& state = umgebung_->state();
         vorbereiten(state);
         state.setDsdName(QStringLiteral("T:\\Alt.dsd"));
         QVERIFY(DsdLaden(state, false));
@@ -74,7 +67,7 @@ private Q_SLOTS:
     }
 
     void unreadableFileEndsTheProgram() {
-        TEngineState state;
+        TEngineState& state = umgebung_->state();
         vorbereiten(state);
         QSignalSpy ende(&state, &TEngineState::programmEnde);
         state.setDsdName(QStringLiteral("T:\\fehlt.dsd"));
@@ -86,8 +79,8 @@ private Q_SLOTS:
 
     void lockedFileIsNeverOverwritten() {
         const QByteArray gesperrt = "GESPERRT ; nicht anfassen\r\nC:\\a\\ > D:\\b\\\r\n";
-        drives_->writeFile(QStringLiteral("T:\\Fest.dsd"), gesperrt);
-        TEngineState state;
+        umgebung_->drives().writeFile(QStringLiteral("T:\\Fest.dsd"), gesperrt);
+        TEngineState& state = umgebung_->state();
         vorbereiten(state);
         state.setDsdName(QStringLiteral("T:\\Fest.dsd"));
         QVERIFY(DsdLaden(state, true));
@@ -111,13 +104,12 @@ private Q_SLOTS:
         QFETCH(bool, aktiv);
         QFETCH(int, antwort);
         QFETCH(bool, geschrieben);
-        ScriptedDialogPort script;
-        ScopedDialogPort scope(&script);
+        ScriptedDialogPort& script = umgebung_->dialog();
         if (antwort >= 0)
             script.answer(Answer(antwort));
-        drives_->writeFile(QStringLiteral("T:\\Schutz.dsd"),
-                           QByteArray("gesch\xFCtzt\r\nC:\\a\\ > D:\\b\\\r\n"));
-        TEngineState state;
+        umgebung_->drives().writeFile(QStringLiteral("T:\\Schutz.dsd"),
+                                      QByteArray("gesch\xFCtzt\r\nC:\\a\\ > D:\\b\\\r\n"));
+        TEngineState& state = umgebung_->state();
         vorbereiten(state);
         state.AnwendungAktiv = aktiv;
         state.setDsdName(QStringLiteral("T:\\Schutz.dsd"));
@@ -131,7 +123,7 @@ private Q_SLOTS:
     }
 
     void exampleFilesAreNotSavedAutomatically() {
-        TEngineState state;
+        TEngineState& state = umgebung_->state();
         vorbereiten(state);
         state.setDsdName(QStringLiteral("T:\\Beispiel 3.dsd"));
         state.setJobsliste({QStringLiteral("C:\\a\\ > D:\\b\\")});
@@ -142,8 +134,8 @@ private Q_SLOTS:
     }
 
     void emptyJobListIsNotSaved() {
-        drives_->writeFile(QStringLiteral("T:\\Leer.dsd"), "C:\\a\\ > D:\\b\\\r\n");
-        TEngineState state;
+        umgebung_->drives().writeFile(QStringLiteral("T:\\Leer.dsd"), "C:\\a\\ > D:\\b\\\r\n");
+        TEngineState& state = umgebung_->state();
         vorbereiten(state);
         state.setDsdName(QStringLiteral("T:\\Leer.dsd"));
         QVERIFY(!DsdSpeichern(state, true));
@@ -152,9 +144,10 @@ private Q_SLOTS:
     }
 
     void savingKeepsTheEncodingAndAFailedSaveKeepsTheFile() {
-        drives_->writeFile(QStringLiteral("T:\\Umlaut.dsd"),
-                           QStringLiteral("; Größe\r\nC:\\Übung\\ > D:\\b\\\r\n").toUtf8());
-        TEngineState state;
+        umgebung_->drives().writeFile(
+            QStringLiteral("T:\\Umlaut.dsd"),
+            QStringLiteral("; Größe\r\nC:\\Übung\\ > D:\\b\\\r\n").toUtf8());
+        TEngineState& state = umgebung_->state();
         vorbereiten(state);
         state.setDsdName(QStringLiteral("T:\\Umlaut.dsd"));
         QVERIFY(DsdLaden(state, true));
@@ -188,11 +181,10 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(int, antwort);
         QFETCH(bool, abbruch);
-        ScriptedDialogPort script;
-        ScopedDialogPort scope(&script);
+        ScriptedDialogPort& script = umgebung_->dialog();
         if (antwort >= 0)
             script.answer(Answer(antwort));
-        TEngineState state;
+        TEngineState& state = umgebung_->state();
         vorbereiten(state);
         QSignalSpy ende(&state, &TEngineState::programmEnde);
         state.setDsdName(name);
@@ -209,9 +201,8 @@ private Q_SLOTS:
 
     // Nobody answers in a batch run: the question takes "No" and is logged.
     void batchRunNeverWaitsForAnAnswer() {
-        ScriptedDialogPort script;
-        ScopedDialogPort scope(&script);
-        TEngineState state;
+        ScriptedDialogPort& script = umgebung_->dialog();
+        TEngineState& state = umgebung_->state();
         vorbereiten(state);
         state.Batchmode = true;
         QSignalSpy ende(&state, &TEngineState::programmEnde);
@@ -228,7 +219,7 @@ private Q_SLOTS:
     }
 
     void outsideEditorChangesComeBack() {
-        TEngineState state;
+        TEngineState& state = umgebung_->state();
         vorbereiten(state);
         state.TempDir = QStringLiteral("T:\\");
         state.setJobsliste({QStringLiteral("C:\\alt\\ > D:\\b\\")});
@@ -264,8 +255,7 @@ private Q_SLOTS:
     void reservedNames() {
         QFETCH(QString, name);
         QFETCH(bool, reserviert);
-        ScriptedDialogPort script;
-        ScopedDialogPort scope(&script);
+        ScriptedDialogPort& script = umgebung_->dialog();
         TEngineState state;
         QCOMPARE(DsdNameReserviert(state, name, true), reserviert);
         QCOMPARE(script.questions.size(), reserviert ? 1 : 0);
@@ -288,7 +278,7 @@ private Q_SLOTS:
     void flip() {
         QFETCH(QString, vorher);
         QFETCH(QString, nachher);
-        TEngineState state;
+        TEngineState& state = umgebung_->state();
         vorbereiten(state);
         state.setJobsliste({vorher});
         Flip(state, 0);

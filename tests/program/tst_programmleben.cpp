@@ -4,8 +4,7 @@
 #include "program/linkdatei.h"
 #include "program/programmleben.h"
 #include "support/logpruefung.h"
-#include "support/scripteddialogport.h"
-#include "support/testdrives.h"
+#include "support/testumgebung.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -18,14 +17,11 @@ using Answer = platform::DialogPort::Answer;
 class TestProgrammLeben : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestDrives> drives_;
+    std::unique_ptr<TestUmgebung> umgebung_;
     QString root_;
 
     void vorbereiten(TEngineState& state) {
-        state.MyDir = QStringLiteral("T:\\");
         state.DsdFolderEx = QStringLiteral("T:\\DsdFolder");
-        state.Wartezeit = 0;
-        state.DoWriteIniFile = false;
         state.Log.LogdateiVorname = QStringLiteral("T:\\Log-Test");
     }
 
@@ -36,11 +32,10 @@ class TestProgrammLeben : public QObject {
 
 private Q_SLOTS:
     void init() {
-        drives_ = std::make_unique<TestDrives>();
-        root_ = drives_->add('T');
-        drives_->apply();
+        umgebung_ = std::make_unique<TestUmgebung>();
+        root_ = umgebung_->root();
     }
-    void cleanup() { drives_.reset(); }
+    void cleanup() { umgebung_.reset(); }
 
     void commandLine_data() {
         QTest::addColumn<QString>("zeile");
@@ -71,7 +66,7 @@ private Q_SLOTS:
         QFETCH(QString, dsd);
         QFETCH(QString, modus);
         QFETCH(bool, ausZeile);
-        TEngineState state;
+        TEngineState& state = umgebung_->state();
         vorbereiten(state);
         state.DsdName = QStringLiteral("vorher");
         QVERIFY(KommandozeileAuswerten(state, zeile.split(u' ')));
@@ -86,7 +81,7 @@ private Q_SLOTS:
     }
 
     void hostPathArgumentBecomesWindowsPath() {
-        TEngineState state;
+        TEngineState& state = umgebung_->state();
         vorbereiten(state);
         QVERIFY(KommandozeileAuswerten(state, {root_ + QStringLiteral("/Jobs/Woche.dsd"), "/B"}));
         QCOMPARE(state.DsdName, QStringLiteral("T:\\Jobs\\Woche.dsd"));
@@ -100,7 +95,7 @@ private Q_SLOTS:
     }
     void wrongCommandLineEndsWithThree() {
         QFETCH(QString, zeile);
-        TEngineState state;
+        TEngineState& state = umgebung_->state();
         vorbereiten(state);
         QSignalSpy ende(&state, &TEngineState::programmEnde);
         QVERIFY(!KommandozeileAuswerten(state, zeile.split(u' ')));
@@ -127,11 +122,10 @@ private Q_SLOTS:
     }
 
     void lockOfAnotherUserRefused() {
-        ScriptedDialogPort script;
-        ScopedDialogPort scope(&script);
+        ScriptedDialogPort& script = umgebung_->dialog();
         script.answer(Answer::No);
-        drives_->writeFile(QStringLiteral("T:\\Sicherhof.Lock"), "anna-die-andere\r\n");
-        TEngineState state;
+        umgebung_->drives().writeFile(QStringLiteral("T:\\Sicherhof.Lock"), "anna-die-andere\r\n");
+        TEngineState& state = umgebung_->state();
         vorbereiten(state);
         QVERIFY(SperrdateiPruefen(state));
         QVERIFY(
@@ -152,15 +146,16 @@ private Q_SLOTS:
     void lockReleaseAtShutdown() {
         QFETCH(bool, eigener);
         const QString nutzer = eigener ? platform::userName() : QStringLiteral("bert-der-andere");
-        drives_->writeFile(QStringLiteral("T:\\Sicherhof.Lock"), nutzer.toUtf8() + "\r\n");
-        TEngineState state;
+        umgebung_->drives().writeFile(QStringLiteral("T:\\Sicherhof.Lock"),
+                                      nutzer.toUtf8() + "\r\n");
+        TEngineState& state = umgebung_->state();
         vorbereiten(state);
         ProgrammBeenden(state, 6);
         QCOMPARE(QFile::exists(root_ + QStringLiteral("/Sicherhof.Lock")), !eigener);
     }
 
     void shutdownWritesLogAndMarkers() {
-        TEngineState state;
+        TEngineState& state = umgebung_->state();
         vorbereiten(state);
         state.NoStopp = true;
         QSignalSpy ende(&state, &TEngineState::programmEnde);
@@ -191,7 +186,7 @@ private Q_SLOTS:
 
     void launcherIsWrittenIntoTheChosenFolder() {
         qputenv("XDG_CONFIG_HOME", (root_ + QStringLiteral("/config")).toUtf8());
-        TEngineState state;
+        TEngineState& state = umgebung_->state();
         vorbereiten(state);
         state.ProgrammDatei = QStringLiteral("/usr/bin/sicherhof");
         QVERIFY(LinkdateiErzeugen(state, QStringLiteral("T:\\Jobs\\Woche.dsd"), 3,
