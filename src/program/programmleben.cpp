@@ -6,6 +6,8 @@
 #include "core/inidatei.h"
 #include "core/ordner.h"
 #include "core/programmversion.h"
+#include "engine/dauerbetrieb.h"
+#include "engine/durchgang.h"
 #include "platform/desktoplauncher.h"
 #include "platform/dialogport.h"
 #include "platform/environment.h"
@@ -306,16 +308,17 @@ void InitializeSub(TEngineState& state, bool delayed) {
     if (state.batchModeSet() && state.JobsListeBereitFlag) {
         state.setStatuszeile(QStringLiteral("Batchauftrag läuft"));
         state.Log.Leaving(QStringLiteral("InitializeSub"));
-        if (delayed && state.Verzoegern)
-            state.Verzoegern();
+        if (delayed)
+            Verzoegern(state);
         if (state.Terminating)
             return;
-        if (state.AutoBatchmode && state.DauerbetriebEinschalten)
-            state.DauerbetriebEinschalten();
-        else if (!state.AutoBatchmode && state.Durchgang)
-            state.Durchgang();
+        if (!state.AutoBatchmode)
+            Durchgang(state);
+        else if (TDauerbetrieb* dauerbetrieb = TDauerbetrieb::von(state))
+            dauerbetrieb->DauerbetriebEinschalten();
         else {
-            // Without a pass to run, a batch start could only wait for ever.
+            // Without continuous operation (EngineAnbinden), an automatic
+            // batch start could only wait for ever.
             state.Log.ToLog(QStringLiteral("Batchauftrag kann nicht ausgeführt werden"));
             ProgrammBeenden(state, 3);
         }
