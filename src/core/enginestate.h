@@ -280,6 +280,17 @@ public:
     QString VarName1;
     QString VarName2;
     QString VarName3;
+    // The validity check's own copy of the variables. Judging a line captures
+    // its assignment here, so checking the list (also while a pass runs,
+    // whenever the editor's cursor moves) never changes the values the pass
+    // uses; placeholders read this copy while VariablenPruefung is set.
+    QString PruefVarName;
+    QString PruefVarName1;
+    QString PruefVarName2;
+    QString PruefVarName3;
+    bool VariablenPruefung = false;
+    // Both copies, when a control file is loaded or the options are reset.
+    void VariablenLoeschen();
     void setJobscount(int n); // the job counter field follows
 Q_SIGNALS:
     void jobscountChanged(int n);

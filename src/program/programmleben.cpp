@@ -72,10 +72,7 @@ void FormCreate(TEngineState& state, const QString& programmDatei) {
     state.SessionStart = QDateTime::currentDateTime();
     state.Initializing = true;
     state.BeendbarFlag = true;
-    state.VarName.clear();
-    state.VarName1.clear();
-    state.VarName2.clear();
-    state.VarName3.clear();
+    state.VariablenLoeschen();
     state.Optionencode = kOptionencodeVorgabe;
     state.Wartezeit = 2000;
     state.Log.MaxLogs = 16;
