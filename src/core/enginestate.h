@@ -72,6 +72,9 @@ public:
     // should see (tell, questions of protected saves) look at it.
     bool AnwendungAktiv = false;
     QString ProgrammDatei; // host path of the running program, for launchers
+    // No screen (the offscreen platform, as under cron or a timer): nobody
+    // sees a window or mends a job list in it.
+    bool OhneBildschirm = false;
     bool BlockStartButton = false;
     bool TastenGesperrt = false; // menu entry "Lock JobsMemoKeyUp"
     // What later stages of the start hand over to; the program connects them.

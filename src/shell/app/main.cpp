@@ -50,6 +50,7 @@ int main(int argc, char* argv[]) {
     EngineAnbinden(state);
     DurchgangAnbinden(state);
     state.ProgrammDatei = QCoreApplication::applicationFilePath();
+    state.OhneBildschirm = unbeaufsichtigt;
     FormCreate(state, state.ProgrammDatei);
     auto* hauptfenster = new THauptfenster(state, QApplication::arguments().mid(1));
     hauptfenster->show();
