@@ -72,6 +72,9 @@ public:
     // should see (tell, questions of protected saves) look at it.
     bool AnwendungAktiv = false;
     QString ProgrammDatei; // host path of the running program, for launchers
+    // No screen (the offscreen platform, as under cron or a timer): nobody
+    // sees a window or mends a job list in it.
+    bool OhneBildschirm = false;
     bool BlockStartButton = false;
     bool TastenGesperrt = false; // menu entry "Lock JobsMemoKeyUp"
 
@@ -275,6 +278,17 @@ public:
     QString VarName1;
     QString VarName2;
     QString VarName3;
+    // The validity check's own copy of the variables. Judging a line captures
+    // its assignment here, so checking the list (also while a pass runs,
+    // whenever the editor's cursor moves) never changes the values the pass
+    // uses; placeholders read this copy while VariablenPruefung is set.
+    QString PruefVarName;
+    QString PruefVarName1;
+    QString PruefVarName2;
+    QString PruefVarName3;
+    bool VariablenPruefung = false;
+    // Both copies, when a control file is loaded or the options are reset.
+    void VariablenLoeschen();
     void setJobscount(int n); // the job counter field follows
 Q_SIGNALS:
     void jobscountChanged(int n);

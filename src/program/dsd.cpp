@@ -181,10 +181,7 @@ bool DsdLaden(TEngineState& state, bool meldungUnterdruecken) {
     }
     state.DsdListe = inhalt.lines;
     state.DsdEncoding = inhalt.encoding;
-    state.VarName.clear();
-    state.VarName1.clear();
-    state.VarName2.clear();
-    state.VarName3.clear();
+    state.VariablenLoeschen();
     AltesFormatKonvertieren(state);
 
     state.JobsChangeEventBlocked = true;

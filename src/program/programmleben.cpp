@@ -8,6 +8,7 @@
 #include "core/programmversion.h"
 #include "engine/dauerbetrieb.h"
 #include "engine/durchgang.h"
+#include "joblang/jobzeilen.h"
 #include "platform/desktoplauncher.h"
 #include "platform/dialogport.h"
 #include "platform/environment.h"
@@ -25,6 +26,7 @@
 #include <QThread>
 
 #include <climits>
+#include <cstdio>
 #include <sys/sysinfo.h>
 
 using platform::DialogPort;
@@ -74,10 +76,7 @@ void FormCreate(TEngineState& state, const QString& programmDatei) {
     state.SessionStart = QDateTime::currentDateTime();
     state.Initializing = true;
     state.BeendbarFlag = true;
-    state.VarName.clear();
-    state.VarName1.clear();
-    state.VarName2.clear();
-    state.VarName3.clear();
+    state.VariablenLoeschen();
     state.Optionencode = kOptionencodeVorgabe;
     state.Wartezeit = 2000;
     state.Log.MaxLogs = 16;
@@ -285,6 +284,20 @@ void Initialize(TEngineState& state, const QStringList& arguments) {
     state.Log.ToPreLog(QStringLiteral("Nach Initialize"));
 }
 
+namespace {
+
+// Why a job list cannot run: its first invalid line, else that it has no job.
+QString JobslisteFehlergrund(TEngineState& state) {
+    for (int i = 0; i < state.Jobsliste.size(); ++i)
+        if (FJobZeileStatus(state, i, false) == TJobZeileGueltigkeit::jzUngueltig)
+            return QStringLiteral("Ungültige Jobzeile %1: \"%2\"")
+                .arg(i + 1)
+                .arg(state.Jobsliste.at(i).trimmed());
+    return QStringLiteral("Die Jobsliste enthält keinen Job");
+}
+
+} // namespace
+
 void InitializeSub(TEngineState& state, bool delayed) {
     state.Log.ToLogIfNeeded(2);
     state.Log.Entering(QStringLiteral("InitializeSub"));
@@ -322,6 +335,16 @@ void InitializeSub(TEngineState& state, bool delayed) {
             state.Log.ToLog(QStringLiteral("Batchauftrag kann nicht ausgeführt werden"));
             ProgrammBeenden(state, 3);
         }
+        return;
+    }
+    if (state.batchModeSet() && state.OhneBildschirm) {
+        // Switching to interactive operation would wait for a user who cannot
+        // come: a run from cron or a timer says why and ends.
+        const QString grund = JobslisteFehlergrund(state);
+        state.Log.ToLog(QStringLiteral("Batchauftrag nicht ausführbar: ") + grund);
+        std::fprintf(stderr, "Sicherhof: %s\n", grund.toLocal8Bit().constData());
+        state.Log.Leaving(QStringLiteral("InitializeSub"));
+        ProgrammBeenden(state, 3);
         return;
     }
     if (state.batchModeSet()) {

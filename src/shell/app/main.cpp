@@ -48,6 +48,7 @@ int main(int argc, char* argv[]) {
     TEngineState state;
     EngineAnbinden(state);
     state.ProgrammDatei = QCoreApplication::applicationFilePath();
+    state.OhneBildschirm = unbeaufsichtigt;
     FormCreate(state, state.ProgrammDatei);
     auto* hauptfenster = new THauptfenster(state, QApplication::arguments().mid(1));
     hauptfenster->show();
