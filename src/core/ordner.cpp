@@ -84,7 +84,7 @@ void OrdnerBestimmen(TEngineState& state) {
     state.IniFolder = state.MyDir + QStringLiteral("IniFolder\\");
     state.TestQuelleOrdnerName = state.MyDir + QStringLiteral("TestQuelle\\");
     state.TestZielOrdnerName = state.MyDir + QStringLiteral("TestZiel\\");
-    state.JobImportInitialdir = state.MyDir + QStringLiteral("DemoFolder");
+    state.Einstellungen.JobImportInitialdir = state.MyDir + QStringLiteral("DemoFolder");
     state.TestOrdnerNameSave.clear();
     state.NutzerBereich = Ordnername(platform::CSIDL_PERSONAL);
     state.Gemeinschaftsbereich = Ordnername(platform::CSIDL_COMMON_DOCUMENTS);
@@ -197,9 +197,10 @@ void OrdnerEinstellungenLesen(TEngineState& state, const QStringList& liste, boo
 }
 
 void OrdnerAnlegen(TEngineState& state) {
-    const QStringList ordner = {state.MyDir + state.LogFolder, state.MyDir + state.DsdFolder,
-                                state.MyDir + state.CatFolder, state.SaverFolder,
-                                state.MyDir + state.DocFolder};
+    const QStringList ordner = {
+        state.MyDir + state.Einstellungen.LogFolder, state.MyDir + state.Einstellungen.DsdFolder,
+        state.MyDir + state.Einstellungen.CatFolder, state.Einstellungen.SaverFolder,
+        state.MyDir + state.Einstellungen.DocFolder};
     for (const QString& o : ordner)
         if (!ordnerExistiert(o))
             platform::createDirectories(o);

@@ -44,11 +44,11 @@ bool VariableSetzen(TEngineState& state, const QString& s) {
 bool BereichSetzen(TEngineState& state, const QString& s) {
     using S = TEngineState;
     return zuweisen(state, s,
-                    {{u":arbbereich", u":ar", &S::ArbeitsOrdnerName},
-                     {u":ablbereich", u":ab", &S::AblageOrdnerName},
-                     {u":sbereich", u":sb", &S::SichOrdnerName},
-                     {u":avbereich", u":av", &S::ArchivOrdnerName},
-                     {u":demobereich", u":de", &S::DemoFolderName}},
+                    {{u":arbbereich", u":ar", &TEinstellungen::ArbeitsOrdnerName},
+                     {u":ablbereich", u":ab", &TEinstellungen::AblageOrdnerName},
+                     {u":sbereich", u":sb", &TEinstellungen::SichOrdnerName},
+                     {u":avbereich", u":av", &TEinstellungen::ArchivOrdnerName},
+                     {u":demobereich", u":de", &TEinstellungen::DemoFolderName}},
                     false);
 }
 
@@ -63,6 +63,6 @@ bool SetDelta(TEngineState& state, const QString& s) {
         state.Log.ToLog(QStringLiteral("Fehler in SetDelta"));
         return false;
     }
-    state.Delta = n;
+    state.Einstellungen.Delta = n;
     return true;
 }

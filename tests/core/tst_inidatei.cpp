@@ -26,24 +26,33 @@ using Lesart = std::function<QVariant(const TEngineState&)>;
 // The fields the tables below look at, by the key they are stored under.
 const QMap<QString, Lesart>& felder() {
     static const QMap<QString, Lesart> f = {
-        {"ServiceFlag", [](const TEngineState& s) { return QVariant(s.ServiceFlag); }},
-        {"AuffrischOption", [](const TEngineState& s) { return QVariant(s.AuffrischOption); }},
-        {"Betamodus", [](const TEngineState& s) { return QVariant(s.Betamodus); }},
+        {"ServiceFlag",
+         [](const TEngineState& s) { return QVariant(s.Einstellungen.ServiceFlag); }},
+        {"AuffrischOption",
+         [](const TEngineState& s) { return QVariant(s.Einstellungen.AuffrischOption); }},
+        {"Betamodus", [](const TEngineState& s) { return QVariant(s.Einstellungen.Betamodus); }},
         {"Gemeinschaftsoption",
-         [](const TEngineState& s) { return QVariant(s.GemeinschaftsOption); }},
+         [](const TEngineState& s) { return QVariant(s.Einstellungen.GemeinschaftsOption); }},
         {"TestFlag", [](const TEngineState& s) { return QVariant(s.Log.TestFlag); }},
-        {"PapierkorbOption", [](const TEngineState& s) { return QVariant(s.PapierkorbOption); }},
-        {"EAOption", [](const TEngineState& s) { return QVariant(s.EAOption); }},
-        {"UnterordnerOption", [](const TEngineState& s) { return QVariant(s.UnterordnerOption); }},
-        {"RepeaterSeconds", [](const TEngineState& s) { return QVariant(s.RepeaterSeconds); }},
-        {"AttributesForDirs", [](const TEngineState& s) { return QVariant(s.AttributesForDirs); }},
+        {"PapierkorbOption",
+         [](const TEngineState& s) { return QVariant(s.Einstellungen.PapierkorbOption); }},
+        {"EAOption", [](const TEngineState& s) { return QVariant(s.Einstellungen.EAOption); }},
+        {"UnterordnerOption",
+         [](const TEngineState& s) { return QVariant(s.Einstellungen.UnterordnerOption); }},
+        {"RepeaterSeconds",
+         [](const TEngineState& s) { return QVariant(s.Einstellungen.RepeaterSeconds); }},
+        {"AttributesForDirs",
+         [](const TEngineState& s) { return QVariant(s.Einstellungen.AttributesForDirs); }},
         {"AttributesForFiles",
-         [](const TEngineState& s) { return QVariant(s.AttributesForFiles); }},
-        {"FehlerMaximum", [](const TEngineState& s) { return QVariant(s.FehlerMaximum); }},
-        {"Delta", [](const TEngineState& s) { return QVariant(s.Delta); }},
+         [](const TEngineState& s) { return QVariant(s.Einstellungen.AttributesForFiles); }},
+        {"FehlerMaximum",
+         [](const TEngineState& s) { return QVariant(s.Einstellungen.FehlerMaximum); }},
+        {"Delta", [](const TEngineState& s) { return QVariant(s.Einstellungen.Delta); }},
         {"MaxLogs", [](const TEngineState& s) { return QVariant(s.Log.MaxLogs); }},
-        {"Wartezeit", [](const TEngineState& s) { return QVariant(int(s.Wartezeit)); }},
-        {"BeispielNummer", [](const TEngineState& s) { return QVariant(s.BeispielNummer); }},
+        {"Wartezeit",
+         [](const TEngineState& s) { return QVariant(int(s.Einstellungen.Wartezeit)); }},
+        {"BeispielNummer",
+         [](const TEngineState& s) { return QVariant(s.Einstellungen.BeispielNummer); }},
         {"LogMindestWert", [](const TEngineState& s) { return QVariant(s.Log.LogMindestWertEff); }},
     };
     return f;
@@ -150,7 +159,7 @@ private Q_SLOTS:
         QFETCH(QVariant, wert);
         TEngineState state;
         vorbereiten(state);
-        state.BeispielNummer = 7;
+        state.Einstellungen.BeispielNummer = 7;
         EinstellungenLesen(state, liste, true);
         QCOMPARE(felder().value(feld)(state), wert);
     }
@@ -207,10 +216,10 @@ private Q_SLOTS:
         QVERIFY(!geloggt(state, QStringLiteral("Name \"AbbrechenOption\" nicht in Liste gefunden. "
                                                "Benutze Defaultwert False.")));
 
-        state.PapierkorbOption = false;
+        state.Einstellungen.PapierkorbOption = false;
         SchalterLesen(state, QStringLiteral("PapierkorbCheckbox"), {"PapierkorbOption=An"}, true,
                       true);
-        QVERIFY(!state.PapierkorbOption);
+        QVERIFY(!state.Einstellungen.PapierkorbOption);
         QVERIFY(state.ErrorFlag);
         QVERIFY(geloggt(state, QStringLiteral("Falscher Wert für \"PapierkorbOption\" in Liste")));
         SchalterLesen(state, QStringLiteral("GibtEsNichtCheckbox"), {}, true, true);
@@ -250,7 +259,7 @@ private Q_SLOTS:
         QFETCH(QString, ergebnis);
         TEngineState state;
         state.MyDir = QStringLiteral("T:\\");
-        state.DsdFolder = dsdFolder;
+        state.Einstellungen.DsdFolder = dsdFolder;
         DsdnameErgaenzen(state, name);
         QCOMPARE(name, ergebnis);
     }
@@ -298,14 +307,15 @@ private Q_SLOTS:
         QVERIFY(!state.IniFoundFlag);
         QCOMPARE(state.LogFolderEx, QStringLiteral("T:\\LogFolder"));
         QCOMPARE(state.DsdFolderEx, QStringLiteral("T:\\DsdFolder"));
-        QCOMPARE(state.DBFolder, state.CatFolderEx);
-        QCOMPARE(state.CsvFolder, state.MyDir);
+        QCOMPARE(state.Einstellungen.DBFolder, state.CatFolderEx);
+        QCOMPARE(state.Einstellungen.CsvFolder, state.MyDir);
         QCOMPARE(state.DsdName, QStringLiteral("T:\\DsdFolder\\Sicherhof.dsd"));
         QCOMPARE(state.Log.LogdateiVorname, QStringLiteral("T:\\LogFolder\\Sicherhof_tester-Log"));
-        QCOMPARE(state.Katalogdatei, QStringLiteral("T:\\CatFolder\\Grundkatalog.shzip"));
-        QCOMPARE(state.SubScripts.mid(0, 5),
+        QCOMPARE(state.Einstellungen.Katalogdatei,
+                 QStringLiteral("T:\\CatFolder\\Grundkatalog.shzip"));
+        QCOMPARE(state.Einstellungen.SubScripts.mid(0, 5),
                  (QStringList{"2", "Erase m:?\\", "Erase n:?\\", "Erase x:?\\", ""}));
-        QVERIFY(state.Nachnamen.startsWith(QStringLiteral(".txt .doc ")));
+        QVERIFY(state.Einstellungen.Nachnamen.startsWith(QStringLiteral(".txt .doc ")));
         QVERIFY(geloggt(state, QStringLiteral("Keine Ini-Datei angetroffen")));
         const QString kopf =
             QStringLiteral("Sicherhof-Logdatei. Erzeugt: 05.03.2024 14:07:09/") + FileVersion();
@@ -329,8 +339,8 @@ private Q_SLOTS:
         QCOMPARE(state.DsdFolderEx, QStringLiteral("T:\\Steuerung"));
         QCOMPARE(state.DsdName, QStringLiteral("T:\\Steuerung\\Sicherhof.dsd"));
         QVERIFY(QFileInfo(root_ + QStringLiteral("/Steuerung")).isDir());
-        QVERIFY(state.ServiceFlag);
-        QCOMPARE(state.ArbeitsOrdnerName, QStringLiteral("T:\\Arbeit\\"));
+        QVERIFY(state.Einstellungen.ServiceFlag);
+        QCOMPARE(state.Einstellungen.ArbeitsOrdnerName, QStringLiteral("T:\\Arbeit\\"));
         QVERIFY(geloggt(state, QStringLiteral("Ini-Datei eingelesen:")));
         QVERIFY(geloggt(state, QStringLiteral("| ServiceFlag=an")));
         // Read and written back unchanged at start.
@@ -351,7 +361,7 @@ private Q_SLOTS:
         TEngineState danach;
         vorbereiten(danach);
         QVERIFY(IniDateiLesen(danach));
-        QCOMPARE(danach.ArbeitsOrdnerName, QStringLiteral("T:\\Arbeitsordner\\"));
+        QCOMPARE(danach.Einstellungen.ArbeitsOrdnerName, QStringLiteral("T:\\Arbeitsordner\\"));
     }
 
     void fallbackFileIsReadAndWrittenUnderMachineName() {
@@ -359,7 +369,7 @@ private Q_SLOTS:
         TEngineState state;
         vorbereiten(state);
         QVERIFY(IniDateiLesen(state));
-        QCOMPARE(state.Delta, 3);
+        QCOMPARE(state.Einstellungen.Delta, 3);
         QCOMPARE(iniLesen(), QStringList{"Delta=3"});
     }
 
@@ -408,7 +418,7 @@ private Q_SLOTS:
         TEngineState erster;
         vorbereiten(erster);
         QVERIFY(IniDateiLesen(erster));
-        QCOMPARE(erster.AttributesForDirs, 0x1AB);
+        QCOMPARE(erster.Einstellungen.AttributesForDirs, 0x1AB);
         QVERIFY(IniDateiSchreiben(erster));
         QStringList einmal = iniLesen();
         QCOMPARE(einmal.filter(QRegularExpression(QStringLiteral("^LetzteNutzung="))).size(), 1);
@@ -448,7 +458,7 @@ private Q_SLOTS:
     void umlautKeysInBothEncodings() {
         TEngineState state;
         vorbereiten(state);
-        state.PraezisOption = true;
+        state.Einstellungen.PraezisOption = true;
         QVERIFY(IniDateiSchreiben(state));
         QFile f(root_ + QStringLiteral("/IniFolder/Sicherhof_tester_rechner.ini"));
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -462,7 +472,7 @@ private Q_SLOTS:
         TEngineState utf8;
         vorbereiten(utf8);
         QVERIFY(IniDateiLesen(utf8));
-        QVERIFY(utf8.PraezisOption);
+        QVERIFY(utf8.Einstellungen.PraezisOption);
         QVERIFY(IniDateiSchreiben(utf8));
         QVERIFY(u.open(QIODevice::ReadOnly));
         QVERIFY(u.readAll().contains(QStringLiteral("PräzisOption=an\r\n").toUtf8()));

@@ -109,9 +109,9 @@ void TstDurchgang::init() {
 
     EngineAnbinden(s());
     DurchgangAnbinden(s());
-    s().PapierkorbOption = false;
+    s().Einstellungen.PapierkorbOption = false;
     s().Log.TestFlag = true;
-    s().FehlerMaximum = 1000;
+    s().Einstellungen.FehlerMaximum = 1000;
     FehlerreaktionSetzen(s(), TFehlerreaktion::Fortsetzen);
 }
 

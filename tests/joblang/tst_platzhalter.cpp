@@ -112,7 +112,7 @@ void TstPlatzhalter::reihenfolge() {
     QFETCH(bool, ok);
     QFETCH(QString, ergebnis);
     TEngineState state;
-    state.ArbeitsOrdnerName = QStringLiteral("d:\\arbeit\\");
+    state.Einstellungen.ArbeitsOrdnerName = QStringLiteral("d:\\arbeit\\");
     state.VarName = var;
     QCOMPARE(PlatzhalterErsetzen(state, zeile), ok);
     QCOMPARE(zeile, ergebnis);

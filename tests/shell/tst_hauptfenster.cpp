@@ -49,7 +49,7 @@ private Q_SLOTS:
         ScopedDialogPort scope(&script);
         TEngineState state;
         EngineAnbinden(state);
-        state.Wartezeit = 0;
+        state.Einstellungen.Wartezeit = 0;
         FormCreate(state, QStringLiteral("/opt/sicherhof/sicherhof"));
         QCOMPARE(state.MyDir, QStringLiteral("T:\\"));
         THauptfenster fenster(state, {});
@@ -102,7 +102,7 @@ private Q_SLOTS:
         TEngineState state;
         EngineAnbinden(state);
         DurchgangAnbinden(state);
-        state.Wartezeit = 0;
+        state.Einstellungen.Wartezeit = 0;
         FormCreate(state, QStringLiteral("/opt/sicherhof/sicherhof"));
         THauptfenster fenster(state, {});
         fenster.show();
@@ -170,7 +170,7 @@ private Q_SLOTS:
         TEngineState state;
         EngineAnbinden(state);
         FormCreate(state, QStringLiteral("/opt/sicherhof/sicherhof"));
-        state.DsdZuletzt = QStringList{};
+        state.Einstellungen.DsdZuletzt = QStringList{};
         THauptfenster fenster(state, {});
         fenster.show();
         DsdListeMerken(state, QStringLiteral("T:\\Woche.dsd"));
