@@ -73,6 +73,10 @@ const TPlatzhalter kPlatzhalter[] = {
 
 } // namespace
 
+QString& TPlatzhalter::wert(TEngineState& state) const {
+    return feld ? state.*feld : state.Einstellungen.*einstellung;
+}
+
 const TPlatzhalter* Platzhalter(int* anzahl) {
     *anzahl = int(std::size(kPlatzhalter));
     return kPlatzhalter;
@@ -87,7 +91,7 @@ bool PlatzhalterErsetzen(TEngineState& state, QString& s) {
     for (const TPlatzhalter& p : kPlatzhalter) {
         if (!ergebnis.contains(p.token, Qt::CaseInsensitive))
             continue;
-        const QString& wert = state.*p.feld;
+        const QString& wert = p.wert(state);
         if (wert.isEmpty()) {
             state.Log.ToLog(QStringLiteral("Platzhalter %1 ohne Wert in \"%2\"").arg(p.token, s));
             return false;
