@@ -1,4 +1,5 @@
 #include "core/dsdname.h"
+#include "core/einstellungen.h"
 #include "core/enginestate.h"
 #include "core/inidatei.h"
 #include "core/ordner.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -54,6 +56,15 @@ const QMap<QString, Lesart>& felder() {
         {"BeispielNummer",
          [](const TEngineState& s) { return QVariant(s.Einstellungen.BeispielNummer); }},
         {"LogMindestWert", [](const TEngineState& s) { return QVariant(s.Log.LogMindestWertEff); }},
+        {"IconByte", [](const TEngineState& s) { return QVariant(s.Einstellungen.IconByte); }},
+        {"QuellErgaenzOption",
+         [](const TEngineState& s) { return QVariant(s.Einstellungen.QuellErgaenzOption); }},
+        {"FortsetzenOption",
+         [](const TEngineState& s) { return QVariant(s.Einstellungen.FortsetzenOption); }},
+        {"ArbeitsOrdnerName",
+         [](const TEngineState& s) { return QVariant(s.Einstellungen.ArbeitsOrdnerName); }},
+        {"SubScripts", [](const TEngineState& s) { return QVariant(s.Einstellungen.SubScripts); }},
+        {"DsdZuletzt", [](const TEngineState& s) { return QVariant(s.Einstellungen.DsdZuletzt); }},
     };
     return f;
 }
@@ -152,6 +163,21 @@ private Q_SLOTS:
         QTest::newRow("example missing keeps") << QStringList{} << "BeispielNummer" << QVariant(7);
         QTest::newRow("log threshold is effective")
             << QStringList{"LogMindestWert=20"} << "LogMindestWert" << QVariant(20);
+        // Keys that are read but never written.
+        QTest::newRow("icon") << QStringList{"IconByte=3"} << "IconByte" << QVariant(3);
+        QTest::newRow("option-code box by component name")
+            << QStringList{"QuellErgänzCheckbox=true"} << "QuellErgaenzOption" << QVariant(true);
+        QTest::newRow("error policy box")
+            << QStringList{"FortsetzenOption=an"} << "FortsetzenOption" << QVariant(true);
+        QTest::newRow("area") << QStringList{"Arbeitsordnername=T:\\A\\"} << "ArbeitsOrdnerName"
+                              << QVariant(QStringLiteral("T:\\A\\"));
+        QTest::newRow("numbered keys with defaults")
+            << QStringList{"SubScript01=eigen", "SubScript12=letzter"} << "SubScripts"
+            << QVariant(QStringList{"2", "eigen", "Erase n:?\\", "Erase x:?\\", "", "", "", "", "",
+                                    "", "", "", "letzter"});
+        QTest::newRow("recent list ends with its last entry")
+            << QStringList{"Dsd-01=a.dsd", "Dsd-03=c.dsd", "Dsd-12="} << "DsdZuletzt"
+            << QVariant(QStringList{"a.dsd", "", "c.dsd"});
     }
     void readingRules() {
         QFETCH(QStringList, liste);
@@ -425,6 +451,54 @@ private Q_SLOTS:
         einmal.removeIf(
             [](const QString& z) { return z.startsWith(QStringLiteral("LetzteNutzung=")); });
         QCOMPARE(einmal, IniListeSortieren(geaendert));
+    }
+
+    // Whoever shows the settings takes them anew once a file was read; a
+    // read that is refused while another runs changes nothing.
+    void readingSignalsTheChange() {
+        TEngineState state;
+        vorbereiten(state);
+        QSignalSpy geaendert(&state, &TEngineState::einstellungenChanged);
+        EinstellungenLesen(state, {"Delta=4"}, true);
+        QCOMPARE(geaendert.size(), 1);
+        QCOMPARE(state.Einstellungen.Delta, 4);
+        state.EinstellungenWerdenGelesen = true;
+        EinstellungenLesen(state, {"Delta=5"}, true);
+        QCOMPARE(geaendert.size(), 1);
+        QCOMPARE(state.Einstellungen.Delta, 4);
+    }
+
+    // The writer writes exactly the keys the table marks as written, so the
+    // table stays the one place that tells what the file holds.
+    void tableNamesEveryWrittenKey() {
+        TEngineState state;
+        vorbereiten(state);
+        QStringList liste;
+        EinstellungenSchreiben(state, liste);
+        QStringList geschrieben;
+        for (const QString& z : liste)
+            geschrieben << z.section(u'=', 0, 0);
+        QStringList erwartet;
+        QStringList nieGeschrieben;
+        for (const TEinstellungsschluessel& k : Einstellungsschluessel()) {
+            const QString key = QString::fromUtf16(k.Schluessel);
+            QStringList keys;
+            if (k.Art == TEinstellungsart::Liste || k.Art == TEinstellungsart::ZuletztListe)
+                for (int i = k.Von; i <= k.Bis; ++i)
+                    keys << key + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+            else if (k.Art == TEinstellungsart::Suchfelder)
+                for (int slot = 0; slot < 5; ++slot)
+                    for (int feld = 1; feld <= 27; ++feld)
+                        keys << QStringLiteral("Suche%1_%2")
+                                    .arg(slot)
+                                    .arg(feld, 2, 10, QLatin1Char('0'));
+            else
+                keys << key;
+            (k.Geschrieben ? erwartet : nieGeschrieben) << keys;
+        }
+        QCOMPARE(geschrieben, erwartet);
+        for (const QString& key : nieGeschrieben)
+            QVERIFY2(!geschrieben.contains(key, Qt::CaseInsensitive), qPrintable(key));
     }
 
     void sortedWithoutExactDuplicates() {
