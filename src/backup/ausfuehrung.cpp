@@ -149,7 +149,7 @@ void quelleNachKopieLoeschen(TEngineState& state, const QString& von, const QStr
     const bool gelesen = zielstandLesen(state, von, &quelle) && zielstandLesen(state, nach, &kopie);
     if (gelesen && !quelle.vorhanden)
         return;
-    const qint64 toleranzMs = qint64(qMax(state.Delta, 1)) * 2000;
+    const qint64 toleranzMs = qint64(qMax(state.Einstellungen.Delta, 1)) * 2000;
     const bool passt = gelesen && kopie.vorhanden && quelle.groesse == kopie.groesse &&
                        qAbs(quelle.geaendert.msecsTo(kopie.geaendert)) <= toleranzMs;
     if (!passt) {
@@ -496,13 +496,14 @@ bool KopierErfolg(TEngineState& state, const QString& von, const QString& nach, 
         // The creation time travels with the copy (what FixDate would set
         // after it), saving four calls a file.
         const bool keinErsatz = nichtUeberschreiben || zielMussFehlen > 0;
-        ok = platform::copyFile(von, nach, keinErsatz, dauerhaft, state.FixCreationDateOption);
+        ok = platform::copyFile(von, nach, keinErsatz, dauerhaft,
+                                state.Einstellungen.FixCreationDateOption);
         if (!ok && zielordnerUngeprueft &&
             platform::lastError().code == platform::ERROR_PATH_NOT_FOUND) {
             zielordnerUngeprueft = false;
             if (platform::createDirectories(ordnerVon(nach)))
                 ok = platform::copyFile(von, nach, keinErsatz, dauerhaft,
-                                        state.FixCreationDateOption);
+                                        state.Einstellungen.FixCreationDateOption);
         }
         if (!ok && zielMussFehlen > 0 &&
             platform::lastError().code == platform::ERROR_FILE_EXISTS) {
@@ -607,7 +608,7 @@ void ExportRoutine(TEngineState& state, const QString& pfad, QString& datumText)
     QStringList zeile;
     for (const QString& feld : felder)
         zeile << ohneZeilenumbruch(feld);
-    state.Exportliste << zeile.join(QChar(state.Trennzeichen));
+    state.Exportliste << zeile.join(QChar(state.Einstellungen.Trennzeichen));
     datumText = geaendert;
 }
 

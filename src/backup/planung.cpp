@@ -211,7 +211,8 @@ void TPlanung::ordnerNichtLesbar(const QString& ordner) {
 void TPlanung::ScanDir(const QString& von, const QString& nach) {
     s_.Log.EnteringN(15, QStringLiteral("ScanDir"));
     const auto verlassen = [&] { s_.Log.LeavingN(15, QStringLiteral("ScanDir")); };
-    if (s_.AuftragsLimit > 0 && s_.Auftragsliste.size() >= s_.AuftragsLimit) {
+    if (s_.Einstellungen.AuftragsLimit > 0 &&
+        s_.Auftragsliste.size() >= s_.Einstellungen.AuftragsLimit) {
         s_.Log.ToLog(QStringLiteral("Auftragslimit überschritten. Abbruch"));
         return verlassen();
     }
@@ -230,8 +231,8 @@ void TPlanung::ScanDir(const QString& von, const QString& nach) {
     // Both listings before any file is compared: whether the folder was read
     // completely decides whether copies back may be planned from it.
     bool gelesen;
-    const quint32 fuerDateien = quint32(s_.AttributesForFiles);
-    const quint32 fuerOrdner = quint32(s_.AttributesForDirs);
+    const quint32 fuerDateien = quint32(s_.Einstellungen.AttributesForFiles);
+    const quint32 fuerOrdner = quint32(s_.Einstellungen.AttributesForDirs);
     if (unterordner && (von + maske).trimmed() == von + QStringLiteral("\\*.*")) {
         // One listing serves both, each entry kept by its own mask.
         QList<platform::FindData> alle;
@@ -315,7 +316,8 @@ void TPlanung::Einzeldateibehandlung() {
     s_.weiche = 1;
     ordnerVollstaendig_ = true;
     QList<platform::FindData> gefunden;
-    leser_(pfad, quint32(s_.AttributesForFiles), quint32(s_.AttributesForFiles), &gefunden);
+    leser_(pfad, quint32(s_.Einstellungen.AttributesForFiles),
+           quint32(s_.Einstellungen.AttributesForFiles), &gefunden);
     // The search ignores letter case; the file of exactly this name wins.
     const platform::FindData* datei = nullptr;
     for (const platform::FindData& e : std::as_const(gefunden)) {
@@ -458,7 +460,7 @@ TPlanung::Gegenstueck TPlanung::nachsehen(const QString& pfad, bool rueckwaerts)
 }
 
 void TPlanung::QuellDateiVergleichen(const QString& quelle, const QDateTime& qt, qint64 groesse) {
-    if (s_.SkipEmptiesOption && groesse == 0) {
+    if (s_.Einstellungen.SkipEmptiesOption && groesse == 0) {
         s_.Log.ToLogT(QStringLiteral("Skipped (empty): ") + quelle);
         return;
     }
@@ -506,7 +508,7 @@ void TPlanung::QuellDateiVergleichen(const QString& quelle, const QDateTime& qt,
                     return quelle + QStringLiteral(": ") + zeitC(qt) + QStringLiteral(" > ") +
                            ziel + QStringLiteral(": ") + zeitC(zt) + QStringLiteral("; ");
                 };
-                if (dateiGleichAlt(qt, zt, s_.Delta)) {
+                if (dateiGleichAlt(qt, zt, s_.Einstellungen.Delta)) {
                     if (protokolliert)
                         s_.Log.ToLog(zeile() + QStringLiteral("gleich.-"));
                 } else {

@@ -115,9 +115,11 @@ bool HTableErzeugen(TEngineState& state, THTableDatenbank& db) {
     state.Log.ToMeldungen(QStringLiteral("Erzeuge HTable"));
     state.setSteuerelementeAktiv(false);
     // The setting is checked before the old table goes.
-    const std::optional<QStringList> ordnerliste = FoldersListLesen(state.FoldersList);
+    const std::optional<QStringList> ordnerliste =
+        FoldersListLesen(state.Einstellungen.FoldersList);
     if (!ordnerliste)
-        return abbrechen(state, QStringLiteral("FoldersList ungültig: ") + state.FoldersList);
+        return abbrechen(state, QStringLiteral("FoldersList ungültig: ") +
+                                    state.Einstellungen.FoldersList);
     if (!db.ausfuehren(QStringLiteral("DROP TABLE IF EXISTS HTable ")) ||
         !db.ausfuehren(QStringLiteral("CREATE TABLE IF NOT EXISTS HTable (Nam Text, Ordner Text, "
                                       "Datenträger Text, Hash Text, h Text)")))

@@ -5,10 +5,10 @@
 void DsdnameErgaenzen(TEngineState& state, QString& s) {
     s = s.trimmed();
     if (!s.contains(u'\\')) {
-        if (state.DsdFolder.isEmpty())
+        if (state.Einstellungen.DsdFolder.isEmpty())
             s = state.MyDir + s;
         else
-            s = state.MyDir + state.DsdFolder + u'\\' + s;
+            s = state.MyDir + state.Einstellungen.DsdFolder + u'\\' + s;
     }
     // Only the first ".dsd" counts: "Woche.dsd.alt" is no control file name
     // yet, and neither is "Woche.dsd.dsd.alt".

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/dauerbetriebsschalter.h"
+#include "core/einstellungen.h"
 #include "core/katalogmelder.h"
 #include "core/log.h"
 #include "core/sessiondialog.h"
@@ -9,7 +10,6 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -58,12 +58,10 @@ public:
     bool IniFoundFlag = false;
     bool DoWriteIniFile = true;
     bool KeinInidateiSchreiben = false;
-    unsigned Wartezeit = 2000;
     QString Maschinenname;
     QString Stammname;
     QString StammnameEx;
     int Durchgangszaehler = 0;
-    int RepeaterSeconds = 300;
     QDateTime BezugsZeitpunkt;
     QStringList Sperrliste;
     QStringList Vielzweckliste;
@@ -79,33 +77,19 @@ public:
     bool TastenGesperrt = false; // menu entry "Lock JobsMemoKeyUp"
 
     // --- folders and areas ---
-    // Windows form; folders end with "\" unless noted. The bare names
-    // (LogFolder, DsdFolder, CatFolder, DocFolder) are relative to MyDir.
+    // Windows form; folders end with "\" unless noted. The folders the
+    // settings keep are in Einstellungen; these are fixed by MyDir or follow
+    // from those.
     QString MyDir;
     QString MyDirStripped; // lower case, no trailing "\", for comparisons
     QString IniFolder;
-    QString LogFolder;
     QString LogFolderEx; // no trailing "\"
-    QString DsdFolder;
     QString DsdFolderEx; // no trailing "\"; the folder of a control file loaded by dialog
-    QString CatFolder;
     QString CatFolderEx; // no trailing "\"
-    QString DBFolder;    // absolute; no trailing "\"
-    QString DocFolder;
-    QString CsvFolder;
-    QString SaverFolder;
     QString TempDir;
-    QString JobImportInitialdir; // no trailing "\"
-    QString ArbeitsOrdnerName;
-    QString AblageOrdnerName;
-    QString SichOrdnerName;
-    QString ArchivOrdnerName;
-    QString DemoFolderName;
-    QString TestOrdnerName;
     QString TestOrdnerNameSave;
     QString TestQuelleOrdnerName;
     QString TestZielOrdnerName;
-    QString DropboxOrdnerName; // empty when none was found
     QString NutzerBereich;
     QString Gemeinschaftsbereich;
     QString WinOrdnerName; // lower case
@@ -126,7 +110,6 @@ public:
     bool DsdModifiedFlag = false;
     void setDsdModified(bool modified); // the status lamp follows
     platform::TextEncoding DsdEncoding = platform::TextEncoding::Windows1252;
-    QStringList DsdZuletzt;     // recent list, newest first, at most 12
     QString SpeicherdialogName; // the name last chosen in the save dialog
     // The session dialog after a save (core/sessiondialog.h). Null while no
     // window is connected: the save then goes on as after "OK".
@@ -138,12 +121,8 @@ public:
     QStringList Blacklist;
     QStringList PWhitelist;
     QStringList PBlacklist;
-    // Stored with the settings; the job lines change them during a pass.
-    int FehlerMaximum = 6;
-    bool HiddenOption = false;
-    bool SysOption = false;
-    int AttributesForDirs = 0x033;
-    int AttributesForFiles = 0x027;
+    // FehlerMaximum, the masks and HiddenOption/SysOption are stored with
+    // the settings (Einstellungen); the job lines change them during a pass.
     unsigned FehlerAnzahl = 0; // failures of the current pass
     // The backup mode and what the main window's mode field shows for it
     // (joblang/sicherungsart.h keeps them in step and signals the change).
@@ -166,110 +145,17 @@ public:
     QDateTime BisZeitpunkt;
 
     // --- settings ---
-    int Delta = 1;
+    // What the settings file keeps (core/einstellungen.h, the keys in
+    // Einstellungsschluessel). einstellungenChanged comes when a settings
+    // file was read, so whoever shows them takes them all anew.
+    TEinstellungen Einstellungen;
     // True while EinstellungenLesen runs: it guards against a second load and
     // tells the Cockpit to ignore the change events of its boxes.
     bool EinstellungenWerdenGelesen = false;
-    // The Cockpit's check boxes, each under the key it is stored as; the
-    // settings reader finds them by component name (inidatei.h, CockpitSchalter).
-    // A box and the engine flag of the same name are one field here.
-    bool EAOption = false;
-    bool HilfeOption = true;
-    bool PlusTonOption = true;
-    bool ZwischenstoppOption = false;
-    bool AutoSaveOption = true;
-    bool FarbwechselOption = true;
-    bool PraezisOption = false;
-    bool SchreibschutzBeachtenOption = true;
-    bool PapierkorbOption = true;
-    // The boxes of the twelve option-code bits and of the error policy.
-    bool ZielErgaenzOption = true;
-    bool ZielErsetzOption = true;
-    bool QuellErgaenzOption = false;
-    bool QuellErsetzOption = false;
-    bool QuellLoeschOption = false;
-    bool WaisenOption = false;
-    bool FestzielOption = false;
-    bool UnterordnerOption = true;
-    bool SammelnOption = false;
-    bool UnlockOption = false;
-    bool LeereLoeschenOption = false;
-    bool SammelOrdnerOption = false;
-    bool AbbrechenOption = false;
-    bool AnfragenOption = true;
-    bool FortsetzenOption = false;
-    int AuftragsLimit = 0;
-    int IconByte = 0;
-    bool SchnellOption = false;
-    bool GemeinschaftsOption = false;
-    bool UnterstuetzungsOption = false;
-    bool FixCreationDateOption = true;
-    bool Betamodus = false;
-    bool ServiceFlag = false;
-    bool AutoSaveAllOption = false;
-    bool QuickAnbietenOption = true;
-    bool QuickMinimumOption = true;
-    bool ExecutablesOption = false;
-    bool ExklusivOption = true;
-    bool AuffrischOption = true;
-    bool EinzelOrdnerOption = false;
-    bool SkipSysfiles = false;
-    bool SkipHiddenFiles = false;
-    bool CheckDBOption = true;
-    bool SkipEmptiesOption = false;
-    bool UseWaveFiles = false;
-    int SoundParameter = 3;
-    int AnzeigeMinimum = 2;
-    QString AutoSaveApps; // the writer stores the standard classes while empty
-    int AutoSaveSleepTime = 5000;
-    QString NachnamenErgaenzung;
-    QString Nachnamen; // the fixed extensions followed by NachnamenErgänzung
-    QString FoldersList;
-    QStringList SubScripts; // "SubScript00" ... "SubScript12", the retrieval coding list
-    // Values of windows that come later (console, search, SQL window, saver,
-    // job assistant, examples, status report). They are read and written here
-    // so a run never loses what the user's file holds; the windows take them
-    // from here and put them back.
-    bool AusfuehrlichSOption = false;
-    bool AusfuehrlichJOption = false;
-    bool AuftragslisteSpeichern = false;
-    bool TexteSammelnOption = false;
-    bool AutoClose = false;
-    bool NamenIncOption = false;
-    bool NamenExOption = false;
-    bool OrdnerIncOption = false;
-    bool OrdnerExOption = false;
-    bool DatentraegerIncOption = false;
-    bool DatentraegerExOption = false;
-    bool RechnerIncOption = false;
-    bool RechnerExOption = false;
-    bool SchlagwoerterIncOption = true;
-    bool SchlagwoerterExOption = true;
-    bool UseHash = false;
-    bool UseHashFile = true;
-    int ObserverMinutes = 15;
-    int AnzahlDatensaetze = 0;
-    QString Katalogdatei;
-    QString SchlagwoerterSuchordner;
-    QString Aufnahmeordner;
-    QString MultiZielOrdner;
-    QString AutoMixQuelle;
-    QString AutoMixZiel;
-    int Transaktionstrigger = 100000;
-    int Trennzeichen = 9;
-    QString ExportDateiSave;
-    QString GlobalsuchString;
-    // The five stored searches of 27 fields each, by key ("Suche0_01" ...
-    // "Suche4_27"): one map instead of 135 fields nothing here interprets.
-    QMap<QString, QString> Suchfelder;
-    QString SqlFile;
-    int SqlNummer = 1;
-    int BeispielNummer = 1;
-    QString LetzterStatusbericht;
-    int Savermodus = 0;
-    QString SichernOrdner;
-    QString VereinenOrdner;
+Q_SIGNALS:
+    void einstellungenChanged();
 
+public:
     // --- job list ---
     bool JobsListeBereitFlag = false;
     int Jobscount = 0;

@@ -2,7 +2,6 @@
 
 #include "core/iniwerte.h"
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -11,16 +10,9 @@ class TEngineState;
 // The settings file: one "key=value" list per program, user and computer,
 // read once at start and written once at the end.
 
-// One check box of the Cockpit: its component name, the engine field that
-// holds its state, and its state when the settings do not name it.
-struct TSchalter {
-    QString Name; // "PapierkorbCheckbox"
-    bool TEngineState::*Feld;
-    bool Vorgabe;
-};
-// The run-option boxes, the option-code boxes and the error policy boxes.
-const QList<TSchalter>& CockpitSchalter();
-// The field of a check box by component name; nullptr for an unknown name.
+// The field of a Cockpit check box by component name ("PapierkorbCheckbox");
+// nullptr for an unknown name. The boxes are keys of the settings table
+// (core/einstellungen.h) that name their component.
 bool* SchalterFeld(TEngineState& state, const QString& checkbox);
 
 // IniFolder + StammnameEx + "_" + Maschinenname + ".ini", and the file read
@@ -36,8 +28,10 @@ bool IniDateiLesen(TEngineState& state);
 // Does nothing while KeinInidateiSchreiben is set. False when writing failed.
 bool IniDateiSchreiben(TEngineState& state);
 
-// Applies a key list to the state. gefunden: an ini file with content was
-// found; only then the folder keys count and missing boxes are logged.
+// Applies a key list to the state, one key of the settings table after the
+// other. gefunden: an ini file with content was found; only then the folder
+// keys count and missing boxes are logged. The state then signals
+// einstellungenChanged.
 void EinstellungenLesen(TEngineState& state, const QStringList& liste, bool gefunden);
 // Appends every key the settings file keeps.
 void EinstellungenSchreiben(TEngineState& state, QStringList& liste);

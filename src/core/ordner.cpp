@@ -84,7 +84,7 @@ void OrdnerBestimmen(TEngineState& state) {
     state.IniFolder = state.MyDir + QStringLiteral("IniFolder\\");
     state.TestQuelleOrdnerName = state.MyDir + QStringLiteral("TestQuelle\\");
     state.TestZielOrdnerName = state.MyDir + QStringLiteral("TestZiel\\");
-    state.JobImportInitialdir = state.MyDir + QStringLiteral("DemoFolder");
+    state.Einstellungen.JobImportInitialdir = state.MyDir + QStringLiteral("DemoFolder");
     state.TestOrdnerNameSave.clear();
     state.NutzerBereich = Ordnername(platform::CSIDL_PERSONAL);
     state.Gemeinschaftsbereich = Ordnername(platform::CSIDL_COMMON_DOCUMENTS);
@@ -136,67 +136,71 @@ QString DropboxSuchen() {
 }
 
 void OrdnerEinstellungenLesen(TEngineState& state, const QStringList& liste, bool gefunden) {
+    // The keys are in the settings table (core/einstellungen.h) as Ordner and
+    // Bereich; their defaults and what follows from them are made here.
+    using E = TEinstellungen;
+    TEinstellungen& e = state.Einstellungen;
     struct Bereich {
-        QString TEngineState::*feld;
+        QString E::*feld;
         const char16_t* schluessel;
         const char16_t* unterordner;
     };
     static const Bereich bereiche[] = {
-        {&TEngineState::ArbeitsOrdnerName, u"Arbeitsordnername", u"Arbeitsordner\\"},
-        {&TEngineState::AblageOrdnerName, u"Ablageordnername", u"Ablageordner\\"},
-        {&TEngineState::SichOrdnerName, u"Sicherungsordnername", u"Sicherungsordner\\"},
-        {&TEngineState::ArchivOrdnerName, u"Archivordnername", u"Archivordner\\"},
-        {&TEngineState::DemoFolderName, u"DemoFolderName", u"DemoFolder\\"},
-        {&TEngineState::TestOrdnerName, u"Testordnername", u"Testordner\\"},
+        {&E::ArbeitsOrdnerName, u"Arbeitsordnername", u"Arbeitsordner\\"},
+        {&E::AblageOrdnerName, u"Ablageordnername", u"Ablageordner\\"},
+        {&E::SichOrdnerName, u"Sicherungsordnername", u"Sicherungsordner\\"},
+        {&E::ArchivOrdnerName, u"Archivordnername", u"Archivordner\\"},
+        {&E::DemoFolderName, u"DemoFolderName", u"DemoFolder\\"},
+        {&E::TestOrdnerName, u"Testordnername", u"Testordner\\"},
     };
     // Names relative to MyDir: key and default are the same word.
-    static const QList<QString TEngineState::*> namen = {
-        &TEngineState::LogFolder, &TEngineState::DsdFolder, &TEngineState::CatFolder,
-        &TEngineState::DocFolder};
+    static const QList<QString E::*> namen = {&E::LogFolder, &E::DsdFolder, &E::CatFolder,
+                                              &E::DocFolder};
     static const QStringList namensSchluessel = {
         QStringLiteral("LogFolder"), QStringLiteral("DsdFolder"), QStringLiteral("CatFolder"),
         QStringLiteral("DocFolder")};
 
     if (gefunden) {
         for (int i = 0; i < namen.size(); ++i)
-            state.*namen[i] = IniWert(liste, namensSchluessel[i]);
-        state.CsvFolder = IniWert(liste, QStringLiteral("CsvFolder"));
-        state.SaverFolder = IniWert(liste, QStringLiteral("SaverFolder"));
-        state.DBFolder = IniWert(liste, QStringLiteral("DBFolder"));
+            e.*namen[i] = IniWert(liste, namensSchluessel[i]);
+        e.CsvFolder = IniWert(liste, QStringLiteral("CsvFolder"));
+        e.SaverFolder = IniWert(liste, QStringLiteral("SaverFolder"));
+        e.DBFolder = IniWert(liste, QStringLiteral("DBFolder"));
         for (const Bereich& b : bereiche)
-            state.*b.feld = IniWert(liste, QString::fromUtf16(b.schluessel));
+            e.*b.feld = IniWert(liste, QString::fromUtf16(b.schluessel));
     }
 
     for (int i = 0; i < namen.size(); ++i)
-        if ((state.*namen[i]).isEmpty())
-            state.*namen[i] = namensSchluessel[i];
-    if (state.CsvFolder.isEmpty())
-        state.CsvFolder = state.MyDir;
-    if (state.SaverFolder.isEmpty())
-        state.SaverFolder = state.MyDir + QStringLiteral("SaverFolder");
+        if ((e.*namen[i]).isEmpty())
+            e.*namen[i] = namensSchluessel[i];
+    if (e.CsvFolder.isEmpty())
+        e.CsvFolder = state.MyDir;
+    if (e.SaverFolder.isEmpty())
+        e.SaverFolder = state.MyDir + QStringLiteral("SaverFolder");
     for (const Bereich& b : bereiche)
-        if ((state.*b.feld).isEmpty())
-            state.*b.feld = state.MyDir + QString::fromUtf16(b.unterordner);
+        if ((e.*b.feld).isEmpty())
+            e.*b.feld = state.MyDir + QString::fromUtf16(b.unterordner);
 
-    state.LogFolderEx = state.MyDir + state.LogFolder;
-    state.DsdFolderEx = state.MyDir + state.DsdFolder;
-    state.CatFolderEx = state.MyDir + state.CatFolder;
-    if (state.DBFolder.isEmpty())
-        state.DBFolder = state.CatFolderEx;
+    state.LogFolderEx = state.MyDir + e.LogFolder;
+    state.DsdFolderEx = state.MyDir + e.DsdFolder;
+    state.CatFolderEx = state.MyDir + e.CatFolder;
+    if (e.DBFolder.isEmpty())
+        e.DBFolder = state.CatFolderEx;
 
     const QString importOrdner = IniWert(liste, QStringLiteral("JobImportInitialdir"));
     if (!importOrdner.isEmpty())
-        state.JobImportInitialdir = importOrdner;
+        e.JobImportInitialdir = importOrdner;
 
-    state.DropboxOrdnerName = IniWert(liste, QStringLiteral("DropboxOrdnerName")).trimmed();
-    if (state.DropboxOrdnerName.isEmpty())
-        state.DropboxOrdnerName = DropboxSuchen();
+    e.DropboxOrdnerName = IniWert(liste, QStringLiteral("DropboxOrdnerName")).trimmed();
+    if (e.DropboxOrdnerName.isEmpty())
+        e.DropboxOrdnerName = DropboxSuchen();
 }
 
 void OrdnerAnlegen(TEngineState& state) {
-    const QStringList ordner = {state.MyDir + state.LogFolder, state.MyDir + state.DsdFolder,
-                                state.MyDir + state.CatFolder, state.SaverFolder,
-                                state.MyDir + state.DocFolder};
+    const QStringList ordner = {
+        state.MyDir + state.Einstellungen.LogFolder, state.MyDir + state.Einstellungen.DsdFolder,
+        state.MyDir + state.Einstellungen.CatFolder, state.Einstellungen.SaverFolder,
+        state.MyDir + state.Einstellungen.DocFolder};
     for (const QString& o : ordner)
         if (!ordnerExistiert(o))
             platform::createDirectories(o);

@@ -89,7 +89,7 @@ TDauerbetrieb::TDauerbetrieb(TEngineState& state, std::unique_ptr<TDurchgangssta
     : QObject(parent), state_(state), durchgang_(std::move(durchgang)),
       taktgeber_(taktgeber ? std::move(taktgeber) : QtTaktgeber()) {
     taktgeber_->tick = [this] { Timerhandler(); };
-    repeatText_ = RepeaterSecondsText(state_.RepeaterSeconds);
+    repeatText_ = RepeaterSecondsText(state_.Einstellungen.RepeaterSeconds);
     // The repeat field follows the pass: "Durchgang läuft" while it runs,
     // afterwards empty until the countdown shows, or the pause when idle.
     connect(&state_, &TEngineState::programmStatusChanged, this, [this](TProgrammStatus neu) {
@@ -98,7 +98,7 @@ TDauerbetrieb::TDauerbetrieb(TEngineState& state, std::unique_ptr<TDurchgangssta
         else if (letzterStatus_ == TProgrammStatus::DurchgangStatus)
             repeatFenster(neu == TProgrammStatus::TimerStatus
                               ? QString()
-                              : RepeaterSecondsText(state_.RepeaterSeconds),
+                              : RepeaterSecondsText(state_.Einstellungen.RepeaterSeconds),
                           markiert_);
         letzterStatus_ = neu;
     });
@@ -121,7 +121,7 @@ void TDauerbetrieb::repeatFenster(const QString& text, bool markiert) {
 }
 
 void TDauerbetrieb::ShowRepeaterSeconds() {
-    repeatFenster(RepeaterSecondsText(state_.RepeaterSeconds), markiert_);
+    repeatFenster(RepeaterSecondsText(state_.Einstellungen.RepeaterSeconds), markiert_);
 }
 
 void TDauerbetrieb::DauerbetriebSub() {
@@ -233,9 +233,9 @@ bool TDauerbetrieb::NachDurchgang() {
 }
 
 void TDauerbetrieb::pauseStarten() {
-    countdown_ = state_.RepeaterSeconds;
+    countdown_ = state_.Einstellungen.RepeaterSeconds;
     state_.Log.ToLogT(QStringLiteral("Timer wird gestartet mit %1 Sekunden Wartezeit")
-                          .arg(state_.RepeaterSeconds));
+                          .arg(state_.Einstellungen.RepeaterSeconds));
     if (state_.FehlgeschlageneJobs > 0)
         Q_EMIT torturmIconMeldung(
             QStringLiteral("Dauerbetrieb. Im letzten Durchgang fehlgeschlagene Jobs: %1")
@@ -343,7 +343,7 @@ TVordergrund& x11Vordergrund() {
 void AutoSaveRoutine(TEngineState& state, TVordergrund& vordergrund) {
     TLog& log = state.Log;
     log.EnteringN(3, QStringLiteral("AutoSaveRoutine"));
-    if (!state.AutoSaveOption || !state.AutoMode) {
+    if (!state.Einstellungen.AutoSaveOption || !state.AutoMode) {
         log.LeavingN(3, QStringLiteral("AutoSaveRoutine"));
         return;
     }
@@ -367,10 +367,11 @@ void AutoSaveRoutine(TEngineState& state, TVordergrund& vordergrund) {
         log.ToLog(QStringLiteral("*** VordergrundFenster: \"%1\"").arg(cls));
     }
     // An empty class would be found in any list by a plain substring test.
-    if ((!cls.isEmpty() && state.AutoSaveApps.contains(cls)) || state.AutoSaveAllOption) {
+    if ((!cls.isEmpty() && state.Einstellungen.AutoSaveApps.contains(cls)) ||
+        state.Einstellungen.AutoSaveAllOption) {
         log.ToLog(QStringLiteral("Autosaving \"%1\"").arg(cls));
         if (vordergrund.speichernSenden())
-            vordergrund.schlafen(state.AutoSaveSleepTime);
+            vordergrund.schlafen(state.Einstellungen.AutoSaveSleepTime);
         else
             log.ToLog(QStringLiteral("AutoSave: Tastendruck konnte nicht gesendet werden"));
     }

@@ -85,10 +85,10 @@ bool DurchgangVorbereiten(TEngineState& state, bool& volumesFehler, bool& abgebr
     volumesFehler = false;
     abgebrochen = false;
     const QStringList kopie = state.Jobsliste;
-    state.SysOption = true;
-    state.HiddenOption = true;
-    state.AttributesForFiles = 39;
-    state.AttributesForDirs = 51;
+    state.Einstellungen.SysOption = true;
+    state.Einstellungen.HiddenOption = true;
+    state.Einstellungen.AttributesForFiles = 39;
+    state.Einstellungen.AttributesForDirs = 51;
     bool mussFragen = false;
     PreScan(state, mussFragen);
     if (mussFragen && !LoeschbestaetigungEinholen(state)) {
@@ -131,9 +131,10 @@ bool DurchgangVorbereiten(TEngineState& state, bool& volumesFehler, bool& abgebr
     state.Log.ToLog(QStringLiteral("DelayedBatchmode:   ") + wahr(state.DelayedBatchMode));
     state.Log.ToLog(QStringLiteral("Testbetrieb:        ") + wahr(state.Log.TestFlag));
     state.Log.ToLog(QStringLiteral("NoStopp:            ") + wahr(state.NoStopp));
-    state.Log.ToLog(QStringLiteral("Betamodus:          ") + wahr(state.Betamodus));
+    state.Log.ToLog(QStringLiteral("Betamodus:          ") + wahr(state.Einstellungen.Betamodus));
     state.Log.ToLog(QStringLiteral("LogMindestwert:     %1").arg(state.Log.LogMindestWertEff));
-    state.Log.ToLog(QStringLiteral("CheckDBOption:      ") + wahr(state.CheckDBOption));
+    state.Log.ToLog(QStringLiteral("CheckDBOption:      ") +
+                    wahr(state.Einstellungen.CheckDBOption));
     state.Log.ToLog(QString());
 
     volumesFehler = !FVolumesListeOk(state);

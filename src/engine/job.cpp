@@ -273,9 +273,10 @@ void kommando(TEngineState& state, const QString& s, int n, TJobZeilenart art, c
             if (platform::pathState(testziel) == platform::PathState::Exists)
                 platform::deleteTree(testziel, false);
             platform::createDirectories(testziel);
-            if (!state.DemoFolderName.isEmpty() &&
-                platform::pathState(state.DemoFolderName) != platform::PathState::Exists)
-                platform::createDirectories(state.DemoFolderName);
+            if (!state.Einstellungen.DemoFolderName.isEmpty() &&
+                platform::pathState(state.Einstellungen.DemoFolderName) !=
+                    platform::PathState::Exists)
+                platform::createDirectories(state.Einstellungen.DemoFolderName);
         }
         break;
     case A::zaClearWhiteList:
@@ -475,7 +476,7 @@ TAbschnittsentscheidung AbschnittsVorRoutine(TEngineState& state, const QString&
 
 void Ausfuehrungsanfrage(TEngineState& state, const QString& s, int n, bool& abbrechen) {
     const int anzahl = ZuBeruecksichtigendeAuftraege(state);
-    if (abbrechen || state.Batchmode || !state.ZwischenstoppOption || anzahl == 0)
+    if (abbrechen || state.Batchmode || !state.Einstellungen.ZwischenstoppOption || anzahl == 0)
         return;
     const bool ergebnisseVorher = !state.AuftragslisteSichtbar();
     state.setAuftragslisteSichtbar(true);
@@ -488,7 +489,7 @@ void Ausfuehrungsanfrage(TEngineState& state, const QString& s, int n, bool& abb
     if (platform::dialogPort().yesNo(QStringLiteral("Ausführ-Anfrage"), text, Answer::Yes) ==
         Answer::Yes) {
         state.Log.ToLog(QStringLiteral("Nutzer erteilt Ausführungsgenehmigung"));
-        if (state.AuftragslisteSpeichern)
+        if (state.Einstellungen.AuftragslisteSpeichern)
             AuftragsdateiSchreiben(state);
     } else {
         state.Log.ToLog(QStringLiteral("Nutzer verweigert Ausführungsgenehmigung"));
@@ -574,7 +575,7 @@ void ShowSub(TEngineState& state, bool& DurchgangBeenden, bool Ask) {
     state.Log.ToLog(QStringLiteral("VonZeitpunkt: ") + zeit(state.VonZeitpunkt));
     state.Log.ToLog(QStringLiteral("BisZeitPunkt: ") + zeit(state.BisZeitpunkt));
     state.Log.ToLog(QStringLiteral("Fehleranzahl: %1").arg(state.FehlerAnzahl));
-    state.Log.ToLog(QStringLiteral("Fehlermaximum: %1").arg(state.FehlerMaximum));
+    state.Log.ToLog(QStringLiteral("Fehlermaximum: %1").arg(state.Einstellungen.FehlerMaximum));
     state.Log.ToLog(politik);
     state.Log.ToLog(QStringLiteral("Var:    \"%1\"").arg(state.VarName));
     state.Log.ToLog(QStringLiteral("Var1:   \"%1\"").arg(state.VarName1));
@@ -592,25 +593,26 @@ void ShowSub(TEngineState& state, bool& DurchgangBeenden, bool Ask) {
         bericht << QStringLiteral("VonZeitpunkt: ") + zeit(state.VonZeitpunkt);
     if (state.BisZeitpunkt.isValid())
         bericht << QStringLiteral("BisZeitPunkt: ") + zeit(state.BisZeitpunkt);
-    bericht << QStringLiteral("Fehlermaximum: %1").arg(state.FehlerMaximum) << politik
+    bericht << QStringLiteral("Fehlermaximum: %1").arg(state.Einstellungen.FehlerMaximum) << politik
             << QStringLiteral("Fehleranzahl: %1").arg(state.FehlerAnzahl)
             << QStringLiteral("Var:   \"%1\"").arg(state.VarName)
             << QStringLiteral("Var1: \"%1\"").arg(state.VarName1)
             << QStringLiteral("Var2: \"%1\"").arg(state.VarName2)
             << QStringLiteral("Var3: \"%1\"").arg(state.VarName3)
             << QStringLiteral("Specifyer: ") + state.Specifyer
-            << QStringLiteral("Delta: %1").arg(state.Delta)
+            << QStringLiteral("Delta: %1").arg(state.Einstellungen.Delta)
             << QStringLiteral("DsdModifiedFlag: ") + wahr(state.DsdModifiedFlag)
-            << QStringLiteral("SysOption: ") + wahr(state.SysOption)
-            << QStringLiteral("HiddenOption: ") + wahr(state.HiddenOption)
-            << QStringLiteral("SkipSysfiles: ") + wahr(state.SkipSysfiles)
-            << QStringLiteral("SkipHiddenfiles: ") + wahr(state.SkipHiddenFiles)
-            << QStringLiteral("EinzelOrdnerOption: ") + wahr(state.EinzelOrdnerOption)
-            << QStringLiteral("PräzisOption: ") + wahr(state.PraezisOption)
-            << QStringLiteral("CheckDBOption: ") + wahr(state.CheckDBOption)
+            << QStringLiteral("SysOption: ") + wahr(state.Einstellungen.SysOption)
+            << QStringLiteral("HiddenOption: ") + wahr(state.Einstellungen.HiddenOption)
+            << QStringLiteral("SkipSysfiles: ") + wahr(state.Einstellungen.SkipSysfiles)
+            << QStringLiteral("SkipHiddenfiles: ") + wahr(state.Einstellungen.SkipHiddenFiles)
+            << QStringLiteral("EinzelOrdnerOption: ") + wahr(state.Einstellungen.EinzelOrdnerOption)
+            << QStringLiteral("PräzisOption: ") + wahr(state.Einstellungen.PraezisOption)
+            << QStringLiteral("CheckDBOption: ") + wahr(state.Einstellungen.CheckDBOption)
             << QStringLiteral("VolumesListe: ") + state.VolumesListe.join(QStringLiteral("; "))
-            << QStringLiteral("BeispielAnzahl: 0; BeispielNummer: %1").arg(state.BeispielNummer)
-            << QStringLiteral("SqlAnzahl: 0; SqlNummer: %1").arg(state.SqlNummer)
+            << QStringLiteral("BeispielAnzahl: 0; BeispielNummer: %1")
+                   .arg(state.Einstellungen.BeispielNummer)
+            << QStringLiteral("SqlAnzahl: 0; SqlNummer: %1").arg(state.Einstellungen.SqlNummer)
             << QStringLiteral("ModifiedFlag: False")
             << QStringLiteral("StopFlag: ") + wahr(state.StopFlag);
     state.Log.ShowMessageEx(QStringLiteral("Show-Ergebnis:"), bericht.join(QStringLiteral("\r\n")));

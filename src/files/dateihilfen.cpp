@@ -125,7 +125,7 @@ qint64 FilesizeEx(TEngineState& state, const QString& pfad) {
 }
 
 void FixDate(TEngineState& state, const QString& quelle, const QString& ziel) {
-    if (state.FixCreationDateOption && !platform::isBlindDestination(ziel))
+    if (state.Einstellungen.FixCreationDateOption && !platform::isBlindDestination(ziel))
         RestoreCreationDate(state, quelle, ziel);
 }
 
@@ -165,11 +165,11 @@ bool DFFehlt(TEngineState& state, const QString& pfad) {
 }
 
 bool PapierkorbOption(const TEngineState& state) {
-    return state.PapierkorbOption;
+    return state.Einstellungen.PapierkorbOption;
 }
 
 bool RoSperrung(TEngineState& state, const QString& pfad) {
-    if (!state.SchreibschutzBeachtenOption)
+    if (!state.Einstellungen.SchreibschutzBeachtenOption)
         return false;
     const quint32 a = platform::getFileAttributes(pfad);
     return a != platform::INVALID_FILE_ATTRIBUTES && (a & platform::FILE_ATTRIBUTE_READONLY);
@@ -294,8 +294,8 @@ bool DelTreeEx(TEngineState& state, const QString& ordner) {
 // --- attribute masks ---
 
 void AttributmaskenGrundstellung(TEngineState& state) {
-    state.AttributesForDirs = kAttributesForDirsVorgabe;
-    state.AttributesForFiles = kAttributesForFilesVorgabe;
+    state.Einstellungen.AttributesForDirs = kAttributesForDirsVorgabe;
+    state.Einstellungen.AttributesForFiles = kAttributesForFilesVorgabe;
 }
 
 // --- paths, volumes and drives ---

@@ -8,17 +8,17 @@ using Answer = platform::DialogPort::Answer;
 
 TFehlerreaktion Fehlerreaktion(const TEngineState& state) {
     // Stopping is the safe reading should the settings ever check two boxes.
-    if (state.AbbrechenOption)
+    if (state.Einstellungen.AbbrechenOption)
         return TFehlerreaktion::Abbrechen;
-    if (state.FortsetzenOption && !state.AnfragenOption)
+    if (state.Einstellungen.FortsetzenOption && !state.Einstellungen.AnfragenOption)
         return TFehlerreaktion::Fortsetzen;
     return TFehlerreaktion::Anfragen;
 }
 
 void FehlerreaktionSetzen(TEngineState& state, TFehlerreaktion r) {
-    state.AbbrechenOption = r == TFehlerreaktion::Abbrechen;
-    state.AnfragenOption = r == TFehlerreaktion::Anfragen;
-    state.FortsetzenOption = r == TFehlerreaktion::Fortsetzen;
+    state.Einstellungen.AbbrechenOption = r == TFehlerreaktion::Abbrechen;
+    state.Einstellungen.AnfragenOption = r == TFehlerreaktion::Anfragen;
+    state.Einstellungen.FortsetzenOption = r == TFehlerreaktion::Fortsetzen;
 }
 
 TFehlerentscheidung Anfrage(TEngineState& state, const QString& s) {
@@ -34,17 +34,17 @@ TFehlerentscheidung Anfrage(TEngineState& state, const QString& s) {
     state.FehlerAnzahl += 1;
     const bool unbeaufsichtigt = state.batchModeSet() || state.EmulationsFlag;
 
-    if (qint64(state.FehlerAnzahl) > qint64(state.FehlerMaximum)) {
+    if (qint64(state.FehlerAnzahl) > qint64(state.Einstellungen.FehlerMaximum)) {
         entscheiden(E::Abbrechen);
         state.Log.ToLog(QStringLiteral("Fehlermaximum %1 überschritten. Abbruch eingeleitet.")
-                            .arg(state.FehlerMaximum));
+                            .arg(state.Einstellungen.FehlerMaximum));
         if (state.AnwendungAktiv && !state.EmulationsFlag) {
             const QString grund =
-                state.FehlerMaximum <= 0
+                state.Einstellungen.FehlerMaximum <= 0
                     ? QStringLiteral("Der Durchgang wird abgebrochen.")
                     : QStringLiteral("Das Fehlermaximum %1 ist überschritten.\r\nDeswegen wird "
                                      "der Durchgang abgebrochen.")
-                          .arg(state.FehlerMaximum);
+                          .arg(state.Einstellungen.FehlerMaximum);
             platform::dialogPort().timedMessage(QStringLiteral("Abbruch-Meldung"), s + u' ' + grund,
                                                 20);
         }

@@ -69,7 +69,7 @@ QString SammelnHinweis(quint32 code) {
 void OptionenInGrundstellungSetzen(TEngineState& state, bool listenLoeschen) {
     state.Log.Entering(QStringLiteral("OptionenInGrundstellungSetzen"));
     state.Optionencode = kOptionencodeVorgabe;
-    state.PapierkorbOption = true;
+    state.Einstellungen.PapierkorbOption = true;
     if (listenLoeschen) {
         state.Whitelist.clear();
         state.Blacklist.clear();
@@ -82,9 +82,9 @@ void OptionenInGrundstellungSetzen(TEngineState& state, bool listenLoeschen) {
 void OptionenZuruecksetzen(TEngineState& state) {
     OptionenInGrundstellungSetzen(state, true);
     SicherungsartAnzeigen(state, SicherungsartErmitteln(state.Optionencode));
-    state.RepeaterSeconds = 300;
+    state.Einstellungen.RepeaterSeconds = 300;
     FehlerreaktionSetzen(state, TFehlerreaktion::Anfragen);
-    state.FehlerMaximum = 6;
+    state.Einstellungen.FehlerMaximum = 6;
     state.Whitelist.clear();
     state.Blacklist.clear();
 }
@@ -92,10 +92,10 @@ void OptionenZuruecksetzen(TEngineState& state) {
 void DurchgangsoptionenSetzen(TEngineState& state) {
     state.Optionencode = kOptionencodeVorgabe;
     SicherungsartAnzeigen(state, SicherungsartErmitteln(state.Optionencode));
-    state.SysOption = true;
-    state.HiddenOption = true;
-    state.AttributesForFiles = 39;
-    state.AttributesForDirs = 51;
+    state.Einstellungen.SysOption = true;
+    state.Einstellungen.HiddenOption = true;
+    state.Einstellungen.AttributesForFiles = 39;
+    state.Einstellungen.AttributesForDirs = 51;
     state.VonZeitpunkt = QDateTime();
     state.BisZeitpunkt = QDateTime();
     state.FehlerAnzahl = 0;
@@ -107,22 +107,22 @@ namespace {
 void attributSchalten(TEngineState& state, bool& option, int attribut, bool ein) {
     option = ein;
     if (ein) {
-        state.AttributesForDirs |= attribut;
-        state.AttributesForFiles |= attribut;
+        state.Einstellungen.AttributesForDirs |= attribut;
+        state.Einstellungen.AttributesForFiles |= attribut;
     } else {
-        state.AttributesForDirs &= ~attribut;
-        state.AttributesForFiles &= ~attribut;
+        state.Einstellungen.AttributesForDirs &= ~attribut;
+        state.Einstellungen.AttributesForFiles &= ~attribut;
     }
 }
 
 } // namespace
 
 void SysOptionSetzen(TEngineState& state, bool ein) {
-    attributSchalten(state, state.SysOption, platform::FILE_ATTRIBUTE_SYSTEM, ein);
+    attributSchalten(state, state.Einstellungen.SysOption, platform::FILE_ATTRIBUTE_SYSTEM, ein);
 }
 
 void HiddenOptionSetzen(TEngineState& state, bool ein) {
-    attributSchalten(state, state.HiddenOption, platform::FILE_ATTRIBUTE_HIDDEN, ein);
+    attributSchalten(state, state.Einstellungen.HiddenOption, platform::FILE_ATTRIBUTE_HIDDEN, ein);
 }
 
 void FestzielSetzen(TEngineState& state, bool ein) {

@@ -34,12 +34,12 @@ using S = TEngineState;
 // Long forms first; the short area tokens follow the long variable tokens,
 // the short variable tokens follow every area token.
 const TPlatzhalter kPlatzhalter[] = {
-    {u":ArbBereich:", &S::ArbeitsOrdnerName},
-    {u":AblBereich:", &S::AblageOrdnerName},
-    {u":SBereich:", &S::SichOrdnerName},
-    {u":AvBereich:", &S::ArchivOrdnerName},
-    {u":DemoBereich:", &S::DemoFolderName},
-    {u":TestBereich:", &S::TestOrdnerName},
+    {u":ArbBereich:", &TEinstellungen::ArbeitsOrdnerName},
+    {u":AblBereich:", &TEinstellungen::AblageOrdnerName},
+    {u":SBereich:", &TEinstellungen::SichOrdnerName},
+    {u":AvBereich:", &TEinstellungen::ArchivOrdnerName},
+    {u":DemoBereich:", &TEinstellungen::DemoFolderName},
+    {u":TestBereich:", &TEinstellungen::TestOrdnerName},
     {u":TestQuelle:", &S::TestQuelleOrdnerName},
     {u":TestZiel:", &S::TestZielOrdnerName},
     {u":Var1:", &S::VarName1},
@@ -47,18 +47,18 @@ const TPlatzhalter kPlatzhalter[] = {
     {u":Var3:", &S::VarName3},
     {u":Var:", &S::VarName},
     {u":MyDir:", &S::MyDir},
-    {u":Dropbox:", &S::DropboxOrdnerName},
+    {u":Dropbox:", &TEinstellungen::DropboxOrdnerName},
     {u":NBereich:", &S::NutzerBereich},
     {u":GBereich:", &S::Gemeinschaftsbereich},
     {u":Win:", &S::WinOrdnerName},
     {u":Sys:", &S::SysOrdnerName},
     {u":Prog:", &S::ProgOrdnerName},
-    {u":Ar:", &S::ArbeitsOrdnerName},
-    {u":Ab:", &S::AblageOrdnerName},
-    {u":Sb:", &S::SichOrdnerName},
-    {u":Av:", &S::ArchivOrdnerName},
-    {u":De:", &S::DemoFolderName},
-    {u":TB:", &S::TestOrdnerName},
+    {u":Ar:", &TEinstellungen::ArbeitsOrdnerName},
+    {u":Ab:", &TEinstellungen::AblageOrdnerName},
+    {u":Sb:", &TEinstellungen::SichOrdnerName},
+    {u":Av:", &TEinstellungen::ArchivOrdnerName},
+    {u":De:", &TEinstellungen::DemoFolderName},
+    {u":TB:", &TEinstellungen::TestOrdnerName},
     {u":TQ:", &S::TestQuelleOrdnerName},
     {u":TZ:", &S::TestZielOrdnerName},
     {u":V1:", &S::VarName1},
@@ -66,7 +66,7 @@ const TPlatzhalter kPlatzhalter[] = {
     {u":V3:", &S::VarName3},
     {u":V:", &S::VarName},
     {u":MD:", &S::MyDir},
-    {u":Db:", &S::DropboxOrdnerName},
+    {u":Db:", &TEinstellungen::DropboxOrdnerName},
     {u":NB:", &S::NutzerBereich},
     {u":GB:", &S::Gemeinschaftsbereich},
 };
@@ -88,6 +88,10 @@ const QString& wertFuer(const TEngineState& state, QString TEngineState::*feld) 
 
 } // namespace
 
+QString& TPlatzhalter::wert(TEngineState& state) const {
+    return feld ? state.*feld : state.Einstellungen.*einstellung;
+}
+
 const TPlatzhalter* Platzhalter(int* anzahl) {
     *anzahl = int(std::size(kPlatzhalter));
     return kPlatzhalter;
@@ -102,7 +106,7 @@ bool PlatzhalterErsetzen(TEngineState& state, QString& s) {
     for (const TPlatzhalter& p : kPlatzhalter) {
         if (!ergebnis.contains(p.token, Qt::CaseInsensitive))
             continue;
-        const QString& wert = wertFuer(state, p.feld);
+        const QString& wert = p.feld ? wertFuer(state, p.feld) : p.wert(state);
         if (wert.isEmpty()) {
             state.Log.ToLog(QStringLiteral("Platzhalter %1 ohne Wert in \"%2\"").arg(p.token, s));
             return false;

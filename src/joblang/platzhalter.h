@@ -3,6 +3,7 @@
 #include <QString>
 
 class TEngineState;
+struct TEinstellungen;
 
 // Replaces the placeholders of a job line: first the volume labels
 // (\\\label\, volumesliste.h), then the area, variable and folder tokens
@@ -15,10 +16,17 @@ class TEngineState;
 // into "d:\projekte\", a different and still plausible folder.
 bool PlatzhalterErsetzen(TEngineState& state, QString& s);
 
-// The tokens in the order they are replaced, with the field that fills each.
+// The tokens in the order they are replaced, with the field that fills each:
+// one of the engine state, or of its settings for the areas and the Dropbox
+// folder the settings file keeps.
 struct TPlatzhalter {
+    constexpr TPlatzhalter(QStringView t, QString TEngineState::*f) : token(t), feld(f) {}
+    constexpr TPlatzhalter(QStringView t, QString TEinstellungen::*e) : token(t), einstellung(e) {}
+    QString& wert(TEngineState& state) const;
+
     QStringView token;
-    QString TEngineState::*feld;
+    QString TEngineState::*feld = nullptr;
+    QString TEinstellungen::*einstellung = nullptr;
 };
 const TPlatzhalter* Platzhalter(int* anzahl);
 

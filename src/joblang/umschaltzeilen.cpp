@@ -140,11 +140,11 @@ void schluesselwortAusfuehren(TEngineState& state, TUmschaltung u) {
         state.Log.TestFlag = false;
         return;
     case TUmschaltung::ZwischenstoppEin:
-        state.ZwischenstoppOption = true;
+        state.Einstellungen.ZwischenstoppOption = true;
         state.Log.ToLogT(QStringLiteral("Umschaltung auf \"Zwischenstopp ein\""));
         return;
     case TUmschaltung::ZwischenstoppAus:
-        state.ZwischenstoppOption = false;
+        state.Einstellungen.ZwischenstoppOption = false;
         state.Log.ToLogT(QStringLiteral("Umschaltung auf \"Zwischenstopp aus\""));
         return;
     case TUmschaltung::Standardsicherung:
@@ -281,7 +281,7 @@ bool OptionszeileAusfuehren(TEngineState& state, const QString& zeile, TJobZeile
         bool ok = false;
         const int n = nachErstemBlank(s).toInt(&ok);
         if (ok && n >= 0 && n <= 4096)
-            state.FehlerMaximum = n;
+            state.Einstellungen.FehlerMaximum = n;
         return true;
     }
     case TJobZeilenart::zaDeltaJob:

@@ -6,10 +6,12 @@
 
 namespace {
 
+// A variable of the engine state or an area of its settings.
 struct TZuweisung {
     QStringView lang;
     QStringView kurz;
-    QString TEngineState::*feld;
+    QString TEngineState::*feld = nullptr;
+    QString TEinstellungen::*einstellung = nullptr;
 };
 
 bool zuweisen(TEngineState& state, const QString& s, std::initializer_list<TZuweisung> ziele,
@@ -21,7 +23,7 @@ bool zuweisen(TEngineState& state, const QString& s, std::initializer_list<TZuwe
     const QString wert = s.mid(gleich + 1).trimmed();
     for (const TZuweisung& z : ziele)
         if (name == z.lang || name == z.kurz) {
-            state.*z.feld = wert;
+            (z.feld ? state.*z.feld : state.Einstellungen.*z.einstellung) = wert;
             if (protokollieren)
                 state.Log.ToLogT(QStringLiteral("Habe %1 auf %2 gesetzt.-").arg(name, wert));
             return true;
@@ -42,13 +44,13 @@ bool VariableSetzen(TEngineState& state, const QString& s) {
 }
 
 bool BereichSetzen(TEngineState& state, const QString& s) {
-    using S = TEngineState;
+    using E = TEinstellungen;
     return zuweisen(state, s,
-                    {{u":arbbereich", u":ar", &S::ArbeitsOrdnerName},
-                     {u":ablbereich", u":ab", &S::AblageOrdnerName},
-                     {u":sbereich", u":sb", &S::SichOrdnerName},
-                     {u":avbereich", u":av", &S::ArchivOrdnerName},
-                     {u":demobereich", u":de", &S::DemoFolderName}},
+                    {{u":arbbereich", u":ar", nullptr, &E::ArbeitsOrdnerName},
+                     {u":ablbereich", u":ab", nullptr, &E::AblageOrdnerName},
+                     {u":sbereich", u":sb", nullptr, &E::SichOrdnerName},
+                     {u":avbereich", u":av", nullptr, &E::ArchivOrdnerName},
+                     {u":demobereich", u":de", nullptr, &E::DemoFolderName}},
                     false);
 }
 
@@ -63,6 +65,6 @@ bool SetDelta(TEngineState& state, const QString& s) {
         state.Log.ToLog(QStringLiteral("Fehler in SetDelta"));
         return false;
     }
-    state.Delta = n;
+    state.Einstellungen.Delta = n;
     return true;
 }

@@ -72,10 +72,10 @@ void ToVersionEleven(TEngineState& state, const std::function<bool(bool)>& logfe
                            "neue ADS-Schlagwörter-Format umstellen möchten"),
             false, &ordner) &&
         !ordner.isEmpty()) {
-        const bool hidden = state.HiddenOption;
-        const bool sys = state.SysOption;
-        state.HiddenOption = true;
-        state.SysOption = true;
+        const bool hidden = state.Einstellungen.HiddenOption;
+        const bool sys = state.Einstellungen.SysOption;
+        state.Einstellungen.HiddenOption = true;
+        state.Einstellungen.SysOption = true;
         const bool behalten =
             JaNeinFrage(state, QStringLiteral("Bestätigung"),
                         QStringLiteral("Sollen die nach der Umstellung unnötigen\r\n"
@@ -89,8 +89,8 @@ void ToVersionEleven(TEngineState& state, const std::function<bool(bool)>& logfe
         Umstellung u{state, TSchlagwortStrom(melder), !behalten};
         ordnerUmstellen(u, ordner.endsWith(u'\\') ? ordner : ordner + u'\\');
         state.Log.ToLog(QStringLiteral("Habe ") + ordner + QStringLiteral(" konvertiert."));
-        state.HiddenOption = hidden;
-        state.SysOption = sys;
+        state.Einstellungen.HiddenOption = hidden;
+        state.Einstellungen.SysOption = sys;
     }
     if (gezeigt)
         logfensterZeigen(warSichtbar);

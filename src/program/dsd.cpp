@@ -198,8 +198,8 @@ bool DsdLaden(TEngineState& state, bool meldungUnterdruecken) {
     FJobslisteBereit(state, true);
     state.JobsChangeEventBlocked = false;
 
-    if (state.RepeaterSeconds == 0)
-        state.RepeaterSeconds = 300;
+    if (state.Einstellungen.RepeaterSeconds == 0)
+        state.Einstellungen.RepeaterSeconds = 300;
     state.Optionencode = kOptionencodeVorgabe;
     SicherungsartAnzeigen(state, SicherungsartErmitteln(state.Optionencode));
     state.Log.Leaving(QStringLiteral("DsdLaden"));
@@ -526,12 +526,12 @@ void SpeichernButtonClick(TEngineState& state, bool mitDialog) {
 
 void DsdListeMerken(TEngineState& state, const QString& name) {
     const QString vergleich = name.trimmed().toLower();
-    for (const QString& eintrag : state.DsdZuletzt)
+    for (const QString& eintrag : state.Einstellungen.DsdZuletzt)
         if (eintrag.trimmed().toLower() == vergleich)
             return;
-    state.DsdZuletzt.prepend(name);
-    while (state.DsdZuletzt.size() > kDsdZuletztAnzahl)
-        state.DsdZuletzt.removeLast();
+    state.Einstellungen.DsdZuletzt.prepend(name);
+    while (state.Einstellungen.DsdZuletzt.size() > kDsdZuletztAnzahl)
+        state.Einstellungen.DsdZuletzt.removeLast();
     Q_EMIT state.dsdZuletztChanged();
 }
 

@@ -78,7 +78,7 @@ void FormCreate(TEngineState& state, const QString& programmDatei) {
     state.BeendbarFlag = true;
     state.VariablenLoeschen();
     state.Optionencode = kOptionencodeVorgabe;
-    state.Wartezeit = 2000;
+    state.Einstellungen.Wartezeit = 2000;
     state.Log.MaxLogs = 16;
     state.Log.MaxMegabytes = 18;
     OrdnerBestimmen(state);
@@ -95,7 +95,7 @@ void FormCreate(TEngineState& state, const QString& programmDatei) {
 }
 
 void LogdateiFuellen1(TEngineState& state) {
-    state.Log.ToLogT(QStringLiteral("Delta: %1").arg(state.Delta));
+    state.Log.ToLogT(QStringLiteral("Delta: %1").arg(state.Einstellungen.Delta));
     if (state.ParameterSave.isEmpty())
         state.Log.ToLog(QStringLiteral("Keine Aufruf-Parameter"));
     else
@@ -114,7 +114,7 @@ void LogdateiFuellen0(TEngineState& state) {
         return b ? QStringLiteral("eingeschaltet") : QStringLiteral("ausgeschaltet");
     };
     const QLocale& de = platform::germanLocale();
-    QString dbFolder = state.DBFolder;
+    QString dbFolder = state.Einstellungen.DBFolder;
     if (!dbFolder.endsWith(u'\\'))
         dbFolder += u'\\';
     const QList<QPair<QString, QString>> zeilen = {
@@ -126,11 +126,12 @@ void LogdateiFuellen0(TEngineState& state) {
         {QStringLiteral("Username:"), platform::userName()},
         {QStringLiteral("SystemRoot:"), platform::environmentValue(QStringLiteral("systemroot"))},
         {QStringLiteral("Dsd:"), dsd.trimmed()},
-        {QStringLiteral("Katalogdateiname:"), state.Katalogdatei},
+        {QStringLiteral("Katalogdateiname:"), state.Einstellungen.Katalogdatei},
         {QStringLiteral("DataBase-Speicherort:"), dbFolder},
         {QStringLiteral("Sicherhof-Ordner:"), state.MyDir},
-        {QStringLiteral("Dropbox-Ordner:"), state.DropboxOrdnerName},
-        {QStringLiteral("Transaktionstrigger:"), QString::number(state.Transaktionstrigger)},
+        {QStringLiteral("Dropbox-Ordner:"), state.Einstellungen.DropboxOrdnerName},
+        {QStringLiteral("Transaktionstrigger:"),
+         QString::number(state.Einstellungen.Transaktionstrigger)},
         {QStringLiteral("Unicode:"), QStringLiteral("ja")},
         {QStringLiteral("Plattform:"), QStringLiteral("64 Bit")},
         {QStringLiteral("Compiler-Version:"), QStringLiteral(__VERSION__)},
@@ -144,9 +145,9 @@ void LogdateiFuellen0(TEngineState& state) {
          platform::formatThousands(frei / (1024 * 1024)) + QStringLiteral(" MB")},
         {QStringLiteral("Testflag:"), ein(log.TestFlag)},
         {QStringLiteral("LogBlockFlag:"), ein(log.LogBlockFlag)},
-        {QStringLiteral("ServiceFlag:"), ein(state.ServiceFlag)},
-        {QStringLiteral("SchnellOption:"), ein(state.SchnellOption)},
-        {QStringLiteral("CheckDBOption:"), ein(state.CheckDBOption)},
+        {QStringLiteral("ServiceFlag:"), ein(state.Einstellungen.ServiceFlag)},
+        {QStringLiteral("SchnellOption:"), ein(state.Einstellungen.SchnellOption)},
+        {QStringLiteral("CheckDBOption:"), ein(state.Einstellungen.CheckDBOption)},
     };
     for (const auto& [label, wert] : zeilen)
         log.ToLog(polsterung(label) + wert);
@@ -255,7 +256,7 @@ void Initialize(TEngineState& state, const QStringList& arguments) {
     state.GeneralErrorFlag = false;
     state.SessionErrorFlag = false;
     state.UsingCmdlineDsd = false;
-    state.RepeaterSeconds = 300;
+    state.Einstellungen.RepeaterSeconds = 300;
     state.Durchgangszaehler = 0;
 
     bool weiter = true;
@@ -434,8 +435,8 @@ void ProgrammBeenden(TEngineState& state, int selektor) {
     platform::TextFileContent bak;
     bak.lines = state.Log.BakLogListe;
     platform::writeTextFile(state.MyDir + QStringLiteral("Sicherhof-BakLog.txt"), bak);
-    if (state.Wartezeit > 0)
-        QThread::msleep(state.Wartezeit);
+    if (state.Einstellungen.Wartezeit > 0)
+        QThread::msleep(state.Einstellungen.Wartezeit);
     Q_EMIT state.programmEnde(ExitStatusFuer(selektor));
 }
 

@@ -164,9 +164,9 @@ void TstAusfuehrung::init() {
     port_.questions.clear();
     umgebung_ = std::make_unique<TestUmgebung>(TestUmgebung::Optionen{
         .laufwerke = QStringLiteral("QZH"), .myDir = QStringLiteral("H:\\"), .dialog = &port_});
-    s().PapierkorbOption = false;
+    s().Einstellungen.PapierkorbOption = false;
     s().Log.TestFlag = true;
-    s().FehlerMaximum = 1000;
+    s().Einstellungen.FehlerMaximum = 1000;
     FehlerreaktionSetzen(s(), TFehlerreaktion::Fortsetzen);
     s().Jobindex = 1;
     s().Jobscount = 1;
@@ -301,7 +301,7 @@ void TstAusfuehrung::erstellungszeitWandertMit_data() {
 void TstAusfuehrung::erstellungszeitWandertMit() {
     QFETCH(bool, option);
     anlegen({{"Q:\\c.txt", "C"}});
-    s().FixCreationDateOption = option;
+    s().Einstellungen.FixCreationDateOption = option;
     QVERIFY(!ausfuehren({QStringLiteral("2 Q:\\c.txt > Z:\\c.txt")}));
     platform::FileTimes quelle, kopie;
     QVERIFY(platform::getFileTimes(QStringLiteral("Q:\\c.txt"), &quelle));
@@ -552,7 +552,7 @@ void TstAusfuehrung::namenskorrektur() {
 // With the recycle-bin switch a deleted file goes to the trash, whole.
 void TstAusfuehrung::papierkorb() {
     anlegen({{"Z:\\weg.txt", "aufheben"}});
-    s().PapierkorbOption = true;
+    s().Einstellungen.PapierkorbOption = true;
     s().Optionencode = 0x4A3;
     QVERIFY(!ausfuehren({QStringLiteral("4 Z:\\weg.txt")}));
     pruefen({{"Z:\\weg.txt", kFehlt}});

@@ -98,9 +98,9 @@ void TstFehlerinjektion::init() {
         .laufwerke = QStringLiteral("TH"), .myDir = QStringLiteral("H:\\"), .dialog = &port_});
     d_ = &umgebung_->drives();
     s_ = &umgebung_->state();
-    s_->PapierkorbOption = false;
+    s_->Einstellungen.PapierkorbOption = false;
     s_->Log.TestFlag = true;
-    s_->FehlerMaximum = 1000;
+    s_->Einstellungen.FehlerMaximum = 1000;
     FehlerreaktionSetzen(*s_, TFehlerreaktion::Fortsetzen);
     s_->Jobindex = 1;
     s_->Jobscount = 1;

@@ -66,9 +66,9 @@ void TstLoeschjobs::init() {
         TestUmgebung::Optionen{.laufwerke = QStringLiteral("TH"),
                                .myDir = QStringLiteral("H:\\Programm\\"),
                                .dialog = &port_});
-    s().PapierkorbOption = false;
+    s().Einstellungen.PapierkorbOption = false;
     s().Log.TestFlag = true;
-    s().FehlerMaximum = 1000;
+    s().Einstellungen.FehlerMaximum = 1000;
     FehlerreaktionSetzen(s(), TFehlerreaktion::Fortsetzen);
 }
 

@@ -353,7 +353,7 @@ void TstPlanung::toleranz() {
     schreiben(d, "T:\\D\\Q\\d.txt", basis(abstand));
     schreiben(d, "T:\\D\\Z\\d.txt", kBasis);
     job("T:\\D\\Q", "T:\\D\\Z", 0x083, 1);
-    s_->Delta = delta;
+    s_->Einstellungen.Delta = delta;
     QString botschaft;
     QVERIFY(TPlanung(*s_).Planen(botschaft));
     QCOMPARE(s_->Auftragsliste,
@@ -447,9 +447,9 @@ void TstPlanung::filter() {
     s_->Blacklist = f.schwarz;
     s_->PWhitelist = f.pweiss;
     s_->PBlacklist = f.pschwarz;
-    s_->AttributesForFiles = f.dateiMaske;
-    s_->AttributesForDirs = f.ordnerMaske;
-    s_->SkipEmptiesOption = f.leereAuslassen;
+    s_->Einstellungen.AttributesForFiles = f.dateiMaske;
+    s_->Einstellungen.AttributesForDirs = f.ordnerMaske;
+    s_->Einstellungen.SkipEmptiesOption = f.leereAuslassen;
     s_->SoloFlag = f.solo;
     static KatalogAttrappe katalog;
     katalog.kenntDatei = [](const QString& ordner, const QString& name) {
@@ -523,7 +523,7 @@ void TstPlanung::einzeldatei() {
 // in full, the next one not at all.
 void TstPlanung::auftragslimit() {
     job("T:\\L", "T:\\LZ", 0x083, 1);
-    s_->AuftragsLimit = 3;
+    s_->Einstellungen.AuftragsLimit = 3;
     QString botschaft;
     QVERIFY(TPlanung(*s_).Planen(botschaft));
     QCOMPARE(s_->Auftragsliste.size(), 5);

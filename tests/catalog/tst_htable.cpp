@@ -103,7 +103,7 @@ void TstHTable::erzeugen() {
     const QString h2 = MD5Text("unit Alt;");
 
     TEngineState state;
-    state.FoldersList = QStringLiteral("' T:\\src\\ ', ' T:\\src\\alt\\ ')");
+    state.Einstellungen.FoldersList = QStringLiteral("' T:\\src\\ ', ' T:\\src\\alt\\ ')");
     QSignalSpy steuerelemente(&state, &TEngineState::steuerelementeAktivChanged);
     TProtokollDatenbank db;
     const QString daten = QStringLiteral(" DATEN ");
@@ -160,19 +160,20 @@ void TstHTable::erzeugen() {
 
 void TstHTable::ungueltigeFoldersListLaesstTabelleStehen() {
     TEngineState state;
-    state.FoldersList = QStringLiteral("' C:\\a\\ '); DROP TABLE Files; --)");
+    state.Einstellungen.FoldersList = QStringLiteral("' C:\\a\\ '); DROP TABLE Files; --)");
     QSignalSpy steuerelemente(&state, &TEngineState::steuerelementeAktivChanged);
     TProtokollDatenbank db;
 
     QVERIFY(!HTableErzeugen(state, db));
     QVERIFY(db.anweisungen.isEmpty());
-    QVERIFY(geloggt(state, QStringLiteral("HTable: FoldersList ungültig: ") + state.FoldersList));
+    QVERIFY(geloggt(state, QStringLiteral("HTable: FoldersList ungültig: ") +
+                               state.Einstellungen.FoldersList));
     QCOMPARE(steuerelemente.last().first().toBool(), true);
 }
 
 void TstHTable::ohneKatalog() {
     TEngineState state;
-    state.FoldersList = QStringLiteral("' C:\\a\\ ')");
+    state.Einstellungen.FoldersList = QStringLiteral("' C:\\a\\ ')");
     TKatalogNichtVerfuegbar db(state);
 
     QVERIFY(!HTableErzeugen(state, db));

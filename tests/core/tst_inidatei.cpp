@@ -1,4 +1,5 @@
 #include "core/dsdname.h"
+#include "core/einstellungen.h"
 #include "core/enginestate.h"
 #include "core/inidatei.h"
 #include "core/ordner.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -26,25 +28,43 @@ using Lesart = std::function<QVariant(const TEngineState&)>;
 // The fields the tables below look at, by the key they are stored under.
 const QMap<QString, Lesart>& felder() {
     static const QMap<QString, Lesart> f = {
-        {"ServiceFlag", [](const TEngineState& s) { return QVariant(s.ServiceFlag); }},
-        {"AuffrischOption", [](const TEngineState& s) { return QVariant(s.AuffrischOption); }},
-        {"Betamodus", [](const TEngineState& s) { return QVariant(s.Betamodus); }},
+        {"ServiceFlag",
+         [](const TEngineState& s) { return QVariant(s.Einstellungen.ServiceFlag); }},
+        {"AuffrischOption",
+         [](const TEngineState& s) { return QVariant(s.Einstellungen.AuffrischOption); }},
+        {"Betamodus", [](const TEngineState& s) { return QVariant(s.Einstellungen.Betamodus); }},
         {"Gemeinschaftsoption",
-         [](const TEngineState& s) { return QVariant(s.GemeinschaftsOption); }},
+         [](const TEngineState& s) { return QVariant(s.Einstellungen.GemeinschaftsOption); }},
         {"TestFlag", [](const TEngineState& s) { return QVariant(s.Log.TestFlag); }},
-        {"PapierkorbOption", [](const TEngineState& s) { return QVariant(s.PapierkorbOption); }},
-        {"EAOption", [](const TEngineState& s) { return QVariant(s.EAOption); }},
-        {"UnterordnerOption", [](const TEngineState& s) { return QVariant(s.UnterordnerOption); }},
-        {"RepeaterSeconds", [](const TEngineState& s) { return QVariant(s.RepeaterSeconds); }},
-        {"AttributesForDirs", [](const TEngineState& s) { return QVariant(s.AttributesForDirs); }},
+        {"PapierkorbOption",
+         [](const TEngineState& s) { return QVariant(s.Einstellungen.PapierkorbOption); }},
+        {"EAOption", [](const TEngineState& s) { return QVariant(s.Einstellungen.EAOption); }},
+        {"UnterordnerOption",
+         [](const TEngineState& s) { return QVariant(s.Einstellungen.UnterordnerOption); }},
+        {"RepeaterSeconds",
+         [](const TEngineState& s) { return QVariant(s.Einstellungen.RepeaterSeconds); }},
+        {"AttributesForDirs",
+         [](const TEngineState& s) { return QVariant(s.Einstellungen.AttributesForDirs); }},
         {"AttributesForFiles",
-         [](const TEngineState& s) { return QVariant(s.AttributesForFiles); }},
-        {"FehlerMaximum", [](const TEngineState& s) { return QVariant(s.FehlerMaximum); }},
-        {"Delta", [](const TEngineState& s) { return QVariant(s.Delta); }},
+         [](const TEngineState& s) { return QVariant(s.Einstellungen.AttributesForFiles); }},
+        {"FehlerMaximum",
+         [](const TEngineState& s) { return QVariant(s.Einstellungen.FehlerMaximum); }},
+        {"Delta", [](const TEngineState& s) { return QVariant(s.Einstellungen.Delta); }},
         {"MaxLogs", [](const TEngineState& s) { return QVariant(s.Log.MaxLogs); }},
-        {"Wartezeit", [](const TEngineState& s) { return QVariant(int(s.Wartezeit)); }},
-        {"BeispielNummer", [](const TEngineState& s) { return QVariant(s.BeispielNummer); }},
+        {"Wartezeit",
+         [](const TEngineState& s) { return QVariant(int(s.Einstellungen.Wartezeit)); }},
+        {"BeispielNummer",
+         [](const TEngineState& s) { return QVariant(s.Einstellungen.BeispielNummer); }},
         {"LogMindestWert", [](const TEngineState& s) { return QVariant(s.Log.LogMindestWertEff); }},
+        {"IconByte", [](const TEngineState& s) { return QVariant(s.Einstellungen.IconByte); }},
+        {"QuellErgaenzOption",
+         [](const TEngineState& s) { return QVariant(s.Einstellungen.QuellErgaenzOption); }},
+        {"FortsetzenOption",
+         [](const TEngineState& s) { return QVariant(s.Einstellungen.FortsetzenOption); }},
+        {"ArbeitsOrdnerName",
+         [](const TEngineState& s) { return QVariant(s.Einstellungen.ArbeitsOrdnerName); }},
+        {"SubScripts", [](const TEngineState& s) { return QVariant(s.Einstellungen.SubScripts); }},
+        {"DsdZuletzt", [](const TEngineState& s) { return QVariant(s.Einstellungen.DsdZuletzt); }},
     };
     return f;
 }
@@ -143,6 +163,21 @@ private Q_SLOTS:
         QTest::newRow("example missing keeps") << QStringList{} << "BeispielNummer" << QVariant(7);
         QTest::newRow("log threshold is effective")
             << QStringList{"LogMindestWert=20"} << "LogMindestWert" << QVariant(20);
+        // Keys that are read but never written.
+        QTest::newRow("icon") << QStringList{"IconByte=3"} << "IconByte" << QVariant(3);
+        QTest::newRow("option-code box by component name")
+            << QStringList{"QuellErgänzCheckbox=true"} << "QuellErgaenzOption" << QVariant(true);
+        QTest::newRow("error policy box")
+            << QStringList{"FortsetzenOption=an"} << "FortsetzenOption" << QVariant(true);
+        QTest::newRow("area") << QStringList{"Arbeitsordnername=T:\\A\\"} << "ArbeitsOrdnerName"
+                              << QVariant(QStringLiteral("T:\\A\\"));
+        QTest::newRow("numbered keys with defaults")
+            << QStringList{"SubScript01=eigen", "SubScript12=letzter"} << "SubScripts"
+            << QVariant(QStringList{"2", "eigen", "Erase n:?\\", "Erase x:?\\", "", "", "", "", "",
+                                    "", "", "", "letzter"});
+        QTest::newRow("recent list ends with its last entry")
+            << QStringList{"Dsd-01=a.dsd", "Dsd-03=c.dsd", "Dsd-12="} << "DsdZuletzt"
+            << QVariant(QStringList{"a.dsd", "", "c.dsd"});
     }
     void readingRules() {
         QFETCH(QStringList, liste);
@@ -150,7 +185,7 @@ private Q_SLOTS:
         QFETCH(QVariant, wert);
         TEngineState state;
         vorbereiten(state);
-        state.BeispielNummer = 7;
+        state.Einstellungen.BeispielNummer = 7;
         EinstellungenLesen(state, liste, true);
         QCOMPARE(felder().value(feld)(state), wert);
     }
@@ -207,10 +242,10 @@ private Q_SLOTS:
         QVERIFY(!geloggt(state, QStringLiteral("Name \"AbbrechenOption\" nicht in Liste gefunden. "
                                                "Benutze Defaultwert False.")));
 
-        state.PapierkorbOption = false;
+        state.Einstellungen.PapierkorbOption = false;
         SchalterLesen(state, QStringLiteral("PapierkorbCheckbox"), {"PapierkorbOption=An"}, true,
                       true);
-        QVERIFY(!state.PapierkorbOption);
+        QVERIFY(!state.Einstellungen.PapierkorbOption);
         QVERIFY(state.ErrorFlag);
         QVERIFY(geloggt(state, QStringLiteral("Falscher Wert für \"PapierkorbOption\" in Liste")));
         SchalterLesen(state, QStringLiteral("GibtEsNichtCheckbox"), {}, true, true);
@@ -250,7 +285,7 @@ private Q_SLOTS:
         QFETCH(QString, ergebnis);
         TEngineState state;
         state.MyDir = QStringLiteral("T:\\");
-        state.DsdFolder = dsdFolder;
+        state.Einstellungen.DsdFolder = dsdFolder;
         DsdnameErgaenzen(state, name);
         QCOMPARE(name, ergebnis);
     }
@@ -298,14 +333,15 @@ private Q_SLOTS:
         QVERIFY(!state.IniFoundFlag);
         QCOMPARE(state.LogFolderEx, QStringLiteral("T:\\LogFolder"));
         QCOMPARE(state.DsdFolderEx, QStringLiteral("T:\\DsdFolder"));
-        QCOMPARE(state.DBFolder, state.CatFolderEx);
-        QCOMPARE(state.CsvFolder, state.MyDir);
+        QCOMPARE(state.Einstellungen.DBFolder, state.CatFolderEx);
+        QCOMPARE(state.Einstellungen.CsvFolder, state.MyDir);
         QCOMPARE(state.DsdName, QStringLiteral("T:\\DsdFolder\\Sicherhof.dsd"));
         QCOMPARE(state.Log.LogdateiVorname, QStringLiteral("T:\\LogFolder\\Sicherhof_tester-Log"));
-        QCOMPARE(state.Katalogdatei, QStringLiteral("T:\\CatFolder\\Grundkatalog.shzip"));
-        QCOMPARE(state.SubScripts.mid(0, 5),
+        QCOMPARE(state.Einstellungen.Katalogdatei,
+                 QStringLiteral("T:\\CatFolder\\Grundkatalog.shzip"));
+        QCOMPARE(state.Einstellungen.SubScripts.mid(0, 5),
                  (QStringList{"2", "Erase m:?\\", "Erase n:?\\", "Erase x:?\\", ""}));
-        QVERIFY(state.Nachnamen.startsWith(QStringLiteral(".txt .doc ")));
+        QVERIFY(state.Einstellungen.Nachnamen.startsWith(QStringLiteral(".txt .doc ")));
         QVERIFY(geloggt(state, QStringLiteral("Keine Ini-Datei angetroffen")));
         const QString kopf =
             QStringLiteral("Sicherhof-Logdatei. Erzeugt: 05.03.2024 14:07:09/") + FileVersion();
@@ -329,8 +365,8 @@ private Q_SLOTS:
         QCOMPARE(state.DsdFolderEx, QStringLiteral("T:\\Steuerung"));
         QCOMPARE(state.DsdName, QStringLiteral("T:\\Steuerung\\Sicherhof.dsd"));
         QVERIFY(QFileInfo(root_ + QStringLiteral("/Steuerung")).isDir());
-        QVERIFY(state.ServiceFlag);
-        QCOMPARE(state.ArbeitsOrdnerName, QStringLiteral("T:\\Arbeit\\"));
+        QVERIFY(state.Einstellungen.ServiceFlag);
+        QCOMPARE(state.Einstellungen.ArbeitsOrdnerName, QStringLiteral("T:\\Arbeit\\"));
         QVERIFY(geloggt(state, QStringLiteral("Ini-Datei eingelesen:")));
         QVERIFY(geloggt(state, QStringLiteral("| ServiceFlag=an")));
         // Read and written back unchanged at start.
@@ -351,7 +387,7 @@ private Q_SLOTS:
         TEngineState danach;
         vorbereiten(danach);
         QVERIFY(IniDateiLesen(danach));
-        QCOMPARE(danach.ArbeitsOrdnerName, QStringLiteral("T:\\Arbeitsordner\\"));
+        QCOMPARE(danach.Einstellungen.ArbeitsOrdnerName, QStringLiteral("T:\\Arbeitsordner\\"));
     }
 
     void fallbackFileIsReadAndWrittenUnderMachineName() {
@@ -359,7 +395,7 @@ private Q_SLOTS:
         TEngineState state;
         vorbereiten(state);
         QVERIFY(IniDateiLesen(state));
-        QCOMPARE(state.Delta, 3);
+        QCOMPARE(state.Einstellungen.Delta, 3);
         QCOMPARE(iniLesen(), QStringList{"Delta=3"});
     }
 
@@ -408,13 +444,61 @@ private Q_SLOTS:
         TEngineState erster;
         vorbereiten(erster);
         QVERIFY(IniDateiLesen(erster));
-        QCOMPARE(erster.AttributesForDirs, 0x1AB);
+        QCOMPARE(erster.Einstellungen.AttributesForDirs, 0x1AB);
         QVERIFY(IniDateiSchreiben(erster));
         QStringList einmal = iniLesen();
         QCOMPARE(einmal.filter(QRegularExpression(QStringLiteral("^LetzteNutzung="))).size(), 1);
         einmal.removeIf(
             [](const QString& z) { return z.startsWith(QStringLiteral("LetzteNutzung=")); });
         QCOMPARE(einmal, IniListeSortieren(geaendert));
+    }
+
+    // Whoever shows the settings takes them anew once a file was read; a
+    // read that is refused while another runs changes nothing.
+    void readingSignalsTheChange() {
+        TEngineState state;
+        vorbereiten(state);
+        QSignalSpy geaendert(&state, &TEngineState::einstellungenChanged);
+        EinstellungenLesen(state, {"Delta=4"}, true);
+        QCOMPARE(geaendert.size(), 1);
+        QCOMPARE(state.Einstellungen.Delta, 4);
+        state.EinstellungenWerdenGelesen = true;
+        EinstellungenLesen(state, {"Delta=5"}, true);
+        QCOMPARE(geaendert.size(), 1);
+        QCOMPARE(state.Einstellungen.Delta, 4);
+    }
+
+    // The writer writes exactly the keys the table marks as written, so the
+    // table stays the one place that tells what the file holds.
+    void tableNamesEveryWrittenKey() {
+        TEngineState state;
+        vorbereiten(state);
+        QStringList liste;
+        EinstellungenSchreiben(state, liste);
+        QStringList geschrieben;
+        for (const QString& z : liste)
+            geschrieben << z.section(u'=', 0, 0);
+        QStringList erwartet;
+        QStringList nieGeschrieben;
+        for (const TEinstellungsschluessel& k : Einstellungsschluessel()) {
+            const QString key = QString::fromUtf16(k.Schluessel);
+            QStringList keys;
+            if (k.Art == TEinstellungsart::Liste || k.Art == TEinstellungsart::ZuletztListe)
+                for (int i = k.Von; i <= k.Bis; ++i)
+                    keys << key + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+            else if (k.Art == TEinstellungsart::Suchfelder)
+                for (int slot = 0; slot < 5; ++slot)
+                    for (int feld = 1; feld <= 27; ++feld)
+                        keys << QStringLiteral("Suche%1_%2")
+                                    .arg(slot)
+                                    .arg(feld, 2, 10, QLatin1Char('0'));
+            else
+                keys << key;
+            (k.Geschrieben ? erwartet : nieGeschrieben) << keys;
+        }
+        QCOMPARE(geschrieben, erwartet);
+        for (const QString& key : nieGeschrieben)
+            QVERIFY2(!geschrieben.contains(key, Qt::CaseInsensitive), qPrintable(key));
     }
 
     void sortedWithoutExactDuplicates() {
@@ -448,7 +532,7 @@ private Q_SLOTS:
     void umlautKeysInBothEncodings() {
         TEngineState state;
         vorbereiten(state);
-        state.PraezisOption = true;
+        state.Einstellungen.PraezisOption = true;
         QVERIFY(IniDateiSchreiben(state));
         QFile f(root_ + QStringLiteral("/IniFolder/Sicherhof_tester_rechner.ini"));
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -462,7 +546,7 @@ private Q_SLOTS:
         TEngineState utf8;
         vorbereiten(utf8);
         QVERIFY(IniDateiLesen(utf8));
-        QVERIFY(utf8.PraezisOption);
+        QVERIFY(utf8.Einstellungen.PraezisOption);
         QVERIFY(IniDateiSchreiben(utf8));
         QVERIFY(u.open(QIODevice::ReadOnly));
         QVERIFY(u.readAll().contains(QStringLiteral("PräzisOption=an\r\n").toUtf8()));

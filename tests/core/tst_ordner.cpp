@@ -49,7 +49,7 @@ private Q_SLOTS:
         QCOMPARE(state.IniFolder, QStringLiteral("T:\\IniFolder\\"));
         QCOMPARE(state.TestQuelleOrdnerName, QStringLiteral("T:\\TestQuelle\\"));
         QCOMPARE(state.TestZielOrdnerName, QStringLiteral("T:\\TestZiel\\"));
-        QCOMPARE(state.JobImportInitialdir, QStringLiteral("T:\\DemoFolder"));
+        QCOMPARE(state.Einstellungen.JobImportInitialdir, QStringLiteral("T:\\DemoFolder"));
         QCOMPARE(state.NutzerBereich, QStringLiteral("T:\\home\\Documents\\"));
         QCOMPARE(state.Gemeinschaftsbereich, QStringLiteral("T:\\home\\Public\\"));
         QCOMPARE(state.TempDir, QStringLiteral("T:\\home\\Templates\\"));
@@ -83,17 +83,17 @@ private Q_SLOTS:
         QCOMPARE(state.LogFolderEx, QStringLiteral("T:\\LogFolder"));
         QCOMPARE(state.DsdFolderEx, QStringLiteral("T:\\DsdFolder"));
         QCOMPARE(state.CatFolderEx, QStringLiteral("T:\\CatFolder"));
-        QCOMPARE(state.DBFolder, state.CatFolderEx);
-        QCOMPARE(state.DocFolder, QStringLiteral("DocFolder"));
-        QCOMPARE(state.CsvFolder, state.MyDir);
-        QCOMPARE(state.SaverFolder, QStringLiteral("T:\\SaverFolder"));
-        QCOMPARE(state.ArbeitsOrdnerName, QStringLiteral("T:\\Arbeitsordner\\"));
-        QCOMPARE(state.AblageOrdnerName, QStringLiteral("T:\\Ablageordner\\"));
-        QCOMPARE(state.SichOrdnerName, QStringLiteral("T:\\Sicherungsordner\\"));
-        QCOMPARE(state.ArchivOrdnerName, QStringLiteral("T:\\Archivordner\\"));
-        QCOMPARE(state.DemoFolderName, QStringLiteral("T:\\DemoFolder\\"));
-        QCOMPARE(state.TestOrdnerName, QStringLiteral("T:\\Testordner\\"));
-        QCOMPARE(state.DropboxOrdnerName, QString());
+        QCOMPARE(state.Einstellungen.DBFolder, state.CatFolderEx);
+        QCOMPARE(state.Einstellungen.DocFolder, QStringLiteral("DocFolder"));
+        QCOMPARE(state.Einstellungen.CsvFolder, state.MyDir);
+        QCOMPARE(state.Einstellungen.SaverFolder, QStringLiteral("T:\\SaverFolder"));
+        QCOMPARE(state.Einstellungen.ArbeitsOrdnerName, QStringLiteral("T:\\Arbeitsordner\\"));
+        QCOMPARE(state.Einstellungen.AblageOrdnerName, QStringLiteral("T:\\Ablageordner\\"));
+        QCOMPARE(state.Einstellungen.SichOrdnerName, QStringLiteral("T:\\Sicherungsordner\\"));
+        QCOMPARE(state.Einstellungen.ArchivOrdnerName, QStringLiteral("T:\\Archivordner\\"));
+        QCOMPARE(state.Einstellungen.DemoFolderName, QStringLiteral("T:\\DemoFolder\\"));
+        QCOMPARE(state.Einstellungen.TestOrdnerName, QStringLiteral("T:\\Testordner\\"));
+        QCOMPARE(state.Einstellungen.DropboxOrdnerName, QString());
 
         TEngineState mitIni;
         OrdnerBestimmen(mitIni);
@@ -105,10 +105,10 @@ private Q_SLOTS:
                                   QStringLiteral("DropboxOrdnerName=  U:\\Box\\  ")},
                                  true);
         QCOMPARE(mitIni.LogFolderEx, QStringLiteral("T:\\Protokolle"));
-        QCOMPARE(mitIni.CatFolder, QStringLiteral("CatFolder"));
-        QCOMPARE(mitIni.SichOrdnerName, QStringLiteral("U:\\Sicherung\\"));
-        QCOMPARE(mitIni.JobImportInitialdir, QStringLiteral("U:\\Import"));
-        QCOMPARE(mitIni.DropboxOrdnerName, QStringLiteral("U:\\Box\\"));
+        QCOMPARE(mitIni.Einstellungen.CatFolder, QStringLiteral("CatFolder"));
+        QCOMPARE(mitIni.Einstellungen.SichOrdnerName, QStringLiteral("U:\\Sicherung\\"));
+        QCOMPARE(mitIni.Einstellungen.JobImportInitialdir, QStringLiteral("U:\\Import"));
+        QCOMPARE(mitIni.Einstellungen.DropboxOrdnerName, QStringLiteral("U:\\Box\\"));
     }
 
     void dropboxSearchOrder() {

@@ -49,7 +49,7 @@ struct Aufbau {
 
     Aufbau() {
         state.Log.TestFlag = true;
-        state.RepeaterSeconds = 300;
+        state.Einstellungen.RepeaterSeconds = 300;
         EngineAnbinden(state);
         state.setJobsliste({kGueltig});
         state.JobsListeBereitFlag = true;
@@ -263,7 +263,7 @@ void TstDauerbetrieb::listeWirdVorDemDurchgangGeprueft() {
 
 void TstDauerbetrieb::durchgangUebergibtSelbst() {
     Aufbau a;
-    a.state.RepeaterSeconds = 15;
+    a.state.Einstellungen.RepeaterSeconds = 15;
     a.imDurchgang = [&] {
         a.state.FehlgeschlageneJobs = 2;
         QVERIFY(DauerbetriebNachDurchgang(a.state));
@@ -352,11 +352,11 @@ void TstDauerbetrieb::autoSave() {
     QFETCH(int, gesendet);
     QFETCH(QString, logzeile);
     TEngineState state;
-    state.AutoSaveOption = option;
+    state.Einstellungen.AutoSaveOption = option;
     state.AutoMode = autoMode;
-    state.AutoSaveAllOption = alle;
-    state.AutoSaveApps = QStringLiteral("SALFRAME Gedit Notepad");
-    state.AutoSaveSleepTime = 1234;
+    state.Einstellungen.AutoSaveAllOption = alle;
+    state.Einstellungen.AutoSaveApps = QStringLiteral("SALFRAME Gedit Notepad");
+    state.Einstellungen.AutoSaveSleepTime = 1234;
     Vordergrund v;
     v.klasse = klasse;
     AutoSaveRoutine(state, v);

@@ -44,9 +44,9 @@ void TstDauerbetriebsdurchgang::durchgaengeImTakt() {
     auto* takt = new HandTakt;
     auto* dauer = new TDauerbetrieb(s, Durchgangsstarter(s), std::unique_ptr<TTaktgeber>(takt), &s);
     EngineAnbinden(s);
-    s.PapierkorbOption = false;
+    s.Einstellungen.PapierkorbOption = false;
     FehlerreaktionSetzen(s, TFehlerreaktion::Fortsetzen);
-    s.RepeaterSeconds = 15;
+    s.Einstellungen.RepeaterSeconds = 15;
     s.setJobsliste({QStringLiteral("T:\\Q\\ > T:\\Z\\")});
     QVERIFY(FJobslisteBereit(s, false));
     QList<QPair<QString, bool>> meldungen;

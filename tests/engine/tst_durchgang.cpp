@@ -118,9 +118,9 @@ void TstDurchgang::init() {
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     EngineAnbinden(s());
-    s().PapierkorbOption = false;
+    s().Einstellungen.PapierkorbOption = false;
     s().Log.TestFlag = true;
-    s().FehlerMaximum = 1000;
+    s().Einstellungen.FehlerMaximum = 1000;
     FehlerreaktionSetzen(s(), TFehlerreaktion::Fortsetzen);
 }
 

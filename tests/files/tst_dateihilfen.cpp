@@ -150,7 +150,7 @@ void TstDateihilfen::loeschErfolg() {
 
     TEngineState state;
     state.Log.TestFlag = true;
-    state.SchreibschutzBeachtenOption = schreibschutzBeachten;
+    state.Einstellungen.SchreibschutzBeachtenOption = schreibschutzBeachten;
     QStringList katalog;
     KatalogAttrappe attrappe;
     state.setKatalog(&attrappe);
@@ -281,7 +281,7 @@ void TstDateihilfen::delTree() {
     const QByteArray homeVorher = qgetenv("HOME");
     qputenv("HOME", platform::toHostPath(basis + QStringLiteral("\\home\\nutzer")).toUtf8());
     TEngineState state;
-    state.PapierkorbOption = false;
+    state.Einstellungen.PapierkorbOption = false;
     state.MyDir = basis + QStringLiteral("\\prog\\sicherhof\\");
 
     QString pfad = basis + u'\\' + ordner;
@@ -315,7 +315,7 @@ void TstDateihilfen::delTreeFolgtKeinerVerknuepfung() {
     QVERIFY(QFile::link(QFileInfo(ziel).path(), baum + "/verweis"));
     QVERIFY(QFile::link(QFileInfo(ziel).path(), platform::toHostPath(basis + "\\verweis")));
     TEngineState state;
-    state.PapierkorbOption = false;
+    state.Einstellungen.PapierkorbOption = false;
 
     QVERIFY(DelTree(state, basis + "\\baum"));
     QVERIFY(!vorhanden(baum));
@@ -334,7 +334,7 @@ void TstDateihilfen::delTreeVerweigertEinhaengepunkt() {
     drives.addEntry(QStringLiteral("W=/"));
     drives.apply();
     TEngineState state;
-    state.PapierkorbOption = false;
+    state.Einstellungen.PapierkorbOption = false;
 
     QVERIFY(!DelTree(state, QStringLiteral("W:\\proc")));
     QVERIFY(logEnthaelt(state,
@@ -344,7 +344,7 @@ void TstDateihilfen::delTreeVerweigertEinhaengepunkt() {
 
 void TstDateihilfen::delTreeEx() {
     TEngineState state;
-    state.PapierkorbOption = false;
+    state.Einstellungen.PapierkorbOption = false;
     const QString basis = frischerOrdner();
     drives_->writeFile(basis + "\\weg\\a.txt", "x");
 
@@ -474,7 +474,7 @@ void TstDateihilfen::fixDate() {
     if (ziel.isEmpty())
         ziel = kopie;
     TEngineState state;
-    state.FixCreationDateOption = option;
+    state.Einstellungen.FixCreationDateOption = option;
 
     FixDate(state, quelle, ziel);
     platform::FileTimes t;
@@ -488,13 +488,13 @@ void TstDateihilfen::attributmasken() {
     TEngineState state;
     SysOptionSetzen(state, true);
     HiddenOptionSetzen(state, false);
-    QVERIFY(state.SysOption);
-    QVERIFY(!state.HiddenOption);
-    QCOMPARE(state.AttributesForDirs, 0x35);  // R, S, D, A
-    QCOMPARE(state.AttributesForFiles, 0x25); // R, S, A
+    QVERIFY(state.Einstellungen.SysOption);
+    QVERIFY(!state.Einstellungen.HiddenOption);
+    QCOMPARE(state.Einstellungen.AttributesForDirs, 0x35);  // R, S, D, A
+    QCOMPARE(state.Einstellungen.AttributesForFiles, 0x25); // R, S, A
     AttributmaskenGrundstellung(state);
-    QCOMPARE(state.AttributesForDirs, 51);
-    QCOMPARE(state.AttributesForFiles, 39);
+    QCOMPARE(state.Einstellungen.AttributesForDirs, 51);
+    QCOMPARE(state.Einstellungen.AttributesForFiles, 39);
 }
 
 QTEST_GUILESS_MAIN(TstDateihilfen)

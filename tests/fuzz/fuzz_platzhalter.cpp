@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
     int anzahl = 0;
     const TPlatzhalter* platzhalter = Platzhalter(&anzahl);
     for (int i = 0; i < anzahl && i + 1 < zeilen.size(); ++i)
-        state.*platzhalter[i].feld = zeilen[i + 1];
+        platzhalter[i].wert(state) = zeilen[i + 1];
     QString zeile = zeilen.value(0);
     const QString vorher = zeile;
     if (!PlatzhalterErsetzen(state, zeile) && zeile != vorher)

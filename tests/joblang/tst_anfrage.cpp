@@ -109,7 +109,7 @@ void TstAnfrage::anfrage() {
 
     TEngineState state;
     FehlerreaktionSetzen(state, reaktion);
-    state.FehlerMaximum = maximum;
+    state.Einstellungen.FehlerMaximum = maximum;
     state.Batchmode = betrieb == Betrieb::Batch;
     state.EmulationsFlag = betrieb == Betrieb::Emulation;
     // Someone is at the screen except in a batch run.

@@ -133,7 +133,7 @@ void TstExpansion::einbeziehen() {
 void TstExpansion::expandierenUndZuruecknehmen() {
     TEngineState state;
     state.DsdName = QStringLiteral("T:\\sich\\Woche.dsd");
-    state.ArbeitsOrdnerName = QStringLiteral("d:\\arbeit\\");
+    state.Einstellungen.ArbeitsOrdnerName = QStringLiteral("d:\\arbeit\\");
     const QStringList geschrieben = {
         QStringLiteral("  ; Woche"),
         QStringLiteral("  :v=:Ar:Post\\"),
@@ -230,11 +230,11 @@ void TstExpansion::zuweisungen() {
         {"VarName1", state.VarName1},
         {"VarName2", state.VarName2},
         {"VarName3", state.VarName3},
-        {"ArbeitsOrdnerName", state.ArbeitsOrdnerName},
-        {"AblageOrdnerName", state.AblageOrdnerName},
-        {"SichOrdnerName", state.SichOrdnerName},
-        {"ArchivOrdnerName", state.ArchivOrdnerName},
-        {"DemoFolderName", state.DemoFolderName},
+        {"ArbeitsOrdnerName", state.Einstellungen.ArbeitsOrdnerName},
+        {"AblageOrdnerName", state.Einstellungen.AblageOrdnerName},
+        {"SichOrdnerName", state.Einstellungen.SichOrdnerName},
+        {"ArchivOrdnerName", state.Einstellungen.ArchivOrdnerName},
+        {"DemoFolderName", state.Einstellungen.DemoFolderName},
     };
     for (const auto& f : felder)
         QCOMPARE(f.wert, feld == QLatin1String(f.name) ? wert : QString());

@@ -216,30 +216,32 @@ void TstOptionencode::sicherungsartAnzeigen() {
 void TstOptionencode::schalterUndProtokoll() {
     TEngineState state;
     state.Log.TestFlag = true;
-    state.SysOption = true;
-    state.HiddenOption = true;
-    state.AttributesForFiles = 39;
-    state.AttributesForDirs = 51;
+    state.Einstellungen.SysOption = true;
+    state.Einstellungen.HiddenOption = true;
+    state.Einstellungen.AttributesForFiles = 39;
+    state.Einstellungen.AttributesForDirs = 51;
 
     ausfuehren(state, {"sys aus", "hidden aus"});
-    QVERIFY(!state.SysOption && !state.HiddenOption);
-    QCOMPARE(state.AttributesForFiles, 0x21);
-    QCOMPARE(state.AttributesForDirs, 0x31);
+    QVERIFY(!state.Einstellungen.SysOption && !state.Einstellungen.HiddenOption);
+    QCOMPARE(state.Einstellungen.AttributesForFiles, 0x21);
+    QCOMPARE(state.Einstellungen.AttributesForDirs, 0x31);
     ausfuehren(state, {"sysoption einschalten", "hiddenoption einschalten"});
-    QVERIFY(state.SysOption && state.HiddenOption);
-    QCOMPARE(state.AttributesForFiles, 39);
-    QCOMPARE(state.AttributesForDirs, 0x37);
+    QVERIFY(state.Einstellungen.SysOption && state.Einstellungen.HiddenOption);
+    QCOMPARE(state.Einstellungen.AttributesForFiles, 39);
+    QCOMPARE(state.Einstellungen.AttributesForDirs, 0x37);
 
     ausfuehren(state, {"ze", "abbrechen", "fehlermaximum 0", "delta 3"});
-    QVERIFY(state.ZwischenstoppOption);
+    QVERIFY(state.Einstellungen.ZwischenstoppOption);
     QCOMPARE(int(Fehlerreaktion(state)), int(TFehlerreaktion::Abbrechen));
-    QVERIFY(state.AbbrechenOption && !state.AnfragenOption && !state.FortsetzenOption);
-    QCOMPARE(state.FehlerMaximum, 0);
-    QCOMPARE(state.Delta, 3);
+    QVERIFY(state.Einstellungen.AbbrechenOption && !state.Einstellungen.AnfragenOption &&
+            !state.Einstellungen.FortsetzenOption);
+    QCOMPARE(state.Einstellungen.FehlerMaximum, 0);
+    QCOMPARE(state.Einstellungen.Delta, 3);
     ausfuehren(state, {"Zwischenstopp ausschalten", "fortsetzen", "delta 17"});
-    QVERIFY(!state.ZwischenstoppOption);
-    QVERIFY(!state.AbbrechenOption && !state.AnfragenOption && state.FortsetzenOption);
-    QCOMPARE(state.Delta, 3); // out of range: kept
+    QVERIFY(!state.Einstellungen.ZwischenstoppOption);
+    QVERIFY(!state.Einstellungen.AbbrechenOption && !state.Einstellungen.AnfragenOption &&
+            state.Einstellungen.FortsetzenOption);
+    QCOMPARE(state.Einstellungen.Delta, 3); // out of range: kept
     QVERIFY(geloggt(state, QStringLiteral("Fehler in SetDelta")));
 
     for (const char* text :
@@ -320,19 +322,19 @@ void TstOptionencode::grundstellungUndZuruecksetzen() {
     TEngineState state;
     const auto verstellen = [&state] {
         state.Optionencode = 0x4A3;
-        state.PapierkorbOption = false;
+        state.Einstellungen.PapierkorbOption = false;
         state.Whitelist = {QStringLiteral("*.txt")};
         state.PBlacklist = {QStringLiteral("c:\\x\\")};
-        state.RepeaterSeconds = 60;
-        state.FehlerMaximum = 0;
+        state.Einstellungen.RepeaterSeconds = 60;
+        state.Einstellungen.FehlerMaximum = 0;
         FehlerreaktionSetzen(state, TFehlerreaktion::Fortsetzen);
     };
     verstellen();
     OptionenInGrundstellungSetzen(state, false);
     QCOMPARE(state.Optionencode, quint16(0x083));
-    QVERIFY(state.PapierkorbOption);
+    QVERIFY(state.Einstellungen.PapierkorbOption);
     QCOMPARE(state.Whitelist.size(), 1);
-    QCOMPARE(state.RepeaterSeconds, 60);
+    QCOMPARE(state.Einstellungen.RepeaterSeconds, 60);
 
     verstellen();
     SicherungsartAnzeigen(state, 3);
@@ -340,22 +342,23 @@ void TstOptionencode::grundstellungUndZuruecksetzen() {
     QCOMPARE(state.Optionencode, quint16(0x083));
     QCOMPARE(state.SicherungsartName, QStringLiteral("Standard"));
     QVERIFY(state.Whitelist.isEmpty() && state.PBlacklist.isEmpty());
-    QCOMPARE(state.RepeaterSeconds, 300);
-    QCOMPARE(state.FehlerMaximum, 6);
-    QVERIFY(state.AnfragenOption && !state.AbbrechenOption && !state.FortsetzenOption);
+    QCOMPARE(state.Einstellungen.RepeaterSeconds, 300);
+    QCOMPARE(state.Einstellungen.FehlerMaximum, 6);
+    QVERIFY(state.Einstellungen.AnfragenOption && !state.Einstellungen.AbbrechenOption &&
+            !state.Einstellungen.FortsetzenOption);
 
     verstellen();
-    state.SysOption = state.HiddenOption = false;
-    state.AttributesForFiles = state.AttributesForDirs = 0x21;
+    state.Einstellungen.SysOption = state.Einstellungen.HiddenOption = false;
+    state.Einstellungen.AttributesForFiles = state.Einstellungen.AttributesForDirs = 0x21;
     state.VonZeitpunkt = state.BisZeitpunkt = QDateTime::currentDateTime();
     state.FehlerAnzahl = 4;
     state.VarName = state.VarName3 = QStringLiteral("x");
     DurchgangsoptionenSetzen(state);
     QCOMPARE(state.Optionencode, quint16(0x083));
     QCOMPARE(state.SicherungsartValue, 1);
-    QVERIFY(state.SysOption && state.HiddenOption);
-    QCOMPARE(state.AttributesForFiles, 39);
-    QCOMPARE(state.AttributesForDirs, 51);
+    QVERIFY(state.Einstellungen.SysOption && state.Einstellungen.HiddenOption);
+    QCOMPARE(state.Einstellungen.AttributesForFiles, 39);
+    QCOMPARE(state.Einstellungen.AttributesForDirs, 51);
     QVERIFY(state.VonZeitpunkt.isNull() && state.BisZeitpunkt.isNull());
     QCOMPARE(state.FehlerAnzahl, 0u);
     QVERIFY(state.VarName.isEmpty() && state.VarName3.isEmpty());

@@ -18,7 +18,7 @@ void felderFuellen(TEngineState& state) {
     int anzahl = 0;
     const TPlatzhalter* p = Platzhalter(&anzahl);
     for (int i = 0; i < anzahl; ++i) {
-        QString& wert = state.*p[i].feld;
+        QString& wert = p[i].wert(state);
         if (wert.isEmpty())
             wert = QStringLiteral("w%1\\").arg(i);
     }
@@ -64,11 +64,11 @@ void TstPlatzhalter::jederPlatzhalter() {
     const QString token = klein ? p.token.toString().toLower() : p.token.toString();
     QString zeile = QStringLiteral("c:\\a\\%1b\\ > d:\\%1").arg(token);
     QVERIFY(PlatzhalterErsetzen(state, zeile));
-    const QString& wert = state.*p.feld;
+    const QString& wert = p.wert(state);
     QCOMPARE(zeile, QStringLiteral("c:\\a\\%1b\\ > d:\\%1").arg(wert));
 
     // Without a value the line fails and stays as written.
-    (state.*p.feld).clear();
+    p.wert(state).clear();
     QString unveraendert = QStringLiteral("d:\\projekte\\%1 > e:\\archiv\\").arg(token);
     const QString vorher = unveraendert;
     QVERIFY(!PlatzhalterErsetzen(state, unveraendert));
@@ -112,7 +112,7 @@ void TstPlatzhalter::reihenfolge() {
     QFETCH(bool, ok);
     QFETCH(QString, ergebnis);
     TEngineState state;
-    state.ArbeitsOrdnerName = QStringLiteral("d:\\arbeit\\");
+    state.Einstellungen.ArbeitsOrdnerName = QStringLiteral("d:\\arbeit\\");
     state.VarName = var;
     QCOMPARE(PlatzhalterErsetzen(state, zeile), ok);
     QCOMPARE(zeile, ergebnis);

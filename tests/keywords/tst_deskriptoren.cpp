@@ -69,7 +69,7 @@ private Q_SLOTS:
         ToVersionEleven(state, [&](bool sichtbar) -> bool {
             logfenster << sichtbar;
             if (logfenster.size() == 1)
-                optionenAn = state.HiddenOption && state.SysOption;
+                optionenAn = state.Einstellungen.HiddenOption && state.Einstellungen.SysOption;
             return false;
         });
 
@@ -92,7 +92,7 @@ private Q_SLOTS:
         QVERIFY(
             geloggt(state, "WriteADSLogged für T:\\K\\geschützt.txt (\"gesperrt\") misslungen"));
         QVERIFY(optionenAn);
-        QVERIFY(!state.HiddenOption && !state.SysOption);
+        QVERIFY(!state.Einstellungen.HiddenOption && !state.Einstellungen.SysOption);
         QCOMPARE(logfenster, QList<bool>({true, false}));
     }
 

@@ -22,7 +22,7 @@ class TestDsd : public QObject {
     // The environment's state as the program has it after start, on drive T:.
     void vorbereiten(TEngineState& state) {
         ProgrammlebenAnbinden(state);
-        state.DsdFolder = QStringLiteral("DsdFolder");
+        state.Einstellungen.DsdFolder = QStringLiteral("DsdFolder");
         state.DsdFolderEx = QStringLiteral("T:\\DsdFolder");
     }
 
@@ -55,7 +55,7 @@ private Q_SLOTS:
         QCOMPARE(lesen("Alt.dsd"), alt);
         QVERIFY(state.JobsListeBereitFlag);
         QVERIFY(!state.DsdModifiedFlag);
-        QCOMPARE(state.DsdZuletzt, QStringList{"T:\\Alt.dsd"});
+        QCOMPARE(state.Einstellungen.DsdZuletzt, QStringList{"T:\\Alt.dsd"});
     }
 
     void unreadableFileEndsTheProgram() {
@@ -260,12 +260,12 @@ private Q_SLOTS:
         TEngineState state;
         for (int i = 1; i <= 13; ++i)
             DsdListeMerken(state, QStringLiteral("T:\\D%1.dsd").arg(i));
-        QCOMPARE(state.DsdZuletzt.size(), 12);
-        QCOMPARE(state.DsdZuletzt.first(), QStringLiteral("T:\\D13.dsd"));
-        QCOMPARE(state.DsdZuletzt.last(), QStringLiteral("T:\\D2.dsd"));
-        const QStringList vorher = state.DsdZuletzt;
+        QCOMPARE(state.Einstellungen.DsdZuletzt.size(), 12);
+        QCOMPARE(state.Einstellungen.DsdZuletzt.first(), QStringLiteral("T:\\D13.dsd"));
+        QCOMPARE(state.Einstellungen.DsdZuletzt.last(), QStringLiteral("T:\\D2.dsd"));
+        const QStringList vorher = state.Einstellungen.DsdZuletzt;
         DsdListeMerken(state, QStringLiteral(" t:\\d5.DSD "));
-        QCOMPARE(state.DsdZuletzt, vorher);
+        QCOMPARE(state.Einstellungen.DsdZuletzt, vorher);
     }
 
     void reservedNames_data() {

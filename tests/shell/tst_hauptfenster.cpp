@@ -49,7 +49,7 @@ private Q_SLOTS:
         ScopedDialogPort scope(&script);
         TEngineState state;
         EngineAnbinden(state);
-        state.Wartezeit = 0;
+        state.Einstellungen.Wartezeit = 0;
         FormCreate(state, QStringLiteral("/opt/sicherhof/sicherhof"));
         QCOMPARE(state.MyDir, QStringLiteral("T:\\"));
         THauptfenster fenster(state, {});
@@ -101,7 +101,7 @@ private Q_SLOTS:
         ScopedDialogPort scope(&script);
         TEngineState state;
         EngineAnbinden(state);
-        state.Wartezeit = 0;
+        state.Einstellungen.Wartezeit = 0;
         FormCreate(state, QStringLiteral("/opt/sicherhof/sicherhof"));
         THauptfenster fenster(state, {});
         fenster.show();
@@ -169,7 +169,7 @@ private Q_SLOTS:
         TEngineState state;
         EngineAnbinden(state);
         FormCreate(state, QStringLiteral("/opt/sicherhof/sicherhof"));
-        state.DsdZuletzt = QStringList{};
+        state.Einstellungen.DsdZuletzt = QStringList{};
         THauptfenster fenster(state, {});
         fenster.show();
         DsdListeMerken(state, QStringLiteral("T:\\Woche.dsd"));

@@ -79,7 +79,7 @@ void TstForm13::taktButton() {
     TEngineState state;
     auto* dauer = new TDauerbetrieb(state, {}, {}, &state);
     TTaktdialog dialog(state);
-    state.RepeaterSeconds = vorher;
+    state.Einstellungen.RepeaterSeconds = vorher;
     int gesehen = -2;
     QTimer::singleShot(0, &dialog, [&] {
         gesehen = dialog.ausgewaehlt();
@@ -92,7 +92,7 @@ void TstForm13::taktButton() {
     });
     TaktButtonClick(state, dialog);
     QCOMPARE(gesehen, vorauswahl);
-    QCOMPARE(state.RepeaterSeconds, nachher);
+    QCOMPARE(state.Einstellungen.RepeaterSeconds, nachher);
     QCOMPARE(dauer->RepeatFensterText(), anzeige);
     QCOMPARE(geloggt(state, QStringLiteral("Form13.ShowModal false")), wahl < 0);
 }

@@ -29,7 +29,7 @@ TestUmgebung::TestUmgebung(const Optionen& optionen)
     state_.MyDir = myDir;
     // Start-up is over, so edits of the job list are checked at once.
     state_.Initializing = false;
-    state_.Wartezeit = 0;
+    state_.Einstellungen.Wartezeit = 0;
     state_.DoWriteIniFile = false;
     // A failure here fails the test that init() prepares; it is not run then.
     QVERIFY2(QDir().mkpath(platform::toHostPath(myDir)), qPrintable(myDir));

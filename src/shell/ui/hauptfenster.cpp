@@ -323,7 +323,7 @@ void THauptfenster::dsdNameAnzeigen(const QString& name) {
 
 void THauptfenster::zuletztMenuFuellen() {
     zuletztMenu_->clear();
-    for (const QString& name : state_.DsdZuletzt) {
+    for (const QString& name : state_.Einstellungen.DsdZuletzt) {
         QAction* eintrag = zuletztMenu_->addAction(name);
         connect(eintrag, &QAction::triggered, this,
                 [this, eintrag] { DsdAusListeLaden(state_, eintrag->text()); });

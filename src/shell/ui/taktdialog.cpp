@@ -32,7 +32,7 @@ TTaktdialog::TTaktdialog(TEngineState& state, QWidget* parent)
     weiter_->setAutoDefault(true);
     layout->addWidget(weiter_, 0, Qt::AlignHCenter);
     connect(weiter_, &QPushButton::clicked, this, &TTaktdialog::weiterClick);
-    auswaehlen(TaktIndexFuer(state_.RepeaterSeconds, 4));
+    auswaehlen(TaktIndexFuer(state_.Einstellungen.RepeaterSeconds, 4));
 }
 
 int TTaktdialog::ausgewaehlt() const {
@@ -47,17 +47,17 @@ void TTaktdialog::auswaehlen(int index) {
 void TTaktdialog::weiterClick() {
     const int index = ausgewaehlt();
     if (index >= 0)
-        state_.RepeaterSeconds = kTaktzeiten[size_t(index)];
+        state_.Einstellungen.RepeaterSeconds = kTaktzeiten[size_t(index)];
     accept();
 }
 
 void TaktButtonClick(TEngineState& state, TTaktdialog& dialog) {
-    dialog.auswaehlen(TaktIndexFuer(state.RepeaterSeconds, dialog.ausgewaehlt()));
+    dialog.auswaehlen(TaktIndexFuer(state.Einstellungen.RepeaterSeconds, dialog.ausgewaehlt()));
     if (dialog.exec() != QDialog::Accepted)
         state.Log.ToLog(QStringLiteral("Form13.ShowModal false"));
     if (TDauerbetrieb* dauerbetrieb = TDauerbetrieb::von(state))
         dauerbetrieb->ShowRepeaterSeconds();
     state.Log.ToLogN(10, QStringLiteral("RepeaterSeconds: %1; %2")
-                             .arg(state.RepeaterSeconds)
+                             .arg(state.Einstellungen.RepeaterSeconds)
                              .arg(dialog.ausgewaehlt()));
 }
