@@ -75,7 +75,6 @@ QString AusweichordnerErmitteln(TEngineState& state, const QString& pfad) {
     state.Log.ShowMessageEx(QStringLiteral("Sicherhof"),
                             QStringLiteral("Mehr als 9999 Ausweichordner. Abbruch"));
     state.StopFlag = true;
-    if (state.DauerbetriebAusschalten)
-        state.DauerbetriebAusschalten();
+    state.Dauerbetrieb->DauerbetriebAusschalten();
     return {};
 }

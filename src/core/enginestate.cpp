@@ -55,6 +55,12 @@ void TEngineState::setSteuerelementeAktiv(bool aktiv) {
 
 // --- job list ---
 
+void TEngineState::VariablenLoeschen() {
+    for (QString* v : {&VarName, &VarName1, &VarName2, &VarName3, &PruefVarName, &PruefVarName1,
+                       &PruefVarName2, &PruefVarName3})
+        v->clear();
+}
+
 void TEngineState::setJobscount(int n) {
     Jobscount = n;
     Q_EMIT jobscountChanged(n);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/dauerbetriebsschalter.h"
 #include "core/katalogmelder.h"
 #include "core/log.h"
+#include "core/sessiondialog.h"
 #include "core/sitzung.h"
 #include "platform/textfiles.h"
 
@@ -11,8 +13,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 inline constexpr quint16 kOptionencodeVorgabe = 0x083;
 
@@ -72,12 +72,11 @@ public:
     // should see (tell, questions of protected saves) look at it.
     bool AnwendungAktiv = false;
     QString ProgrammDatei; // host path of the running program, for launchers
+    // No screen (the offscreen platform, as under cron or a timer): nobody
+    // sees a window or mends a job list in it.
+    bool OhneBildschirm = false;
     bool BlockStartButton = false;
     bool TastenGesperrt = false; // menu entry "Lock JobsMemoKeyUp"
-    // What later stages of the start hand over to; the program connects them.
-    std::function<void()> Durchgang;
-    std::function<void()> DauerbetriebEinschalten;
-    std::function<void()> Verzoegern;
 
     // --- folders and areas ---
     // Windows form; folders end with "\" unless noted. The bare names
@@ -129,10 +128,9 @@ public:
     platform::TextEncoding DsdEncoding = platform::TextEncoding::Windows1252;
     QStringList DsdZuletzt;     // recent list, newest first, at most 12
     QString SpeicherdialogName; // the name last chosen in the save dialog
-    // What only the job engine knows; the program connects it at start.
-    std::function<bool(bool melden)> JobslistePruefen;
-    // The session dialog; returns the name of its result ("mrOk", "mrCancel").
-    std::function<QString()> SessiondialogZeigen;
+    // The session dialog after a save (core/sessiondialog.h). Null while no
+    // window is connected: the save then goes on as after "OK".
+    TSessiondialog* Sessiondialog = nullptr;
 
     // --- options ---
     quint16 Optionencode = kOptionencodeVorgabe;
@@ -280,6 +278,17 @@ public:
     QString VarName1;
     QString VarName2;
     QString VarName3;
+    // The validity check's own copy of the variables. Judging a line captures
+    // its assignment here, so checking the list (also while a pass runs,
+    // whenever the editor's cursor moves) never changes the values the pass
+    // uses; placeholders read this copy while VariablenPruefung is set.
+    QString PruefVarName;
+    QString PruefVarName1;
+    QString PruefVarName2;
+    QString PruefVarName3;
+    bool VariablenPruefung = false;
+    // Both copies, when a control file is loaded or the options are reset.
+    void VariablenLoeschen();
     void setJobscount(int n); // the job counter field follows
 Q_SIGNALS:
     void jobscountChanged(int n);
@@ -327,8 +336,12 @@ public:
     bool SoloFlag = false;
 
     // --- order execution and folder deletion ---
-    // Switches continuous operation off (when it runs); connected by the timer.
-    std::function<void()> DauerbetriebAusschalten;
+    // Where the backup code switches continuous operation off; the engine
+    // sets it (EngineAnbinden; never null).
+    TDauerbetriebsschalter* Dauerbetrieb = &keinDauerbetrieb_;
+    void setDauerbetrieb(TDauerbetriebsschalter* dauerbetrieb) {
+        Dauerbetrieb = dauerbetrieb ? dauerbetrieb : &keinDauerbetrieb_;
+    }
 
     // --- pass and job control ---
     quint16 OptionenCodeAlt = 0; // the option code at the start of the current pass
@@ -339,9 +352,6 @@ public:
     int FehlgeschlageneJobs = 0;
     qint64 AuftragsAnzahlAlt = 0; // the Erteilt counter before the current job
     QString BereitsGewarntSave;   // drive roots already announced missing this pass
-    // Continuous operation takes over at the end of a pass: true when it is
-    // on (its countdown has then been started). Empty until the timer connects it.
-    std::function<bool()> DauerbetriebNachDurchgang;
     // The line of the job list whose job runs (-1: none) and its job number;
     // the editor marks the line, the job box shows "Job n von m". Kept out of
     // Jobsliste, so a saved control file never holds the marker.
@@ -393,6 +403,7 @@ Q_SIGNALS:
 
 private:
     TKeinKatalog keinKatalog_;
+    TKeinDauerbetrieb keinDauerbetrieb_;
     qint64 zaehler_[4] = {0, 0, 0, 0};
     bool zaehlerTausender_[4] = {false, false, false, false};
     QString statuszeile_;

@@ -1,6 +1,7 @@
 #include "engine/dauerbetrieb.h"
 
 #include "core/enginestate.h"
+#include "joblang/jobzeilen.h"
 #include "platform/dialogport.h"
 #include "platform/eventpump.h"
 #include "platform/processes.h"
@@ -83,9 +84,10 @@ QString RepeaterSecondsText(int sekunden) {
     }
 }
 
-TDauerbetrieb::TDauerbetrieb(TEngineState& state, std::unique_ptr<TTaktgeber> taktgeber,
-                             QObject* parent)
-    : QObject(parent), state_(state), taktgeber_(taktgeber ? std::move(taktgeber) : QtTaktgeber()) {
+TDauerbetrieb::TDauerbetrieb(TEngineState& state, std::unique_ptr<TDurchgangsstarter> durchgang,
+                             std::unique_ptr<TTaktgeber> taktgeber, QObject* parent)
+    : QObject(parent), state_(state), durchgang_(std::move(durchgang)),
+      taktgeber_(taktgeber ? std::move(taktgeber) : QtTaktgeber()) {
     taktgeber_->tick = [this] { Timerhandler(); };
     repeatText_ = RepeaterSecondsText(state_.RepeaterSeconds);
     // The repeat field follows the pass: "Durchgang läuft" while it runs,
@@ -164,6 +166,31 @@ void TDauerbetrieb::DauerbetriebSub() {
     log.LeavingT(QStringLiteral("DauerbetriebSub"));
 }
 
+void TDauerbetrieb::DauerbetriebEinschalten() {
+    if (!state_.AutoMode)
+        DauerbetriebSub();
+}
+
+void TDauerbetrieb::DauerbetriebAusschalten() {
+    if (state_.AutoMode)
+        DauerbetriebSub();
+}
+
+void DauerbetriebEinschalten(TEngineState& state) {
+    if (TDauerbetrieb* dauerbetrieb = TDauerbetrieb::von(state))
+        dauerbetrieb->DauerbetriebEinschalten();
+}
+
+void DauerbetriebAusschalten(TEngineState& state) {
+    if (TDauerbetrieb* dauerbetrieb = TDauerbetrieb::von(state))
+        dauerbetrieb->DauerbetriebAusschalten();
+}
+
+bool DauerbetriebNachDurchgang(TEngineState& state) {
+    TDauerbetrieb* dauerbetrieb = TDauerbetrieb::von(state);
+    return dauerbetrieb && dauerbetrieb->NachDurchgang();
+}
+
 void TDauerbetrieb::Timerhandler() {
     taktgeber_->anhalten();
     platform::processPendingMessagesNow();
@@ -185,16 +212,14 @@ void TDauerbetrieb::Timerhandler() {
         return;
     }
     // The list may have changed during the pause.
-    const bool bereit =
-        state_.JobslistePruefen ? state_.JobslistePruefen(false) : state_.JobsListeBereitFlag;
-    if (!bereit) {
+    if (!FJobslisteBereit(state_, false)) {
         state_.Log.ToLog(kJobslisteFehlt + QStringLiteral("; Dauerbetrieb wird ausgeschaltet"));
         DauerbetriebSub();
         return;
     }
     state_.StopFlag = false;
-    if (state_.Durchgang)
-        state_.Durchgang();
+    if (durchgang_)
+        durchgang_->DurchgangStarten();
     // A pass that did not hand over itself still leaves a pause behind it.
     if (!taktgeber_->aktiv())
         NachDurchgang();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/dauerbetriebsschalter.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -26,6 +28,16 @@ public:
 };
 std::unique_ptr<TTaktgeber> QtTaktgeber();
 
+// The pass continuous operation starts when a pause has run out. The pass
+// hands over to continuous operation at its end (durchgang.h), so it cannot
+// be called from here by name: it is given to TDauerbetrieb, the real one
+// by Durchgangsstarter (durchgang.h), a recording one by tests.
+class TDurchgangsstarter {
+public:
+    virtual ~TDurchgangsstarter() = default;
+    virtual void DurchgangStarten() = 0;
+};
+
 // The pauses of the cycle-time dialog, in its order, and their items.
 inline constexpr std::array<int, 12> kTaktzeiten = {15,  30,   60,   120,  300,  600,
                                                     900, 1800, 2700, 3600, 7200, 14400};
@@ -45,24 +57,29 @@ inline const QString kDauerbetriebAusschalten = QStringLiteral("Da&uerbetrieb au
 
 // The switch, the countdown and the hand-over after a pass. One lives as a
 // child of the engine state (engineanbindung.h); the main window finds it
-// with von() and shows what the signals say.
-class TDauerbetrieb : public QObject {
+// with von() and shows what the signals say. The backup code reaches it as
+// the state's TDauerbetriebsschalter.
+class TDauerbetrieb : public QObject, public TDauerbetriebsschalter {
     Q_OBJECT
 public:
-    // Without a timer the one-second Qt timer is used.
-    explicit TDauerbetrieb(TEngineState& state, std::unique_ptr<TTaktgeber> taktgeber = {},
-                           QObject* parent = nullptr);
+    // Without a pass nothing runs when the countdown reaches 0; without a
+    // timer the one-second Qt timer is used.
+    TDauerbetrieb(TEngineState& state, std::unique_ptr<TDurchgangsstarter> durchgang,
+                  std::unique_ptr<TTaktgeber> taktgeber = {}, QObject* parent = nullptr);
     ~TDauerbetrieb() override;
     static TDauerbetrieb* von(TEngineState& state);
 
-    // The button "Dauerbetrieb", the automatic batch start and every stop
-    // command while it runs: switches continuous operation on or off.
+    // The button "Dauerbetrieb": switches continuous operation on or off.
     void DauerbetriebSub();
+    // The automatic batch start switches on, every stop command off; each
+    // leaves continuous operation as it is when it is already so.
+    void DauerbetriebEinschalten();
+    void DauerbetriebAusschalten() override;
     // One tick of the pass timer: counts down, runs a pass at 0.
     void Timerhandler();
     // The end of a pass: while continuous operation is on, the pause starts
-    // (true). The pass calls it through state.DauerbetriebNachDurchgang; a
-    // pass that does not is handed over all the same.
+    // (true). The pass calls it (DauerbetriebNachDurchgang); a pass that
+    // does not is handed over all the same.
     bool NachDurchgang();
     void ShowRepeaterSeconds();
 
@@ -86,6 +103,7 @@ private:
     void pauseStarten();
 
     TEngineState& state_;
+    std::unique_ptr<TDurchgangsstarter> durchgang_;
     std::unique_ptr<TTaktgeber> taktgeber_;
     int countdown_ = 0;
     QString repeatText_;
@@ -93,6 +111,13 @@ private:
     TProgrammStatus letzterStatus_;
     QString buttonText_ = kDauerbetriebEinschalten;
 };
+
+// The same for the continuous operation that lives with the state; without
+// one (EngineAnbinden not called) they do nothing and the end of a pass
+// hands over nothing (false).
+void DauerbetriebEinschalten(TEngineState& state);
+void DauerbetriebAusschalten(TEngineState& state);
+bool DauerbetriebNachDurchgang(TEngineState& state);
 
 // The delayed batch start waits about 26 seconds (0.0003 days) with the
 // window responsive. Tests pass a clock and a wait step.

@@ -239,8 +239,7 @@ void Durchgang(TEngineState& state) {
 
     if ((state.DelayedBatchMode || state.Batchmode) && !state.NoStopp)
         state.ProgrammBeendenAnfordern(state.GeneralErrorFlag ? 3 : 4);
-    if (!state.Terminating && state.DauerbetriebNachDurchgang &&
-        state.DauerbetriebNachDurchgang()) {
+    if (!state.Terminating && DauerbetriebNachDurchgang(state)) {
         state.setProgrammStatus(TProgrammStatus::TimerStatus);
         state.Log.ToLogT(state.FehlgeschlageneJobs > 0
                              ? QStringLiteral("Dauerbetrieb. Im letzten Durchgang "
@@ -262,8 +261,7 @@ void Durchgang(TEngineState& state) {
 
 void StoppKommando(TEngineState& state) {
     state.StopFlag = true;
-    if (state.DauerbetriebAusschalten)
-        state.DauerbetriebAusschalten();
+    DauerbetriebAusschalten(state);
 }
 
 void FehleranzeigeZuruecksetzen(TEngineState& state) {
@@ -272,6 +270,19 @@ void FehleranzeigeZuruecksetzen(TEngineState& state) {
     state.GeneralErrorFlag = false;
 }
 
-void DurchgangAnbinden(TEngineState& state) {
-    state.Durchgang = [&state] { Durchgang(state); };
+namespace {
+
+class TEchterDurchgang final : public TDurchgangsstarter {
+public:
+    explicit TEchterDurchgang(TEngineState& state) : state_(state) {}
+    void DurchgangStarten() override { Durchgang(state_); }
+
+private:
+    TEngineState& state_;
+};
+
+} // namespace
+
+std::unique_ptr<TDurchgangsstarter> Durchgangsstarter(TEngineState& state) {
+    return std::make_unique<TEchterDurchgang>(state);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 class TEngineState;
+class TDurchgangsstarter;
 
 // One pass over the job list: preparation, drive checks, every job line in
 // order, the end of the pass. Every way through it reaches the batch end
@@ -22,5 +25,5 @@ void StoppKommando(TEngineState& state);
 // Resets the error display.
 void FehleranzeigeZuruecksetzen(TEngineState& state);
 
-// Connects state.Durchgang to the pass.
-void DurchgangAnbinden(TEngineState& state);
+// The pass as continuous operation starts it (dauerbetrieb.h).
+std::unique_ptr<TDurchgangsstarter> Durchgangsstarter(TEngineState& state);

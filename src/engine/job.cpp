@@ -200,25 +200,25 @@ void Sicherungsjob(TEngineState& state, TSicherungsjob& job, const QString& s, i
 void abschnitt(TEngineState& state, const QString& s) {
     const QString name = nachErstemBlank(s);
     switch (AbschnittsVorRoutine(state, name)) {
-    case 2:
+    case TAbschnittsentscheidung::Geschlossen:
         state.Log.ToLog(QStringLiteral("Abschnitt %1: Cancelled").arg(name));
         state.StopFlag = true;
         break;
-    case 3:
+    case TAbschnittsentscheidung::Abbrechen:
         state.StopFlag = true;
         state.AbschnittIstBlockiert = false;
         state.Log.ToLog(QStringLiteral("Abschnitt %1: Abbruchkommando").arg(name));
         break;
-    case 7:
+    case TAbschnittsentscheidung::Uebergehen:
         state.AbschnittIstBlockiert = true;
         state.Log.ToLog(QStringLiteral("Abschnitt %1: Übergehenkommando").arg(name));
         break;
-    case 14:
+    case TAbschnittsentscheidung::AlleAusfuehren:
         state.AbschnittIstBlockiert = false;
         state.AbschnitteIgnorieren = true;
         state.Log.ToLog(QStringLiteral("Abschnitt %1: Kommando \"Alle ausführen\"").arg(name));
         break;
-    default:
+    case TAbschnittsentscheidung::Ausfuehren:
         state.AbschnittIstBlockiert = false;
         state.Log.ToLog(QStringLiteral("Abschnitt %1: Ausführkommando").arg(name));
         break;
@@ -437,19 +437,20 @@ void Job(TEngineState& state, const QString& zeile, int n, TJobZeilenart art) {
     state.Log.ToLog(QStringLiteral("Nach Job ") + nnn);
 }
 
-int AbschnittsVorRoutine(TEngineState& state, const QString& name) {
+TAbschnittsentscheidung AbschnittsVorRoutine(TEngineState& state, const QString& name) {
+    using E = TAbschnittsentscheidung;
     state.Log.EnteringN(20, QStringLiteral("AbschnittsVorRoutine"));
-    int ergebnis = 0;
+    E ergebnis = E::Ausfuehren;
     if (!name.isEmpty() && platform::pathState(name) == platform::PathState::Exists) {
-        ergebnis = 6;
+        ergebnis = E::Ausfuehren;
     } else if (name.startsWith(QStringLiteral("\\\\\\"))) {
         const QString label = name.mid(3, 120).section(u'\\', 0, 0);
-        ergebnis = 7;
+        ergebnis = E::Uebergehen;
         for (const QString& eintrag : state.VolumesListe)
             if (eintrag.section(u'=', 0, 0).compare(label, Qt::CaseInsensitive) == 0)
-                ergebnis = 6;
+                ergebnis = E::Ausfuehren;
     } else if (state.BackgroundMode) {
-        ergebnis = 7;
+        ergebnis = E::Uebergehen;
     } else {
         platform::beep();
         const QString frage =
@@ -462,7 +463,9 @@ int AbschnittsVorRoutine(TEngineState& state, const QString& name) {
                 ? platform::dialogPort().yesNo(QStringLiteral("Abschnitt"), frage, Answer::Yes, 15)
                 : platform::dialogPort().yesNoCancel(QStringLiteral("Abschnitt"), frage,
                                                      Answer::Yes);
-        ergebnis = a == Answer::Yes ? 6 : a == Answer::No ? 7 : 3;
+        ergebnis = a == Answer::Yes  ? E::Ausfuehren
+                   : a == Answer::No ? E::Uebergehen
+                                     : E::Abbrechen;
     }
     state.Log.LeavingN(20, QStringLiteral("AbschnittsVorRoutine"));
     return ergebnis;

@@ -14,8 +14,17 @@ class TEngineState;
 // job runs leaves ErrorFlag set, so the job counts as failed.
 void Job(TEngineState& state, const QString& s, int n, TJobZeilenart Jobart);
 
-// Whether a section runs: 6 run, 7 skip, 3 abort, 14 run all, 2 closed.
-int AbschnittsVorRoutine(TEngineState& state, const QString& name);
+// Whether a section runs. "Alle ausführen" runs this and every later section
+// without asking; "Geschlossen" is the question closed without an answer.
+// The dialog port offers neither yet.
+enum class TAbschnittsentscheidung : quint8 {
+    Ausfuehren,
+    Uebergehen,
+    Abbrechen,
+    AlleAusfuehren,
+    Geschlossen
+};
+TAbschnittsentscheidung AbschnittsVorRoutine(TEngineState& state, const QString& name);
 
 // The intermediate stop before a job's orders are carried out; "Nein" sets
 // abbrechen and takes the job's orders back from the Erteilt counter.

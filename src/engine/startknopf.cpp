@@ -1,6 +1,7 @@
 #include "engine/startknopf.h"
 
 #include "core/enginestate.h"
+#include "engine/durchgang.h"
 #include "joblang/expansion.h"
 #include "joblang/jobzeilen.h"
 #include "platform/dialogport.h"
@@ -26,8 +27,7 @@ void StartButtonRoutine(TEngineState& state) {
     state.Log.EnteringN(50, QStringLiteral("StartButtonRoutine"));
     state.Log.ToLogIfNeeded(2);
     if (state.JobsListeBereitFlag) {
-        if (state.Durchgang)
-            state.Durchgang();
+        Durchgang(state);
     } else {
         const QString bericht = Testbericht(state);
         platform::dialogPort().message(

@@ -21,13 +21,21 @@ void FehlerreaktionSetzen(TEngineState& state, TFehlerreaktion r) {
     state.FortsetzenOption = r == TFehlerreaktion::Fortsetzen;
 }
 
-void Anfrage(TEngineState& state, const QString& s) {
-    state.AbbrechenKommando = false;
+TFehlerentscheidung Anfrage(TEngineState& state, const QString& s) {
+    using E = TFehlerentscheidung;
+    // The pass reads the decision from AbbrechenKommando; it stands there as
+    // soon as it is made, before a box is shown.
+    E entscheidung = E::Fortsetzen;
+    const auto entscheiden = [&](E e) {
+        entscheidung = e;
+        state.AbbrechenKommando = e == E::Abbrechen;
+    };
+    entscheiden(E::Fortsetzen);
     state.FehlerAnzahl += 1;
     const bool unbeaufsichtigt = state.batchModeSet() || state.EmulationsFlag;
 
     if (qint64(state.FehlerAnzahl) > qint64(state.FehlerMaximum)) {
-        state.AbbrechenKommando = true;
+        entscheiden(E::Abbrechen);
         state.Log.ToLog(QStringLiteral("Fehlermaximum %1 überschritten. Abbruch eingeleitet.")
                             .arg(state.FehlerMaximum));
         if (state.AnwendungAktiv && !state.EmulationsFlag) {
@@ -43,29 +51,30 @@ void Anfrage(TEngineState& state, const QString& s) {
     } else {
         switch (Fehlerreaktion(state)) {
         case TFehlerreaktion::Abbrechen:
-            state.AbbrechenKommando = true;
+            entscheiden(E::Abbrechen);
             state.Log.ToLog(QStringLiteral("Abbruch eingeleitet wegen Fehler"));
             break;
         case TFehlerreaktion::Fortsetzen:
-            state.AbbrechenKommando = false;
+            entscheiden(E::Fortsetzen);
             break;
         case TFehlerreaktion::Anfragen:
             if (unbeaufsichtigt) {
-                state.AbbrechenKommando = true;
+                entscheiden(E::Abbrechen);
             } else if (state.Jobindex < state.Jobscount) {
                 platform::beep();
-                state.AbbrechenKommando =
-                    platform::dialogPort().yesNo(QStringLiteral("Sicherhof"),
-                                                 s + QStringLiteral("\r\nDen Durchgang abbrechen?"),
-                                                 Answer::No, 15) == Answer::Yes;
+                const Answer a = platform::dialogPort().yesNo(
+                    QStringLiteral("Sicherhof"), s + QStringLiteral("\r\nDen Durchgang abbrechen?"),
+                    Answer::No, 15);
+                entscheiden(a == Answer::Yes ? E::Abbrechen : E::Fortsetzen);
             } else {
                 platform::dialogPort().timedMessage(
                     QStringLiteral("Sicherhof"),
                     s + QStringLiteral("\r\nDer Durchgang wird abgebrochen."), 15);
-                state.AbbrechenKommando = true;
+                entscheiden(E::Abbrechen);
             }
             break;
         }
     }
     state.Log.ToLog(QStringLiteral("Abbruch. Ursache: ") + s);
+    return entscheidung;
 }

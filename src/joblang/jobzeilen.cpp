@@ -196,24 +196,42 @@ G includeStatus(TEngineState& state, const QString& zeileWieGeschrieben) {
     return G::jzUngueltig;
 }
 
-void zuweisungMerken(TEngineState& state, const QString& s) {
+// The check's copy takes the value as written: a value reaches paths, and
+// on Linux "Ziel7" and "ziel7" are two folders.
+void zuweisungMerken(TEngineState& state, const QString& geschrieben) {
     const struct {
         QStringView lang;
         QStringView kurz;
         QString& wert;
     } variablen[] = {
-        {u":var1=", u":v1=", state.VarName1},
-        {u":var2=", u":v2=", state.VarName2},
-        {u":var3=", u":v3=", state.VarName3},
-        {u":var=", u":v=", state.VarName},
+        {u":var1=", u":v1=", state.PruefVarName1},
+        {u":var2=", u":v2=", state.PruefVarName2},
+        {u":var3=", u":v3=", state.PruefVarName3},
+        {u":var=", u":v=", state.PruefVarName},
     };
     for (const auto& v : variablen)
-        if (s.startsWith(v.lang))
-            v.wert = s.mid(v.lang.size());
+        if (geschrieben.startsWith(v.lang, Qt::CaseInsensitive))
+            v.wert = geschrieben.mid(v.lang.size());
     for (const auto& v : variablen)
-        if (s.startsWith(v.kurz))
-            v.wert = s.mid(v.kurz.size());
+        if (geschrieben.startsWith(v.kurz, Qt::CaseInsensitive))
+            v.wert = geschrieben.mid(v.kurz.size());
 }
+
+// Placeholders read the check's copy of the variables while a line is judged.
+class TVariablenPruefung {
+public:
+    explicit TVariablenPruefung(TEngineState& state)
+        : state_(state), vorher_(state.VariablenPruefung) {
+        state_.VariablenPruefung = true;
+    }
+    ~TVariablenPruefung() { state_.VariablenPruefung = vorher_; }
+    TVariablenPruefung(const TVariablenPruefung&) = delete;
+    TVariablenPruefung& operator=(const TVariablenPruefung&) = delete;
+
+private:
+    TEngineState& state_;
+    bool vorher_;
+};
 
 } // namespace
 
@@ -235,11 +253,15 @@ TJobZeileGueltigkeit FJobZeileStatus(TEngineState& state, int index, bool melden
     if (index < 0 || index >= state.Jobsliste.size())
         return G::jzLeer;
     const QString wieGeschrieben = state.Jobsliste.at(index);
-    QString s = wieGeschrieben.trimmed().toLower();
+    const TVariablenPruefung pruefung(state);
+    QString geschrieben = wieGeschrieben.trimmed();
+    QString s = geschrieben.toLower();
     // A loop head is judged as the assignment it starts with.
-    if (s.startsWith(u"for "))
-        s = s.mid(4).trimmed().toLower();
-    zuweisungMerken(state, s);
+    if (s.startsWith(u"for ")) {
+        geschrieben = geschrieben.mid(4).trimmed();
+        s = geschrieben.toLower();
+    }
+    zuweisungMerken(state, geschrieben);
 
     G ergebnis = G::jzUngueltig;
     switch (FJobZeilenart(state, s)) {

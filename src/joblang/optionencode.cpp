@@ -99,10 +99,7 @@ void DurchgangsoptionenSetzen(TEngineState& state) {
     state.VonZeitpunkt = QDateTime();
     state.BisZeitpunkt = QDateTime();
     state.FehlerAnzahl = 0;
-    state.VarName.clear();
-    state.VarName1.clear();
-    state.VarName2.clear();
-    state.VarName3.clear();
+    state.VariablenLoeschen();
 }
 
 namespace {

@@ -71,6 +71,21 @@ const TPlatzhalter kPlatzhalter[] = {
     {u":GB:", &S::Gemeinschaftsbereich},
 };
 
+// While a line is judged its variables come from the check's own copy.
+const QString& wertFuer(const TEngineState& state, QString TEngineState::*feld) {
+    if (state.VariablenPruefung) {
+        if (feld == &S::VarName)
+            return state.PruefVarName;
+        if (feld == &S::VarName1)
+            return state.PruefVarName1;
+        if (feld == &S::VarName2)
+            return state.PruefVarName2;
+        if (feld == &S::VarName3)
+            return state.PruefVarName3;
+    }
+    return state.*feld;
+}
+
 } // namespace
 
 const TPlatzhalter* Platzhalter(int* anzahl) {
@@ -87,7 +102,7 @@ bool PlatzhalterErsetzen(TEngineState& state, QString& s) {
     for (const TPlatzhalter& p : kPlatzhalter) {
         if (!ergebnis.contains(p.token, Qt::CaseInsensitive))
             continue;
-        const QString& wert = state.*p.feld;
+        const QString& wert = wertFuer(state, p.feld);
         if (wert.isEmpty()) {
             state.Log.ToLog(QStringLiteral("Platzhalter %1 ohne Wert in \"%2\"").arg(p.token, s));
             return false;

@@ -181,10 +181,7 @@ bool DsdLaden(TEngineState& state, bool meldungUnterdruecken) {
     }
     state.DsdListe = inhalt.lines;
     state.DsdEncoding = inhalt.encoding;
-    state.VarName.clear();
-    state.VarName1.clear();
-    state.VarName2.clear();
-    state.VarName3.clear();
+    state.VariablenLoeschen();
     AltesFormatKonvertieren(state);
 
     state.JobsChangeEventBlocked = true;
@@ -198,8 +195,7 @@ bool DsdLaden(TEngineState& state, bool meldungUnterdruecken) {
     DsdListeMerken(state, state.DsdName);
 
     state.JobsChangeEventBlocked = true;
-    if (state.JobslistePruefen)
-        state.JobsListeBereitFlag = state.JobslistePruefen(true);
+    FJobslisteBereit(state, true);
     state.JobsChangeEventBlocked = false;
 
     if (state.RepeaterSeconds == 0)
@@ -404,12 +400,12 @@ void Speichernsub(TEngineState& state, const QString& savName) {
                    QStringLiteral("Die Dsd wurde erfolgreich\r\ngespeichert.\r\n\r\nDesktop-"
                                   "Symbol gewünscht?\r\n\r\nWählen Sie bitte auch dann\r\n'Ja', "
                                   "wenn Sie eine besondere\r\nSessionart festlegen möchten."))) {
-            if (state.SessiondialogZeigen) {
+            if (state.Sessiondialog) {
                 state.Log.ToLog(QStringLiteral("Vor Form14.ShowModal"));
-                const QString ergebnis = state.SessiondialogZeigen();
-                state.Log.ToLog(
-                    QStringLiteral("Nach Form14.ShowModal. ModalResult: %1").arg(ergebnis));
-                if (ergebnis == QStringLiteral("mrCancel"))
+                const TSessiondialogErgebnis ergebnis = state.Sessiondialog->Zeigen();
+                state.Log.ToLog(QStringLiteral("Nach Form14.ShowModal. ModalResult: %1")
+                                    .arg(ModalResultName(ergebnis)));
+                if (ergebnis == TSessiondialogErgebnis::Abbrechen)
                     return ende();
             }
         } else {
@@ -638,11 +634,9 @@ void JobslisteGeaendert(TEngineState& state) {
     if (state.Initializing || state.JobsChangeEventBlocked ||
         state.ProgrammStatus == TProgrammStatus::DurchgangStatus)
         return;
-    if (state.JobslistePruefen) {
-        state.JobsChangeEventBlocked = true;
-        state.JobsListeBereitFlag = state.JobslistePruefen(false);
-        state.JobsChangeEventBlocked = false;
-    }
+    state.JobsChangeEventBlocked = true;
+    FJobslisteBereit(state, false);
+    state.JobsChangeEventBlocked = false;
     state.setProgrammStatus(state.JobsListeBereitFlag ? TProgrammStatus::BereitStatus
                                                       : TProgrammStatus::JobListFehlerStatus);
     state.setDsdModified(true);

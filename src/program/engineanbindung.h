@@ -2,6 +2,7 @@
 
 class TEngineState;
 
-// Connects what the control file and the start sequence need from the job
-// engine (they live below it and cannot call it directly).
+// Connects what the layers below the engine reach up to (continuous
+// operation for the backup code) and what program life listens to, and puts
+// continuous operation with the real pass beside the state.
 void EngineAnbinden(TEngineState& state);

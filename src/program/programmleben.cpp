@@ -6,6 +6,9 @@
 #include "core/inidatei.h"
 #include "core/ordner.h"
 #include "core/programmversion.h"
+#include "engine/dauerbetrieb.h"
+#include "engine/durchgang.h"
+#include "joblang/jobzeilen.h"
 #include "platform/desktoplauncher.h"
 #include "platform/dialogport.h"
 #include "platform/environment.h"
@@ -23,6 +26,7 @@
 #include <QThread>
 
 #include <climits>
+#include <cstdio>
 #include <sys/sysinfo.h>
 
 using platform::DialogPort;
@@ -72,10 +76,7 @@ void FormCreate(TEngineState& state, const QString& programmDatei) {
     state.SessionStart = QDateTime::currentDateTime();
     state.Initializing = true;
     state.BeendbarFlag = true;
-    state.VarName.clear();
-    state.VarName1.clear();
-    state.VarName2.clear();
-    state.VarName3.clear();
+    state.VariablenLoeschen();
     state.Optionencode = kOptionencodeVorgabe;
     state.Wartezeit = 2000;
     state.Log.MaxLogs = 16;
@@ -283,6 +284,20 @@ void Initialize(TEngineState& state, const QStringList& arguments) {
     state.Log.ToPreLog(QStringLiteral("Nach Initialize"));
 }
 
+namespace {
+
+// Why a job list cannot run: its first invalid line, else that it has no job.
+QString JobslisteFehlergrund(TEngineState& state) {
+    for (int i = 0; i < state.Jobsliste.size(); ++i)
+        if (FJobZeileStatus(state, i, false) == TJobZeileGueltigkeit::jzUngueltig)
+            return QStringLiteral("Ungültige Jobzeile %1: \"%2\"")
+                .arg(i + 1)
+                .arg(state.Jobsliste.at(i).trimmed());
+    return QStringLiteral("Die Jobsliste enthält keinen Job");
+}
+
+} // namespace
+
 void InitializeSub(TEngineState& state, bool delayed) {
     state.Log.ToLogIfNeeded(2);
     state.Log.Entering(QStringLiteral("InitializeSub"));
@@ -306,19 +321,30 @@ void InitializeSub(TEngineState& state, bool delayed) {
     if (state.batchModeSet() && state.JobsListeBereitFlag) {
         state.setStatuszeile(QStringLiteral("Batchauftrag läuft"));
         state.Log.Leaving(QStringLiteral("InitializeSub"));
-        if (delayed && state.Verzoegern)
-            state.Verzoegern();
+        if (delayed)
+            Verzoegern(state);
         if (state.Terminating)
             return;
-        if (state.AutoBatchmode && state.DauerbetriebEinschalten)
-            state.DauerbetriebEinschalten();
-        else if (!state.AutoBatchmode && state.Durchgang)
-            state.Durchgang();
+        if (!state.AutoBatchmode)
+            Durchgang(state);
+        else if (TDauerbetrieb* dauerbetrieb = TDauerbetrieb::von(state))
+            dauerbetrieb->DauerbetriebEinschalten();
         else {
-            // Without a pass to run, a batch start could only wait for ever.
+            // Without continuous operation (EngineAnbinden), an automatic
+            // batch start could only wait for ever.
             state.Log.ToLog(QStringLiteral("Batchauftrag kann nicht ausgeführt werden"));
             ProgrammBeenden(state, 3);
         }
+        return;
+    }
+    if (state.batchModeSet() && state.OhneBildschirm) {
+        // Switching to interactive operation would wait for a user who cannot
+        // come: a run from cron or a timer says why and ends.
+        const QString grund = JobslisteFehlergrund(state);
+        state.Log.ToLog(QStringLiteral("Batchauftrag nicht ausführbar: ") + grund);
+        std::fprintf(stderr, "Sicherhof: %s\n", grund.toLocal8Bit().constData());
+        state.Log.Leaving(QStringLiteral("InitializeSub"));
+        ProgrammBeenden(state, 3);
         return;
     }
     if (state.batchModeSet()) {

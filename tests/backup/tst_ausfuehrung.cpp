@@ -507,8 +507,12 @@ void TstAusfuehrung::ausweichordnerErschoepft() {
         QFile f(ordner + QStringLiteral("/a.txt"));
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
-    bool ausgeschaltet = false;
-    s().DauerbetriebAusschalten = [&] { ausgeschaltet = true; };
+    struct Schalter : TDauerbetriebsschalter {
+        bool ausgeschaltet = false;
+        void DauerbetriebAusschalten() override { ausgeschaltet = true; }
+    } schalter;
+    s().setDauerbetrieb(&schalter);
+    bool& ausgeschaltet = schalter.ausgeschaltet;
     s().Optionencode = 0x983;
     QVERIFY(ausfuehren({QStringLiteral("3 Q:\\a.txt > Z:\\a.txt")}));
     QCOMPARE(port_.texts(), QStringList{QStringLiteral("Mehr als 9999 Ausweichordner. Abbruch")});

@@ -6,7 +6,14 @@
 
 #include <QTest>
 
+#include <functional>
+
 namespace {
+
+// A job list the list check takes, and one it refuses (the destination
+// does not end with a backslash).
+const QString kGueltig = QStringLiteral("C:\\a\\ > D:\\b\\");
+const QString kUngueltig = QStringLiteral("C:\\a\\ > D:\\b");
 
 // The pass timer, ticked by the test.
 class HandTakt : public TTaktgeber {
@@ -21,13 +28,21 @@ public:
     int intervall = 0;
 };
 
+// The pass continuous operation starts; the set-up says what it does.
+class DurchgangAttrappe : public TDurchgangsstarter {
+public:
+    void DurchgangStarten() override { durchgang(); }
+    std::function<void()> durchgang;
+};
+
 // A state with continuous operation on a hand-ticked timer and a pass that
 // only records itself, connected as the program connects them.
 struct Aufbau {
     TEngineState state;
     HandTakt* takt = new HandTakt;
-    TDauerbetrieb* dauer = new TDauerbetrieb(state, std::unique_ptr<TTaktgeber>(takt), &state);
-    bool listeBereit = true;
+    DurchgangAttrappe* pass = new DurchgangAttrappe;
+    TDauerbetrieb* dauer = new TDauerbetrieb(state, std::unique_ptr<TDurchgangsstarter>(pass),
+                                             std::unique_ptr<TTaktgeber>(takt), &state);
     int durchgaenge = 0;
     std::function<void()> imDurchgang; // what the pass does besides counting
     QList<QPair<QString, bool>> meldungen;
@@ -36,9 +51,9 @@ struct Aufbau {
         state.Log.TestFlag = true;
         state.RepeaterSeconds = 300;
         EngineAnbinden(state);
+        state.setJobsliste({kGueltig});
         state.JobsListeBereitFlag = true;
-        state.JobslistePruefen = [this](bool) { return state.JobsListeBereitFlag = listeBereit; };
-        state.Durchgang = [this] {
+        pass->durchgang = [this] {
             ++durchgaenge;
             QVERIFY(!state.StopFlag);
             state.setProgrammStatus(TProgrammStatus::DurchgangStatus);
@@ -145,7 +160,7 @@ void TstDauerbetrieb::zyklusMitPause() {
     Aufbau a;
     QCOMPARE(a.dauer->RepeatFensterText(), QStringLiteral("5 Minuten"));
     a.state.StopFlag = true; // left over from an earlier stop: the pass clears it
-    a.state.DauerbetriebEinschalten();
+    DauerbetriebEinschalten(a.state);
     QVERIFY(a.state.AutoMode);
     QVERIFY(a.takt->an);
     QCOMPARE(a.takt->intervall, 1000);
@@ -177,17 +192,17 @@ void TstDauerbetrieb::zyklusMitPause() {
     QCOMPARE(a.durchgaenge, 1);
     a.ticken(1);
     QCOMPARE(a.durchgaenge, 2);
-    // Another call of the switch-on hook leaves running operation as it is.
-    a.state.DauerbetriebEinschalten();
+    // Switching on again leaves running operation as it is.
+    DauerbetriebEinschalten(a.state);
     QVERIFY(a.state.AutoMode);
 }
 
 void TstDauerbetrieb::stoppImCountdown() {
     Aufbau a;
-    a.state.DauerbetriebEinschalten();
+    DauerbetriebEinschalten(a.state);
     a.ticken(1);
     a.state.ErrorSave = true;
-    a.state.DauerbetriebAusschalten(); // what every stop command calls
+    DauerbetriebAusschalten(a.state); // what every stop command calls
     QVERIFY(!a.state.AutoMode);
     QVERIFY(!a.takt->an);
     QCOMPARE(a.dauer->ButtonText(), QStringLiteral("Da&uerbetrieb einschalten"));
@@ -200,7 +215,7 @@ void TstDauerbetrieb::stoppImCountdown() {
     QCOMPARE(a.durchgaenge, 0);
     QVERIFY(!a.takt->an);
     // Switching off what is off does nothing.
-    a.state.DauerbetriebAusschalten();
+    DauerbetriebAusschalten(a.state);
     QVERIFY(!a.state.AutoMode);
 }
 
@@ -220,7 +235,7 @@ void TstDauerbetrieb::einschaltenOhneGueltigeListe() {
 
 void TstDauerbetrieb::keinZweiterDurchgangWaehrendEinesDurchgangs() {
     Aufbau a;
-    a.state.DauerbetriebEinschalten();
+    DauerbetriebEinschalten(a.state);
     a.state.setProgrammStatus(TProgrammStatus::DurchgangStatus); // started elsewhere
     a.ticken(2);
     QCOMPARE(a.durchgaenge, 0);
@@ -234,9 +249,9 @@ void TstDauerbetrieb::keinZweiterDurchgangWaehrendEinesDurchgangs() {
 
 void TstDauerbetrieb::listeWirdVorDemDurchgangGeprueft() {
     Aufbau a;
-    a.state.DauerbetriebEinschalten();
+    DauerbetriebEinschalten(a.state);
     a.ticken(1);
-    a.listeBereit = false; // edited during the pause
+    a.state.setJobsliste({kUngueltig}); // edited during the pause
     a.ticken(1);
     QCOMPARE(a.durchgaenge, 0);
     QVERIFY(!a.state.AutoMode);
@@ -251,9 +266,9 @@ void TstDauerbetrieb::durchgangUebergibtSelbst() {
     a.state.RepeaterSeconds = 15;
     a.imDurchgang = [&] {
         a.state.FehlgeschlageneJobs = 2;
-        QVERIFY(a.state.DauerbetriebNachDurchgang());
+        QVERIFY(DauerbetriebNachDurchgang(a.state));
     };
-    a.state.DauerbetriebEinschalten();
+    DauerbetriebEinschalten(a.state);
     a.ticken(2);
     // Failed jobs do not end continuous operation; the pause starts once.
     QVERIFY(a.state.AutoMode);
@@ -263,8 +278,8 @@ void TstDauerbetrieb::durchgangUebergibtSelbst() {
              qMakePair(QStringLiteral("Dauerbetrieb. Im letzten Durchgang fehlgeschlagene Jobs: 2"),
                        false));
     // Outside continuous operation the pass keeps the end to itself.
-    a.state.DauerbetriebAusschalten();
-    QVERIFY(!a.state.DauerbetriebNachDurchgang());
+    DauerbetriebAusschalten(a.state);
+    QVERIFY(!DauerbetriebNachDurchgang(a.state));
     QVERIFY(!a.takt->an);
 }
 
@@ -273,10 +288,10 @@ void TstDauerbetrieb::stoppImDurchgang() {
     TProgrammStatus beimAusschalten = TProgrammStatus::InitStatus;
     a.imDurchgang = [&] {
         a.state.StopFlag = true;
-        a.state.DauerbetriebAusschalten();
+        DauerbetriebAusschalten(a.state);
         beimAusschalten = a.state.ProgrammStatus;
     };
-    a.state.DauerbetriebEinschalten();
+    DauerbetriebEinschalten(a.state);
     a.ticken(2);
     QCOMPARE(beimAusschalten, TProgrammStatus::DurchgangStatus); // the pass ends itself
     QCOMPARE(a.state.ProgrammStatus, TProgrammStatus::BereitStatus);

@@ -42,9 +42,8 @@ void TstDauerbetriebsdurchgang::durchgaengeImTakt() {
     QVERIFY(!drives.writeFile(QStringLiteral("T:\\Q\\a.txt"), "a").isEmpty());
 
     auto* takt = new HandTakt;
-    auto* dauer = new TDauerbetrieb(s, std::unique_ptr<TTaktgeber>(takt), &s);
+    auto* dauer = new TDauerbetrieb(s, Durchgangsstarter(s), std::unique_ptr<TTaktgeber>(takt), &s);
     EngineAnbinden(s);
-    DurchgangAnbinden(s);
     s.PapierkorbOption = false;
     FehlerreaktionSetzen(s, TFehlerreaktion::Fortsetzen);
     s.RepeaterSeconds = 15;
@@ -59,7 +58,7 @@ void TstDauerbetriebsdurchgang::durchgaengeImTakt() {
             dauer->Timerhandler();
     };
 
-    s.DauerbetriebEinschalten();
+    DauerbetriebEinschalten(s);
     ticken(2);
     QCOMPARE(s.Durchgangszaehler, 1);
     QVERIFY(da(QStringLiteral("T:\\Z\\a.txt")));

@@ -1,4 +1,5 @@
 #include "core/enginestate.h"
+#include "engine/dauerbetrieb.h"
 #include "engine/durchgang.h"
 #include "engine/job.h"
 #include "joblang/anfrage.h"
@@ -19,6 +20,15 @@ using TZaehler = TEngineState::TZaehler;
 using Answer = platform::DialogPort::Answer;
 
 const QString kNeu = QStringLiteral("neu");
+
+// The pass timer of continuous operation; nothing ticks it here.
+class StillerTakt : public TTaktgeber {
+public:
+    void starten(int) override { an = true; }
+    void anhalten() override { an = false; }
+    bool aktiv() const override { return an; }
+    bool an = false;
+};
 
 } // namespace
 
@@ -108,7 +118,6 @@ void TstDurchgang::init() {
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     EngineAnbinden(s());
-    DurchgangAnbinden(s());
     s().PapierkorbOption = false;
     s().Log.TestFlag = true;
     s().FehlerMaximum = 1000;
@@ -331,11 +340,13 @@ void TstDurchgang::uebergabeAnDauerbetrieb() {
     QFETCH(QString, meldung);
     for (int a : antworten)
         port_.answer(Answer(a));
+    // Continuous operation is on; each hand-over starts a pause and says so.
+    delete TDauerbetrieb::von(s());
+    auto* dauer = new TDauerbetrieb(s(), {}, std::make_unique<StillerTakt>(), &s());
+    s().setDauerbetrieb(dauer);
+    s().AutoMode = true;
     int uebergaben = 0;
-    s().DauerbetriebNachDurchgang = [&] {
-        ++uebergaben;
-        return true;
-    };
+    connect(dauer, &TDauerbetrieb::torturmIconMeldung, [&] { ++uebergaben; });
     durchgang(zeilen);
     QCOMPARE(uebergaben, 1);
     QCOMPARE(s().ProgrammStatus, TProgrammStatus::TimerStatus);

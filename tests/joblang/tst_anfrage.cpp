@@ -118,9 +118,10 @@ void TstAnfrage::anfrage() {
     state.Jobindex = letzterJob ? 5 : 2;
     state.AbbrechenKommando = true; // left over from before: each call decides anew
 
-    Anfrage(state, kGrund);
+    const TFehlerentscheidung entscheidung = Anfrage(state, kGrund);
 
     QCOMPARE(state.AbbrechenKommando, abbruch);
+    QCOMPARE(entscheidung == TFehlerentscheidung::Abbrechen, abbruch);
     QCOMPARE(state.FehlerAnzahl, 1u);
     QCOMPARE(port.pendingAnswers(), 0);
     if (kasten.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "core/enginestate.h"
 #include "joblang/einbeziehen.h"
 #include "joblang/expansion.h"
+#include "joblang/jobzeilen.h"
 #include "joblang/schleifen.h"
 #include "joblang/variablen.h"
 #include "support/logpruefung.h"
@@ -190,6 +191,10 @@ void TstExpansion::zuweisungen_data() {
                          << "Ä b";
     QTest::newRow(":var3") << ":VAR3=d:\\a=b\\" << true << false << "VarName3"
                            << "d:\\a=b\\";
+    QTest::newRow(":v1 gross") << ":v1=Ziel7" << true << false << "VarName1"
+                               << "Ziel7";
+    QTest::newRow(":v gross") << ":v=C:\\Quelle\\" << true << false << "VarName"
+                              << "C:\\Quelle\\";
     QTest::newRow(":ar") << ":Ar=d:\\arbeit" << false << true << "ArbeitsOrdnerName"
                          << "d:\\arbeit";
     QTest::newRow(":ablbereich") << ":ablbereich=e:\\ablage\\" << false << true
@@ -236,6 +241,14 @@ void TstExpansion::zuweisungen() {
     if (variable)
         QVERIFY(geloggt(state, QStringLiteral("Habe %1 auf %2 gesetzt.-")
                                    .arg(zeile.section(u'=', 0, 0).trimmed().toLower(), wert)));
+
+    // Judging the list (the editor does it whenever its cursor moves, also
+    // while a pass runs) works on a copy of its own: the values the pass
+    // set stay as they are, letter case included.
+    state.Jobsliste = {zeile, QStringLiteral("c:\\q\\ > d:\\z\\")};
+    FJobslisteBereit(state, false);
+    for (const auto& f : felder)
+        QCOMPARE(f.wert, feld == QLatin1String(f.name) ? wert : QString());
 }
 
 QTEST_GUILESS_MAIN(TstExpansion)

@@ -11,6 +11,8 @@
 
 using Answer = platform::DialogPort::Answer;
 
+Q_DECLARE_METATYPE(TSessiondialogErgebnis)
+
 class TestDsd : public QObject {
     Q_OBJECT
 
@@ -22,16 +24,6 @@ class TestDsd : public QObject {
         ProgrammlebenAnbinden(state);
         state.DsdFolder = QStringLiteral("DsdFolder");
         state.DsdFolderEx = QStringLiteral("T:\\DsdFolder");
-        // Valid lines are the ones that do not start with "x".
-        state.JobslistePruefen = [&state](bool) {
-            bool gueltig = false;
-            for (const QString& z : state.Jobsliste) {
-                if (z.startsWith(u'x'))
-                    return false;
-                gueltig = gueltig || (!z.trimmed().isEmpty() && !z.startsWith(u';'));
-            }
-            return gueltig;
-        };
     }
 
     QByteArray lesen(const QString& relativ) {
@@ -120,6 +112,39 @@ private Q_SLOTS:
         QCOMPARE(lesen("Schutz.dsd") == QByteArray("C:\\neu\\ > D:\\neu\\\r\n"), geschrieben);
         QCOMPARE(script.pendingAnswers(), 0);
         QCOMPARE(state.DsdModifiedFlag, !geschrieben);
+    }
+
+    // After "Desktop-Symbol gewünscht?" the session dialog decides whether the save goes on.
+    void sessionDialogDecidesTheSave_data() {
+        QTest::addColumn<TSessiondialogErgebnis>("ergebnis");
+        QTest::addColumn<bool>("geschrieben");
+        QTest::newRow("ok") << TSessiondialogErgebnis::Ok << true;
+        QTest::newRow("cancel") << TSessiondialogErgebnis::Abbrechen << false;
+    }
+    void sessionDialogDecidesTheSave() {
+        QFETCH(TSessiondialogErgebnis, ergebnis);
+        QFETCH(bool, geschrieben);
+        struct Dialog : TSessiondialog {
+            TSessiondialogErgebnis antwort = TSessiondialogErgebnis::Ok;
+            int gezeigt = 0;
+            TSessiondialogErgebnis Zeigen() override {
+                ++gezeigt;
+                return antwort;
+            }
+        } dialog;
+        dialog.antwort = ergebnis;
+        ScriptedDialogPort& script = umgebung_->dialog();
+        script.answer(Answer::Yes);
+        TEngineState& state = umgebung_->state();
+        vorbereiten(state);
+        state.Sessiondialog = &dialog;
+        state.setJobsliste({QStringLiteral("C:\\a\\ > D:\\b\\")});
+        Speichernsub(state, QStringLiteral("T:\\Woche.dsd"));
+        QCOMPARE(dialog.gezeigt, 1);
+        QCOMPARE(script.pendingAnswers(), 0);
+        QVERIFY(geloggt(state, QStringLiteral("Nach Form14.ShowModal. ModalResult: ") +
+                                   ModalResultName(ergebnis)));
+        QCOMPARE(lesen("Woche.dsd") == QByteArray("C:\\a\\ > D:\\b\\\r\n"), geschrieben);
     }
 
     void exampleFilesAreNotSavedAutomatically() {

@@ -52,18 +52,26 @@ private Q_SLOTS:
         QTest::addColumn<bool>("gleichesLabelZweimal");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("kopiert");
-        QTest::newRow("sauber") << QByteArray("T:\\Q\\ > T:\\Z\\\r\n") << false << 0 << true;
+        QTest::addColumn<QString>("fehlerausgabe"); // what standard error must name
+        QTest::newRow("sauber") << QByteArray("T:\\Q\\ > T:\\Z\\\r\n") << false << 0 << true
+                                << QString();
         QTest::newRow("Job gescheitert")
-            << QByteArray("T:\\Fehlt\\ > T:\\Z\\\r\nT:\\Q\\ > T:\\Z\\\r\n") << false << 3 << false;
+            << QByteArray("T:\\Fehlt\\ > T:\\Z\\\r\nT:\\Q\\ > T:\\Z\\\r\n") << false << 3 << false
+            << QString();
         // Two media with one label: the drive check before the pass fails.
         QTest::newRow("Laufwerksprüfung gescheitert")
-            << QByteArray("T:\\Q\\ > T:\\Z\\\r\n") << true << 3 << false;
+            << QByteArray("T:\\Q\\ > T:\\Z\\\r\n") << true << 3 << false << QString();
+        // Without a screen nobody can mend the list: the run says why and ends.
+        QTest::newRow("Jobsliste fehlerhaft")
+            << QByteArray("T:\\Q\\ > T:\\Z\\\r\nT:\\Q\\ > T:\\Z\r\n") << false << 3 << false
+            << QStringLiteral("Ungültige Jobzeile 2: \"T:\\Q\\ > T:\\Z\"");
     }
     void batchPassEndsWithStatus() {
         QFETCH(QByteArray, jobs);
         QFETCH(bool, gleichesLabelZweimal);
         QFETCH(int, status);
         QFETCH(bool, kopiert);
+        QFETCH(QString, fehlerausgabe);
         TestDrives drives;
         const QString root = drives.add('T');
         if (gleichesLabelZweimal) {
@@ -83,6 +91,7 @@ private Q_SLOTS:
         programm.setProcessEnvironment(umgebung);
         programm.start(QStringLiteral(SICHERHOF_PROGRAMM),
                        {QStringLiteral("Woche.dsd"), QStringLiteral("/B")});
+        // A start that waited for a user would never end.
         QVERIFY(programm.waitForFinished(120000));
         QFile log(root +
                   QStringLiteral("/LogFolder/Sicherhof_%1-Log-01.txt").arg(platform::userName()));
@@ -91,6 +100,12 @@ private Q_SLOTS:
         QCOMPARE(programm.exitStatus(), QProcess::NormalExit);
         QVERIFY2(programm.exitCode() == status, qPrintable(text));
         QCOMPARE(QFile::exists(root + QStringLiteral("/Z/sub/b.txt")), kopiert);
+        if (!fehlerausgabe.isEmpty()) {
+            const QString ausgabe = QString::fromLocal8Bit(programm.readAllStandardError());
+            QVERIFY2(ausgabe.contains(fehlerausgabe), qPrintable(ausgabe));
+            // The log is Windows-1252 and read as UTF-8 here: compare past the umlaut.
+            QVERIFY2(text.contains(fehlerausgabe.section(u' ', 1)), qPrintable(text));
+        }
         QCOMPARE(QFile::exists(root + QStringLiteral("/Q/a.txt")), true);
     }
 };

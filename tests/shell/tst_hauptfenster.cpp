@@ -101,7 +101,6 @@ private Q_SLOTS:
         ScopedDialogPort scope(&script);
         TEngineState state;
         EngineAnbinden(state);
-        DurchgangAnbinden(state);
         state.Wartezeit = 0;
         FormCreate(state, QStringLiteral("/opt/sicherhof/sicherhof"));
         THauptfenster fenster(state, {});

@@ -77,7 +77,7 @@ void TstForm13::taktButton() {
     QFETCH(int, nachher);
     QFETCH(QString, anzeige);
     TEngineState state;
-    auto* dauer = new TDauerbetrieb(state, {}, &state);
+    auto* dauer = new TDauerbetrieb(state, {}, {}, &state);
     TTaktdialog dialog(state);
     state.RepeaterSeconds = vorher;
     int gesehen = -2;
@@ -100,7 +100,7 @@ void TstForm13::taktButton() {
 // The row of the main window shows what continuous operation says.
 void TstForm13::leiste() {
     TEngineState state;
-    new TDauerbetrieb(state, std::make_unique<HandTakt>(), &state);
+    new TDauerbetrieb(state, {}, std::make_unique<HandTakt>(), &state);
     TDauerbetrieb* dauer = TDauerbetrieb::von(state);
     state.JobsListeBereitFlag = true;
     QWidget fenster;

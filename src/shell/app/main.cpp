@@ -1,6 +1,5 @@
 #include "core/enginestate.h"
 #include "core/programmversion.h"
-#include "engine/durchgang.h"
 #include "platform/dialogport.h"
 #include "platform/germanformat.h"
 #include "platform/singleinstance.h"
@@ -48,8 +47,8 @@ int main(int argc, char* argv[]) {
 
     TEngineState state;
     EngineAnbinden(state);
-    DurchgangAnbinden(state);
     state.ProgrammDatei = QCoreApplication::applicationFilePath();
+    state.OhneBildschirm = unbeaufsichtigt;
     FormCreate(state, state.ProgrammDatei);
     auto* hauptfenster = new THauptfenster(state, QApplication::arguments().mid(1));
     hauptfenster->show();
