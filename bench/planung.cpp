@@ -58,12 +58,12 @@ bool baumAnlegen(const QString& wurzel, int dateien) {
     return true;
 }
 
-void ausfuehren(TEngineState& s, int dateien) {
+void ausfuehren(TEngineState& s, TSicherungsjob& job, int dateien) {
     const QStringList liste = s.Auftragsliste;
     QElapsedTimer uhr;
     uhr.start();
     bool fehler = false;
-    Ausfuehrungsteil(s, liste, fehler);
+    TAusfuehrung(s, job).Ausfuehrungsteil(liste, fehler);
     const qint64 ms = qMax<qint64>(uhr.elapsed(), 1);
     const qint64 erledigt = s.TZaehlerValue(TEngineState::TZaehler::Erledigt);
     std::printf("%-20s %8d Dateien  %8lld erledigt  %6lld gescheitert  %7lld ms  %9.0f "
@@ -77,9 +77,10 @@ void messen(const QString& laufwerk, int dateien, const char* name, quint16 code
             bool auchAusfuehren = false, const char* ziel = "Z") {
     TEngineState s;
     s.Log.ResetLogLevel(); // the level the program runs with after reading its settings
-    s.SourceBase = laufwerk + "\\Q";
-    s.DestiBase = laufwerk + "\\" + ziel;
-    s.Maske = QStringLiteral("\\*.*");
+    TSicherungsjob job;
+    job.SourceBase = laufwerk + "\\Q";
+    job.DestiBase = laufwerk + "\\" + ziel;
+    job.Maske = QStringLiteral("\\*.*");
     s.Optionencode = code;
     s.SicherungsartValue = art;
     QElapsedTimer uhr;
@@ -88,7 +89,7 @@ void messen(const QString& laufwerk, int dateien, const char* name, quint16 code
     // What planning holds when it is done (order list, recorded target
     // states, the planner's own sets), as the job keeps it until execution.
     const size_t heapVorher = mallinfo2().uordblks;
-    TPlanung planung(s);
+    TPlanung planung(s, job);
     planung.Planen(botschaft);
     const qint64 ms = qMax<qint64>(uhr.elapsed(), 1);
     const double heapJeDatei = double(qint64(mallinfo2().uordblks) - qint64(heapVorher)) / dateien;
@@ -99,7 +100,7 @@ void messen(const QString& laufwerk, int dateien, const char* name, quint16 code
                 static_cast<long long>(s.Auftragsliste.size()), static_cast<long long>(ms),
                 1000.0 * double(geprueft) / double(ms), heapJeDatei);
     if (auchAusfuehren)
-        ausfuehren(s, dateien);
+        ausfuehren(s, job, dateien);
 }
 
 } // namespace

@@ -16,48 +16,26 @@
 #include "platform/findfiles.h"
 #include "platform/germanformat.h"
 #include "platform/lasterror.h"
-#include "platform/pathmapping.h"
 #include "platform/textfiles.h"
-
-#include <QFileInfo>
 
 #include <utility>
 
 namespace {
 
 using TZaehler = TEngineState::TZaehler;
-using TZielstand = TEngineState::TZielstand;
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-void zaehlen(TEngineState& state, bool ok, bool nichtGezaehlt) {
-    if (!nichtGezaehlt)
-        state.IncTZaehler(ok ? TZaehler::Erledigt : TZaehler::Gescheitert);
-}
 
 QString ordnerVon(const QString& pfad) {
     return pfad.left(pfad.lastIndexOf(u'\\'));
 }
 
-// The file as it is now; false when that cannot be told.
-bool zielstandLesen(TEngineState& state, const QString& pfad, TZielstand* stand) {
-    *stand = TZielstand();
-    switch (DFZustand(state, pfad)) {
-    case platform::PathState::Missing:
-        return true;
-    case platform::PathState::Unknown:
-        return false;
-    case platform::PathState::Exists:
-        break;
-    }
-    platform::FileTimes zeiten;
-    if (!platform::getFileTimes(pfad, &zeiten))
-        return false;
-    const QFileInfo info(platform::toHostPath(pfad));
-    stand->vorhanden = true;
-    stand->groesse = info.isDir() ? 0 : info.size();
-    stand->geaendert = zeiten.lastWrite.toUTC();
-    return true;
+// A platform call's failure where the log lines and the callers after it
+// look for it, as the calls with text paths leave it.
+template <typename T> bool gelungen(const platform::Ergebnis<T>& ergebnis) {
+    if (!ergebnis.ok())
+        platform::setLastError(ergebnis.code(), ergebnis.errnoValue());
+    return ergebnis.ok();
 }
 
 bool gleicherStand(const TZielstand& a, const TZielstand& b) {
@@ -86,40 +64,103 @@ QStringList auftragsziele(const TAuftrag& a) {
     }
 }
 
-void standErfassen(TEngineState& state, const QString& pfad) {
+QString ohneZeilenumbruch(QString s) {
+    s.replace(kCrLf, QStringLiteral(" "));
+    s.replace(u'\r', u' ');
+    s.replace(u'\n', u' ');
+    return s;
+}
+
+} // namespace
+
+TAusfuehrung::TAusfuehrung(TEngineState& state, TSicherungsjob& job) : s_(state), job_(job) {}
+
+void TAusfuehrung::zaehlen(bool ok, bool nichtGezaehlt) {
+    if (!nichtGezaehlt)
+        s_.IncTZaehler(ok ? TZaehler::Erledigt : TZaehler::Gescheitert);
+}
+
+// The orders of one folder come one after the other, and each names a file
+// of the source folder and one of the destination folder: each path is
+// derived from its folder, which is resolved once while its orders last.
+platform::WinPath TAusfuehrung::ort(const QString& pfad) {
+    const qsizetype trenner = pfad.lastIndexOf(u'\\');
+    if (trenner < 0)
+        return platform::WinPath::fromWindows(pfad);
+    const QStringView ordner = QStringView(pfad).left(trenner);
+    const QString name = pfad.mid(trenner + 1);
+    for (const Ordner& o : ordner_)
+        if (o.pfad.isValid() && o.text == ordner) {
+            const platform::WinPath abgeleitet = o.pfad.child(name);
+            // A name a listing never gives ("/" in it) is read as written.
+            return abgeleitet.isValid() ? abgeleitet : platform::WinPath::fromWindows(pfad);
+        }
+    Ordner& neu = ordner_[naechsterOrdner_];
+    naechsterOrdner_ = 1 - naechsterOrdner_;
+    neu.text = ordner.toString();
+    neu.pfad = platform::WinPath::fromWindows(neu.text + u'\\');
+    const platform::WinPath abgeleitet = neu.pfad.child(name);
+    return abgeleitet.isValid() ? abgeleitet : platform::WinPath::fromWindows(pfad);
+}
+
+// The file as it is now, from one look at it; false when that cannot be told.
+bool TAusfuehrung::zielstandLesen(const QString& pfad, TZielstand* stand) {
+    *stand = TZielstand();
+    const platform::Ergebnis<platform::Dateistatus> status =
+        platform::dateistatus(ort(pfad), false);
+    if (!status.ok()) {
+        switch (status.value().state) {
+        case platform::PathState::Missing:
+            gelungen(status);
+            return true;
+        case platform::PathState::Unknown:
+            DFZustandUnklar(s_, pfad, status.error());
+            return false;
+        case platform::PathState::Exists:
+            gelungen(status);
+            return false;
+        }
+    }
+    stand->vorhanden = true;
+    stand->groesse = status.value().size;
+    stand->geaendert = status.value().times.lastWrite.toUTC();
+    return true;
+}
+
+void TAusfuehrung::standErfassen(const QString& pfad) {
     if (pfad.isEmpty() || platform::isBlindDestination(pfad))
         return;
     TZielstand stand;
-    if (!zielstandLesen(state, pfad, &stand)) {
+    if (!zielstandLesen(pfad, &stand)) {
         // Unknown now: nothing later can be compared with it, so it never matches.
         stand.vorhanden = true;
         stand.groesse = -1;
     }
-    state.AuftragsZielstaende.insert(pfad, stand);
+    job_.AuftragsZielstaende.insert(pfad, stand);
 }
 
 // Logs and shows an order skipped because its target is not as planned.
-void uebersprungenMelden(TEngineState& state, const QString& pfad, int n, bool bekannt) {
-    state.Log.ToLog(QStringLiteral("Auftrag %1 übersprungen: ").arg(n) + Anfuehrung(pfad) +
-                    (bekannt ? QStringLiteral(" wurde seit der Planung verändert")
-                             : QStringLiteral(" ist nicht erreichbar")));
-    state.Ergebnisliste << QStringLiteral("== Übersprungen, seit der Planung verändert: ") + pfad;
+void TAusfuehrung::uebersprungenMelden(const QString& pfad, int n, bool bekannt) {
+    s_.Log.ToLog(QStringLiteral("Auftrag %1 übersprungen: ").arg(n) + Anfuehrung(pfad) +
+                 (bekannt ? QStringLiteral(" wurde seit der Planung verändert")
+                          : QStringLiteral(" ist nicht erreichbar")));
+    s_.Ergebnisliste << QStringLiteral("== Übersprungen, seit der Planung verändert: ") + pfad;
 }
 
 // True when the target is as planning saw it (a delete target may be gone
 // as well). Otherwise the order is skipped: logged, shown, counted as failed.
-bool zielWieGeplant(TEngineState& state, const QString& pfad, bool loeschen, int n, bool& fehler) {
+bool TAusfuehrung::zielWieGeplant(const QString& pfad, bool loeschen, int n, bool& fehler) {
     if (pfad.isEmpty() || platform::isBlindDestination(pfad))
         return true;
-    const auto geplant = state.AuftragsZielstaende.constFind(pfad);
-    if (geplant == state.AuftragsZielstaende.cend())
+    const auto geplant = job_.AuftragsZielstaende.constFind(pfad);
+    if (geplant == job_.AuftragsZielstaende.cend())
         return true;
     TZielstand jetzt;
-    const bool bekannt = zielstandLesen(state, pfad, &jetzt);
+    const bool bekannt = zielstandLesen(pfad, &jetzt);
     if (bekannt && (gleicherStand(jetzt, *geplant) || (loeschen && !jetzt.vorhanden)))
         return true;
-    uebersprungenMelden(state, pfad, n, bekannt);
-    state.IncTZaehler(TZaehler::Gescheitert);
+    uebersprungenMelden(pfad, n, bekannt);
+    s_.IncTZaehler(TZaehler::Gescheitert);
     fehler = true;
     return false;
 }
@@ -128,62 +169,44 @@ bool zielWieGeplant(TEngineState& state, const QString& pfad, bool loeschen, int
 // the copy never replaces (it fails on a file that appeared meanwhile, at
 // the very moment it would take the name), which is the same check made
 // atomic. Most orders of a first backup are of this kind.
-bool zielFehlteBeiPlanung(const TEngineState& state, const QString& pfad) {
+bool TAusfuehrung::zielFehlteBeiPlanung(const QString& pfad) const {
     if (pfad.isEmpty() || platform::isBlindDestination(pfad))
         return false;
-    const auto geplant = state.AuftragsZielstaende.constFind(pfad);
-    return geplant != state.AuftragsZielstaende.cend() && !geplant->vorhanden;
+    const auto geplant = job_.AuftragsZielstaende.constFind(pfad);
+    return geplant != job_.AuftragsZielstaende.cend() && !geplant->vorhanden;
 }
 
 // The source of a move goes only when its copy is there and matches it; a
 // blind destination holds no copy, so its source stays.
-void quelleNachKopieLoeschen(TEngineState& state, const QString& von, const QString& nach,
-                             bool& fehler) {
+void TAusfuehrung::quelleNachKopieLoeschen(const QString& von, const QString& nach, bool& fehler) {
     if (fehler)
         return;
     if (platform::isBlindDestination(nach)) {
-        state.Log.ToLog(QStringLiteral("Quelle bleibt erhalten, Blindziel: ") + von);
+        s_.Log.ToLog(QStringLiteral("Quelle bleibt erhalten, Blindziel: ") + von);
         return;
     }
     TZielstand quelle, kopie;
-    const bool gelesen = zielstandLesen(state, von, &quelle) && zielstandLesen(state, nach, &kopie);
+    const bool gelesen = zielstandLesen(von, &quelle) && zielstandLesen(nach, &kopie);
     if (gelesen && !quelle.vorhanden)
         return;
-    const qint64 toleranzMs = qint64(qMax(state.Einstellungen.Delta, 1)) * 2000;
+    const qint64 toleranzMs = qint64(qMax(s_.Einstellungen.Delta, 1)) * 2000;
     const bool passt = gelesen && kopie.vorhanden && quelle.groesse == kopie.groesse &&
                        qAbs(quelle.geaendert.msecsTo(kopie.geaendert)) <= toleranzMs;
     if (!passt) {
-        state.Log.ToLog(QStringLiteral("Quelle nicht gelöscht, sie weicht von der Kopie ab: ") +
-                        Anfuehrung(von));
-        state.Ergebnisliste << QStringLiteral("== Quelle nicht gelöscht: ") + von;
+        s_.Log.ToLog(QStringLiteral("Quelle nicht gelöscht, sie weicht von der Kopie ab: ") +
+                     Anfuehrung(von));
+        s_.Ergebnisliste << QStringLiteral("== Quelle nicht gelöscht: ") + von;
         fehler = true;
         return;
     }
-    Loeschauftrag(state, von, true, fehler);
+    Loeschauftrag(von, true, fehler);
 }
 
-// The destination folder the last copy of the running execution part went
-// to: the orders of one folder come together, and each would otherwise ask
-// for it. Empty outside Ausführungsteil.
-QString bekannterZielordner;
-bool zielordnerMerken = false;
-// The copy at hand goes to that folder without having looked for it: should
-// the folder be gone after all, the copy makes it again and tries once more.
-bool zielordnerUngeprueft = false;
-// The number of the order whose copy must find its target missing (0: none),
-// and whether it found a file there after all.
-int zielMussFehlen = 0;
-bool zielWarDa = false;
-
-// How many orders still to come change each path: a path no later order
-// touches needs no fresh state after its order.
-using TRestauftraege = QHash<QString, int>;
-
-void auftragAusfuehren(TEngineState& state, const QString& zeile, int n, bool& fehler,
-                       TRestauftraege& rest) {
+void TAusfuehrung::auftragAusfuehren(const QString& zeile, int n, bool& fehler,
+                                     TRestauftraege& rest) {
     const std::optional<TAuftrag> a = AuftragLesen(zeile);
     if (!a) {
-        state.Log.ToLog(QStringLiteral("Unlesbare Auftragszeile %1: ").arg(n) + Anfuehrung(zeile));
+        s_.Log.ToLog(QStringLiteral("Unlesbare Auftragszeile %1: ").arg(n) + Anfuehrung(zeile));
         fehler = true;
         return;
     }
@@ -191,45 +214,45 @@ void auftragAusfuehren(TEngineState& state, const QString& zeile, int n, bool& f
     const QString& nach = a->Nach;
     bool uebersprungen = false;
     const auto wieGeplant = [&](const QString& pfad, bool loeschen) {
-        uebersprungen = !zielWieGeplant(state, pfad, loeschen, n, fehler);
+        uebersprungen = !zielWieGeplant(pfad, loeschen, n, fehler);
         return !uebersprungen;
     };
     switch (a->Auftragsart) {
     case 0: {
         QString datum;
-        ExportRoutine(state, nach, datum);
-        state.Ergebnisliste << nach + QStringLiteral("     ") + datum;
-        state.IncTZaehler(TZaehler::Erledigt);
+        ExportRoutine(nach, datum);
+        s_.Ergebnisliste << nach + QStringLiteral("     ") + datum;
+        s_.IncTZaehler(TZaehler::Erledigt);
         break;
     }
     case 1:
         if (wieGeplant(von, true))
-            Loeschauftrag(state, von, false, fehler);
+            Loeschauftrag(von, false, fehler);
         break;
     case 2:
-        if (zielFehlteBeiPlanung(state, nach)) {
-            zielMussFehlen = n;
-            Kopierauftrag(state, von, nach, false, fehler, n);
-            zielMussFehlen = 0;
-            uebersprungen = std::exchange(zielWarDa, false);
+        if (zielFehlteBeiPlanung(nach)) {
+            zielMussFehlen_ = n;
+            Kopierauftrag(von, nach, false, fehler, n);
+            zielMussFehlen_ = 0;
+            uebersprungen = std::exchange(zielWarDa_, false);
         } else if (wieGeplant(nach, false)) {
-            Kopierauftrag(state, von, nach, false, fehler, n);
+            Kopierauftrag(von, nach, false, fehler, n);
         }
         break;
     case 3:
         if (wieGeplant(nach, false))
-            Ersetzauftrag(state, von, nach, false, fehler);
+            Ersetzauftrag(von, nach, false, fehler);
         break;
     case 4:
         if (nach.endsWith(u'\\'))
-            state.Log.ToLog(QStringLiteral("--> OrdnerLoeschauftrag im Ausführungsteil"));
+            s_.Log.ToLog(QStringLiteral("--> OrdnerLoeschauftrag im Ausführungsteil"));
         else if (wieGeplant(nach, true))
-            Loeschauftrag(state, nach, false, fehler);
+            Loeschauftrag(nach, false, fehler);
         break;
     case 5:
         if (wieGeplant(von, true) && wieGeplant(nach, true)) {
-            Loeschauftrag(state, von, true, fehler);
-            Loeschauftrag(state, nach, false, fehler);
+            Loeschauftrag(von, true, fehler);
+            Loeschauftrag(nach, false, fehler);
         }
         break;
     case 6:
@@ -239,11 +262,11 @@ void auftragAusfuehren(TEngineState& state, const QString& zeile, int n, bool& f
         // is on disk.
         if (wieGeplant(nach, false)) {
             if (a->Auftragsart == 6)
-                Kopierauftrag(state, von, nach, false, fehler, n, true);
+                Kopierauftrag(von, nach, false, fehler, n, true);
             else
-                Ersetzauftrag(state, von, nach, false, fehler, true);
+                Ersetzauftrag(von, nach, false, fehler, true);
             if (!fehler)
-                quelleNachKopieLoeschen(state, von, nach, fehler);
+                quelleNachKopieLoeschen(von, nach, fehler);
         }
         break;
     default:
@@ -258,47 +281,26 @@ void auftragAusfuehren(TEngineState& state, const QString& zeile, int n, bool& f
         if (!spaeter) {
             if (r != rest.end())
                 rest.erase(r);
-            state.AuftragsZielstaende.remove(pfad);
-        } else if (!uebersprungen && state.AuftragsZielstaende.contains(pfad)) {
-            standErfassen(state, pfad);
+            job_.AuftragsZielstaende.remove(pfad);
+        } else if (!uebersprungen && job_.AuftragsZielstaende.contains(pfad)) {
+            standErfassen(pfad);
         }
     }
 }
 
-// Clears the read-only attribute for an overwrite; gives back the old
-// attributes to restore (0 when nothing was changed).
-quint32 schreibschutzAufheben(const QString& pfad) {
-    const quint32 attribute = platform::getFileAttributes(pfad);
-    if (attribute == platform::INVALID_FILE_ATTRIBUTES ||
-        !(attribute & platform::FILE_ATTRIBUTE_READONLY))
-        return 0;
-    const quint32 ohne = attribute & ~quint32(platform::FILE_ATTRIBUTE_READONLY);
-    platform::setFileAttributes(pfad, ohne ? ohne : platform::FILE_ATTRIBUTE_NORMAL);
-    return attribute;
-}
-
 // After a failed copy the kept old version goes back to its place.
-void altversionZurueck(TEngineState& state, const QString& kopie, const QString& ziel) {
+void TAusfuehrung::altversionZurueck(const QString& kopie, const QString& ziel) {
     if (platform::moveFile(kopie, ziel))
-        state.Log.ToLog(QStringLiteral("Altversion zurückgelegt: ") + Anfuehrung(ziel));
+        s_.Log.ToLog(QStringLiteral("Altversion zurückgelegt: ") + Anfuehrung(ziel));
     else
-        state.Log.ToLog(QStringLiteral("Altversion bleibt unter ") + Anfuehrung(kopie) +
-                        QStringLiteral(", konnte nicht zurückgelegt werden: ") +
-                        platform::lastError().message);
+        s_.Log.ToLog(QStringLiteral("Altversion bleibt unter ") + Anfuehrung(kopie) +
+                     QStringLiteral(", konnte nicht zurückgelegt werden: ") +
+                     platform::lastError().message);
 }
 
-QString ohneZeilenumbruch(QString s) {
-    s.replace(kCrLf, QStringLiteral(" "));
-    s.replace(u'\r', u' ');
-    s.replace(u'\n', u' ');
-    return s;
-}
-
-} // namespace
-
-void Ausfuehrungsteil(TEngineState& state, const QStringList& liste, bool& fehler) {
+void TAusfuehrung::Ausfuehrungsteil(const QStringList& liste, bool& fehler) {
     const QString trace = QStringLiteral("Ausführungsteil");
-    state.Log.EnteringT(trace);
+    s_.Log.EnteringT(trace);
     fehler = false;
     int ausgefuehrt = 0;
     const QStringList auftraege = liste;
@@ -306,267 +308,283 @@ void Ausfuehrungsteil(TEngineState& state, const QStringList& liste, bool& fehle
 
     // Orders whose planner recorded nothing are held against the state at
     // the start, so no order acts on what an earlier one or a user changed.
-    bekannterZielordner.clear();
-    zielordnerMerken = true;
+    bekannterZielordner_.clear();
+    zielordnerMerken_ = true;
     TRestauftraege rest;
     for (const QString& zeile : auftraege)
         if (const std::optional<TAuftrag> a = AuftragLesen(zeile))
             for (const QString& pfad : auftragsziele(*a)) {
                 ++rest[pfad];
-                if (!state.AuftragsZielstaende.contains(pfad))
-                    standErfassen(state, pfad);
+                if (!job_.AuftragsZielstaende.contains(pfad))
+                    standErfassen(pfad);
             }
 
     for (int i = 1; i <= anzahl; ++i) {
         platform::processPendingMessages();
-        if (state.Terminating)
+        if (s_.Terminating)
             break;
-        if (state.AbbrechenKommando || state.StopFlag) {
-            state.Log.ToLog(QStringLiteral("Abbruch bei Auftrag %1 von %2").arg(i).arg(anzahl));
+        if (s_.AbbrechenKommando || s_.StopFlag) {
+            s_.Log.ToLog(QStringLiteral("Abbruch bei Auftrag %1 von %2").arg(i).arg(anzahl));
             break;
         }
         bool auftragsfehler = false;
-        auftragAusfuehren(state, auftraege[i - 1], i, auftragsfehler, rest);
+        auftragAusfuehren(auftraege[i - 1], i, auftragsfehler, rest);
         if (auftragsfehler)
             fehler = true;
         if (!fehler)
             ++ausgefuehrt;
     }
-    state.AuftragsZielstaende.clear();
-    zielordnerMerken = false;
-    bekannterZielordner.clear();
-    state.Log.ToLogT(
-        QStringLiteral("Verlassen des Ausführungsteils. %1 von %2 Aufträgen ausgeführt")
-            .arg(ausgefuehrt)
-            .arg(anzahl));
+    job_.AuftragsZielstaende.clear();
+    zielordnerMerken_ = false;
+    bekannterZielordner_.clear();
+    s_.Log.ToLogT(QStringLiteral("Verlassen des Ausführungsteils. %1 von %2 Aufträgen ausgeführt")
+                      .arg(ausgefuehrt)
+                      .arg(anzahl));
     platform::processPendingMessagesNow();
-    state.Log.LeavingT(trace);
+    s_.Log.LeavingT(trace);
 }
 
-void Kopierauftrag(TEngineState& state, const QString& von, const QString& nach, bool nichtGezaehlt,
-                   bool& fehler, int n, bool dauerhaft) {
+void TAusfuehrung::Kopierauftrag(const QString& von, const QString& nach, bool nichtGezaehlt,
+                                 bool& fehler, int n, bool dauerhaft) {
     const QString trace = QStringLiteral("Kopierauftrag");
-    state.Log.EnteringN(10, trace);
+    s_.Log.EnteringN(10, trace);
     platform::processPendingMessages();
     fehler = false;
     if (platform::isBlindDestination(nach)) {
-        zaehlen(state, true, nichtGezaehlt);
-        state.Log.ToLog(QStringLiteral("Kopierauftrag mit Blindziel: ") + von);
-        state.Log.LeavingN(10, trace);
+        zaehlen(true, nichtGezaehlt);
+        s_.Log.ToLog(QStringLiteral("Kopierauftrag mit Blindziel: ") + von);
+        s_.Log.LeavingN(10, trace);
         return;
     }
     const QString ordner = ordnerVon(nach);
-    zielordnerUngeprueft = !ordner.isEmpty() && ordner == bekannterZielordner;
-    if (!ordner.isEmpty() && !zielordnerUngeprueft &&
-        DFZustand(state, ordner) != platform::PathState::Exists &&
-        !platform::createDirectories(ordner)) {
-        state.Log.ToLog(QStringLiteral("Kann Ordner ") + ordner + QStringLiteral(" nicht anlegen"));
-        Anfrage(state,
-                QStringLiteral("Fehlgeschlagener Job %1, Auftrag %2:").arg(state.Jobindex).arg(n) +
-                    kCrLf + kCrLf + ordner + kCrLf);
-        fehler = true;
-        zaehlen(state, false, nichtGezaehlt);
-        state.Log.LeavingN(10, trace);
-        return;
+    zielordnerUngeprueft_ = !ordner.isEmpty() && ordner == bekannterZielordner_;
+    if (!ordner.isEmpty() && !zielordnerUngeprueft_) {
+        const platform::WinPath ordnerPfad = ort(nach).parent();
+        if (DFZustand(s_, ordner, ordnerPfad) != platform::PathState::Exists &&
+            !gelungen(platform::createDirectories(ordnerPfad))) {
+            s_.Log.ToLog(QStringLiteral("Kann Ordner ") + ordner +
+                         QStringLiteral(" nicht anlegen"));
+            Anfrage(s_,
+                    QStringLiteral("Fehlgeschlagener Job %1, Auftrag %2:").arg(s_.Jobindex).arg(n) +
+                        kCrLf + kCrLf + ordner + kCrLf);
+            fehler = true;
+            zaehlen(false, nichtGezaehlt);
+            s_.Log.LeavingN(10, trace);
+            return;
+        }
     }
     // A copy that failed may have lost its folder: the next one looks again.
-    if (zielordnerMerken)
-        bekannterZielordner = ordner;
-    const bool ok = KopierErfolg(state, von, nach, dauerhaft);
-    zielordnerUngeprueft = false;
+    if (zielordnerMerken_)
+        bekannterZielordner_ = ordner;
+    const bool ok = KopierErfolg(von, nach, dauerhaft);
+    zielordnerUngeprueft_ = false;
     if (!ok)
-        bekannterZielordner.clear();
+        bekannterZielordner_.clear();
     fehler = !ok;
-    zaehlen(state, ok, nichtGezaehlt);
-    state.Log.LeavingN(10, trace);
+    zaehlen(ok, nichtGezaehlt);
+    s_.Log.LeavingN(10, trace);
 }
 
-void Ersetzauftrag(TEngineState& state, const QString& von, const QString& nach, bool nichtGezaehlt,
-                   bool& fehler, bool dauerhaft) {
+void TAusfuehrung::Ersetzauftrag(const QString& von, const QString& nach, bool nichtGezaehlt,
+                                 bool& fehler, bool dauerhaft) {
     const QString trace = QStringLiteral("Ersetzauftrag");
-    state.Log.EnteringT(trace);
+    s_.Log.EnteringT(trace);
     if (!fehler) {
         if (platform::isBlindDestination(nach)) {
-            zaehlen(state, true, nichtGezaehlt);
-            state.Log.ToLog(QStringLiteral("Kopierauftrag mit Blindziel: ") + von);
-        } else if (!SammelnGesetzt(state)) {
-            ErsetzauftragDirekt(state, von, nach, nichtGezaehlt, fehler, dauerhaft);
-        } else if (SammelOrdnerGesetzt(state)) {
-            ErsetzauftragSammelndEx(state, von, nach, nichtGezaehlt, fehler, dauerhaft);
+            zaehlen(true, nichtGezaehlt);
+            s_.Log.ToLog(QStringLiteral("Kopierauftrag mit Blindziel: ") + von);
+        } else if (!SammelnGesetzt(s_)) {
+            ErsetzauftragDirekt(von, nach, nichtGezaehlt, fehler, dauerhaft);
+        } else if (SammelOrdnerGesetzt(s_)) {
+            ErsetzauftragSammelndEx(von, nach, nichtGezaehlt, fehler, dauerhaft);
         } else {
-            ErsetzauftragSammelnd(state, von, nach, nichtGezaehlt, fehler, dauerhaft);
+            ErsetzauftragSammelnd(von, nach, nichtGezaehlt, fehler, dauerhaft);
         }
     }
-    state.Log.LeavingT(trace);
+    s_.Log.LeavingT(trace);
 }
 
-void ErsetzauftragDirekt(TEngineState& state, const QString& von, const QString& nach,
-                         bool nichtGezaehlt, bool& fehler, bool dauerhaft) {
+void TAusfuehrung::ErsetzauftragDirekt(const QString& von, const QString& nach, bool nichtGezaehlt,
+                                       bool& fehler, bool dauerhaft) {
+    // One look at the attributes serves both: whether "Schreibschutz
+    // beachten" keeps the old version, and whether the overwrite must lift R.
+    const platform::WinPath ziel = ort(nach);
+    const platform::Ergebnis<quint32> attribute = platform::getFileAttributes(ziel);
+    gelungen(attribute);
+    const bool schreibgeschuetzt =
+        attribute.ok() && (attribute.value() & platform::FILE_ATTRIBUTE_READONLY);
     // Overwriting loses the old version: a read-only one stays while
     // "Schreibschutz beachten" holds, unless bit 9 lifts the attributes.
-    if (RoSperrung(state, nach) && !UnlockGesetzt(state)) {
-        if (!state.RoProblemGemeldet) {
-            state.RoProblemGemeldet = true;
-            state.Log.ToMeldungen(QStringLiteral("    Schreibschutz hat Ersetzen verhindert"));
+    if (s_.Einstellungen.SchreibschutzBeachtenOption && schreibgeschuetzt && !UnlockGesetzt(s_)) {
+        if (!s_.RoProblemGemeldet) {
+            s_.RoProblemGemeldet = true;
+            s_.Log.ToMeldungen(QStringLiteral("    Schreibschutz hat Ersetzen verhindert"));
         }
-        state.Log.ToLog(QStringLiteral("--> Datei wegen R/O-Attribut nicht ersetzbar: ") + nach);
-        state.Ergebnisliste << QStringLiteral("--> Schreibschutz, nicht ersetzt: ") + nach;
+        s_.Log.ToLog(QStringLiteral("--> Datei wegen R/O-Attribut nicht ersetzbar: ") + nach);
+        s_.Ergebnisliste << QStringLiteral("--> Schreibschutz, nicht ersetzt: ") + nach;
         fehler = true;
-        zaehlen(state, false, nichtGezaehlt);
+        zaehlen(false, nichtGezaehlt);
         return;
     }
-    const quint32 alteAttribute = schreibschutzAufheben(nach);
-    const bool ok = KopierErfolg(state, von, nach, dauerhaft);
+    // Cleared for the overwrite; the old attributes come back when it fails.
+    quint32 alteAttribute = 0;
+    if (schreibgeschuetzt) {
+        alteAttribute = attribute.value();
+        const quint32 ohne = alteAttribute & ~quint32(platform::FILE_ATTRIBUTE_READONLY);
+        gelungen(platform::setFileAttributes(ziel, ohne ? ohne : platform::FILE_ATTRIBUTE_NORMAL));
+    }
+    const bool ok = KopierErfolg(von, nach, dauerhaft);
     if (!ok && alteAttribute)
-        platform::setFileAttributes(nach, alteAttribute);
+        gelungen(platform::setFileAttributes(ziel, alteAttribute));
     fehler = !ok;
-    zaehlen(state, ok, nichtGezaehlt);
+    zaehlen(ok, nichtGezaehlt);
 }
 
-void ErsetzauftragSammelnd(TEngineState& state, const QString& von, const QString& nach,
-                           bool nichtGezaehlt, bool& fehler, bool dauerhaft) {
-    const QString t = Namenskorrektur(state, nach);
+void TAusfuehrung::ErsetzauftragSammelnd(const QString& von, const QString& nach,
+                                         bool nichtGezaehlt, bool& fehler, bool dauerhaft) {
+    const QString t = Namenskorrektur(s_, nach);
     if (t.isEmpty() || (t != nach && !platform::moveFile(nach, t))) {
         fehler = true;
-        state.Log.ToLog(QStringLiteral("Renaming von ") + Anfuehrung(nach) +
-                        QStringLiteral(" in ") + Anfuehrung(t) + QStringLiteral(" gescheitert."));
-        zaehlen(state, false, nichtGezaehlt);
+        s_.Log.ToLog(QStringLiteral("Renaming von ") + Anfuehrung(nach) + QStringLiteral(" in ") +
+                     Anfuehrung(t) + QStringLiteral(" gescheitert."));
+        zaehlen(false, nichtGezaehlt);
         return;
     }
     // The old version is out of the way: the copy must not overwrite
     // whatever may have taken its place meanwhile.
-    const bool ok = KopierErfolg(state, von, nach, dauerhaft, true);
+    const bool ok = KopierErfolg(von, nach, dauerhaft, true);
     fehler = !ok;
     if (!ok) {
-        state.Log.ToLog(QStringLiteral("Kopieren von ") + Anfuehrung(von) +
-                        QStringLiteral(" nach ") + Anfuehrung(nach) +
-                        QStringLiteral(" gescheitert."));
+        s_.Log.ToLog(QStringLiteral("Kopieren von ") + Anfuehrung(von) + QStringLiteral(" nach ") +
+                     Anfuehrung(nach) + QStringLiteral(" gescheitert."));
         if (t != nach)
-            altversionZurueck(state, t, nach);
+            altversionZurueck(t, nach);
     } else if (t != nach) {
-        state.Log.ToLogT(QStringLiteral("Altversion: ") + t);
+        s_.Log.ToLogT(QStringLiteral("Altversion: ") + t);
     }
-    zaehlen(state, ok, nichtGezaehlt);
+    zaehlen(ok, nichtGezaehlt);
 }
 
-void ErsetzauftragSammelndEx(TEngineState& state, const QString& von, const QString& nach,
-                             bool nichtGezaehlt, bool& fehler, bool dauerhaft) {
+void TAusfuehrung::ErsetzauftragSammelndEx(const QString& von, const QString& nach,
+                                           bool nichtGezaehlt, bool& fehler, bool dauerhaft) {
     QString b;
-    const platform::PathState zustand = DFZustand(state, nach);
+    const platform::PathState zustand = DFZustand(s_, nach, ort(nach));
     if (zustand != platform::PathState::Missing) {
         if (zustand == platform::PathState::Exists)
-            b = AusweichordnerErmitteln(state, nach);
+            b = AusweichordnerErmitteln(s_, nach);
         if (b.isEmpty() || !platform::moveFile(nach, b)) {
             // The version meant to be kept is still in place: copying now
             // would overwrite it.
             fehler = true;
-            state.Log.ToLog(QStringLiteral("Verlagern von ") + Anfuehrung(nach) +
-                            QStringLiteral(" nach ") + Anfuehrung(b) +
-                            QStringLiteral(" gescheitert."));
-            state.Ergebnisliste << QStringLiteral("--> Altversion nicht verlagert: ") + nach;
-            zaehlen(state, false, nichtGezaehlt);
+            s_.Log.ToLog(QStringLiteral("Verlagern von ") + Anfuehrung(nach) +
+                         QStringLiteral(" nach ") + Anfuehrung(b) +
+                         QStringLiteral(" gescheitert."));
+            s_.Ergebnisliste << QStringLiteral("--> Altversion nicht verlagert: ") + nach;
+            zaehlen(false, nichtGezaehlt);
             return;
         }
-        state.Log.ToLogT(QStringLiteral("Verlagert: ") + b);
+        s_.Log.ToLogT(QStringLiteral("Verlagert: ") + b);
     }
-    const bool ok = KopierErfolg(state, von, nach, dauerhaft, true);
+    const bool ok = KopierErfolg(von, nach, dauerhaft, true);
     fehler = !ok;
     if (!ok) {
-        state.tell(QStringLiteral("Konnte ") + Anfuehrung(von) + QStringLiteral(" nicht kopieren"),
-                   QStringLiteral("Kopierfehler"));
+        s_.tell(QStringLiteral("Konnte ") + Anfuehrung(von) + QStringLiteral(" nicht kopieren"),
+                QStringLiteral("Kopierfehler"));
         if (!b.isEmpty())
-            altversionZurueck(state, b, nach);
+            altversionZurueck(b, nach);
     }
-    zaehlen(state, ok, nichtGezaehlt);
+    zaehlen(ok, nichtGezaehlt);
 }
 
-bool KopierErfolg(TEngineState& state, const QString& von, const QString& nach, bool dauerhaft,
-                  bool nichtUeberschreiben) {
+bool TAusfuehrung::KopierErfolg(const QString& von, const QString& nach, bool dauerhaft,
+                                bool nichtUeberschreiben) {
     const QString trace = QStringLiteral("KopierErfolg");
-    state.Log.EnteringN(5, trace);
+    s_.Log.EnteringN(5, trace);
     platform::processPendingMessages();
-    if (state.StopFlag) {
-        state.Log.ToLog(QStringLiteral("'KopierErfolg' wird wegen StopFlag abgebrochen"));
-        state.Log.LeavingN(5, trace);
+    if (s_.StopFlag) {
+        s_.Log.ToLog(QStringLiteral("'KopierErfolg' wird wegen StopFlag abgebrochen"));
+        s_.Log.LeavingN(5, trace);
         return false;
     }
     bool ok = false;
-    if (!PfadZuLang(state, von) && !PfadZuLang(state, nach)) {
+    if (!PfadZuLang(s_, von) && !PfadZuLang(s_, nach)) {
         platform::clearLastError();
         // The creation time travels with the copy (what FixDate would set
         // after it), saving four calls a file.
-        const bool keinErsatz = nichtUeberschreiben || zielMussFehlen > 0;
-        ok = platform::copyFile(von, nach, keinErsatz, dauerhaft,
-                                state.Einstellungen.FixCreationDateOption);
-        if (!ok && zielordnerUngeprueft &&
+        const bool keinErsatz = nichtUeberschreiben || zielMussFehlen_ > 0;
+        const platform::WinPath quelle = ort(von);
+        const platform::WinPath ziel = ort(nach);
+        ok = gelungen(platform::copyFile(quelle, ziel, keinErsatz, dauerhaft,
+                                         s_.Einstellungen.FixCreationDateOption));
+        if (!ok && zielordnerUngeprueft_ &&
             platform::lastError().code == platform::ERROR_PATH_NOT_FOUND) {
-            zielordnerUngeprueft = false;
-            if (platform::createDirectories(ordnerVon(nach)))
-                ok = platform::copyFile(von, nach, keinErsatz, dauerhaft,
-                                        state.Einstellungen.FixCreationDateOption);
+            zielordnerUngeprueft_ = false;
+            if (gelungen(platform::createDirectories(ziel.parent())))
+                ok = gelungen(platform::copyFile(quelle, ziel, keinErsatz, dauerhaft,
+                                                 s_.Einstellungen.FixCreationDateOption));
         }
-        if (!ok && zielMussFehlen > 0 &&
+        if (!ok && zielMussFehlen_ > 0 &&
             platform::lastError().code == platform::ERROR_FILE_EXISTS) {
             // Skipped as any order whose target changed since planning.
-            uebersprungenMelden(state, nach, zielMussFehlen, true);
-            zielWarDa = true;
-            state.Log.LeavingN(5, trace);
+            uebersprungenMelden(nach, zielMussFehlen_, true);
+            zielWarDa_ = true;
+            s_.Log.LeavingN(5, trace);
             return false;
         }
         if (!ok) {
             const int c = platform::lastError().code;
-            state.Log.ToLog(QStringLiteral("*** Fehlercode KopierErfolg: ") +
-                            QString::number(c, 16).toUpper().rightJustified(4, u'0'));
+            s_.Log.ToLog(QStringLiteral("*** Fehlercode KopierErfolg: ") +
+                         QString::number(c, 16).toUpper().rightJustified(4, u'0'));
             if (c == platform::ERROR_DISK_FULL)
-                state.Log.ToLog(QStringLiteral("*** Datenträger vermutlich voll."));
+                s_.Log.ToLog(QStringLiteral("*** Datenträger vermutlich voll."));
         }
     }
     if (ok) {
-        state.Katalog->DateiKopiert(nach);
-        state.Ergebnisliste << QStringLiteral("-> ") + nach;
+        s_.Katalog->DateiKopiert(nach);
+        s_.Ergebnisliste << QStringLiteral("-> ") + nach;
     } else {
-        Anfrage(state, QStringLiteral("--> Kopierfehler von ") + Anfuehrung(von) +
-                           QStringLiteral(" nach ") + Anfuehrung(nach));
+        Anfrage(s_, QStringLiteral("--> Kopierfehler von ") + Anfuehrung(von) +
+                        QStringLiteral(" nach ") + Anfuehrung(nach));
     }
-    state.Log.LeavingN(5, trace);
+    s_.Log.LeavingN(5, trace);
     platform::processPendingMessages();
     return ok;
 }
 
-void Loeschauftrag(TEngineState& state, const QString& pfad, bool nichtGezaehlt, bool& fehler) {
+void TAusfuehrung::Loeschauftrag(const QString& pfad, bool nichtGezaehlt, bool& fehler) {
     if (fehler || platform::isBlindDestination(pfad))
         return;
     if (pfad.isEmpty()) {
-        state.Log.ToLog(QStringLiteral("Löschauftrag ohne Pfad"));
+        s_.Log.ToLog(QStringLiteral("Löschauftrag ohne Pfad"));
         fehler = true;
-        zaehlen(state, false, nichtGezaehlt);
+        zaehlen(false, nichtGezaehlt);
         return;
     }
     const bool zeigen = !nichtGezaehlt;
-    if (LoeschErfolg(state, pfad, PapierkorbOption(state), zeigen, true, false)) {
-        zaehlen(state, true, nichtGezaehlt);
+    if (LoeschErfolg(s_, pfad, PapierkorbOption(s_), zeigen, true, false)) {
+        zaehlen(true, nichtGezaehlt);
         return;
     }
-    if (!UnlockGesetzt(state)) {
+    if (!UnlockGesetzt(s_)) {
         fehler = true;
-        zaehlen(state, false, nichtGezaehlt);
+        zaehlen(false, nichtGezaehlt);
         return;
     }
     if (!platform::setFileAttributes(pfad, platform::FILE_ATTRIBUTE_NORMAL)) {
         fehler = true;
-        state.tell(Anfuehrung(pfad) + QStringLiteral(" Konnte Attribute nicht zurücksetzen"),
-                   QStringLiteral("Attribut-Fehler. "));
-        zaehlen(state, false, nichtGezaehlt);
-        state.Ergebnisliste << QStringLiteral("== Attributfehler mit ") + Anfuehrung(pfad);
+        s_.tell(Anfuehrung(pfad) + QStringLiteral(" Konnte Attribute nicht zurücksetzen"),
+                QStringLiteral("Attribut-Fehler. "));
+        zaehlen(false, nichtGezaehlt);
+        s_.Ergebnisliste << QStringLiteral("== Attributfehler mit ") + Anfuehrung(pfad);
         return;
     }
-    state.Ergebnisliste << QStringLiteral("== Attribute zurückgesetzt: ") + pfad;
-    const bool ok = LoeschErfolg(state, pfad, PapierkorbOption(state), zeigen, true, false);
+    s_.Ergebnisliste << QStringLiteral("== Attribute zurückgesetzt: ") + pfad;
+    const bool ok = LoeschErfolg(s_, pfad, PapierkorbOption(s_), zeigen, true, false);
     fehler = !ok;
-    zaehlen(state, ok, nichtGezaehlt);
+    zaehlen(ok, nichtGezaehlt);
 }
 
-void ExportRoutine(TEngineState& state, const QString& pfad, QString& datumText) {
+void TAusfuehrung::ExportRoutine(const QString& pfad, QString& datumText) {
     const QString name = pfad.mid(pfad.lastIndexOf(u'\\') + 1);
     platform::FindData daten;
     bool gefunden = false;
@@ -582,8 +600,8 @@ void ExportRoutine(TEngineState& state, const QString& pfad, QString& datumText)
                 break;
             }
     if (!gefunden)
-        state.Log.ShowMessageEx(QStringLiteral("Sicherhof"),
-                                QStringLiteral("FindFirstError in Exportroutine"));
+        s_.Log.ShowMessageEx(QStringLiteral("Sicherhof"),
+                             QStringLiteral("FindFirstError in Exportroutine"));
 
     // File system times as they are stored (UTC), not converted.
     const QString geaendert =
@@ -597,7 +615,7 @@ void ExportRoutine(TEngineState& state, const QString& pfad, QString& datumText)
     const QStringList felder = {
         daten.name,
         QString::number(gefunden ? daten.size : 0),
-        state.VolumeName,
+        job_.VolumeName,
         pfad.left(pfad.lastIndexOf(u'\\') + 1),
         geaendert,
         erstellt,
@@ -608,8 +626,16 @@ void ExportRoutine(TEngineState& state, const QString& pfad, QString& datumText)
     QStringList zeile;
     for (const QString& feld : felder)
         zeile << ohneZeilenumbruch(feld);
-    state.Exportliste << zeile.join(QChar(state.Einstellungen.Trennzeichen));
+    s_.Exportliste << zeile.join(QChar(s_.Einstellungen.Trennzeichen));
     datumText = geaendert;
+}
+
+void TAusfuehrung::AuftragsZielstandErfassen() {
+    for (const QString& zeile : s_.Auftragsliste)
+        if (const std::optional<TAuftrag> a = AuftragLesen(zeile))
+            for (const QString& pfad : auftragsziele(*a))
+                if (!job_.AuftragsZielstaende.contains(pfad))
+                    standErfassen(pfad);
 }
 
 void AuftragsdateiSchreiben(TEngineState& state) {
@@ -632,21 +658,4 @@ void ExportlisteSpeichern(TEngineState& state) {
     const QString name = state.MyDir + QStringLiteral("Exportliste.csv");
     if (!platform::writeTextFile(name, inhalt))
         state.Log.ToLog(QStringLiteral("Konnte Exportliste nicht abspeichern: ") + name);
-}
-
-void ZielstandMerken(TEngineState& state, const QString& pfad, bool vorhanden, qint64 groesse,
-                     const QDateTime& geaendertUtc) {
-    TZielstand stand;
-    stand.vorhanden = vorhanden;
-    stand.groesse = vorhanden ? groesse : 0;
-    stand.geaendert = vorhanden ? geaendertUtc.toUTC() : QDateTime();
-    state.AuftragsZielstaende.insert(pfad, stand);
-}
-
-void AuftragsZielstandErfassen(TEngineState& state) {
-    for (const QString& zeile : state.Auftragsliste)
-        if (const std::optional<TAuftrag> a = AuftragLesen(zeile))
-            for (const QString& pfad : auftragsziele(*a))
-                if (!state.AuftragsZielstaende.contains(pfad))
-                    standErfassen(state, pfad);
 }

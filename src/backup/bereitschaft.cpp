@@ -5,38 +5,23 @@
 #include "platform/drivetable.h"
 #include "platform/eventpump.h"
 #include "platform/findfiles.h"
+#include "platform/volumes.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <system_error>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
 // Every attribute but directory.
 constexpr quint32 kAlleAusserOrdner = 239;
 constexpr int kWarteschrittMs = 20;
-
-// What GetVolumeInformation needs of a volume: its root is a folder that can
-// be read, and the file system answers.
-bool datentraegerAntwortet(const QString& hostOrdner) {
-    if (hostOrdner.isEmpty())
-        return false;
-    const QByteArray h = QFile::encodeName(hostOrdner);
-    struct stat st {};
-    struct statvfs sv {};
-    return ::stat(h.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           ::access(h.constData(), R_OK | X_OK) == 0 && ::statvfs(h.constData(), &sv) == 0;
-}
 
 // Shared by ZielBereit and its probe thread; the thread may outlive the call.
 struct TUebergabe {
@@ -76,7 +61,7 @@ bool QuelleBereit(TEngineState& state, const QString& ordner, const QString& nam
 }
 
 bool ZielBereit(TEngineState& state, const QString& ziel) {
-    return ZielBereit(state, ziel, datentraegerAntwortet);
+    return ZielBereit(state, ziel, platform::hostFolderAnswers);
 }
 
 bool ZielBereit(TEngineState& state, const QString& ziel, const TDatentraegerprobe& probe) {

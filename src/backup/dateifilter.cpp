@@ -14,11 +14,11 @@ bool SoloMatching(const TEngineState& state, const QString& ordner, const QStrin
     return !state.SoloFlag || !state.Katalog->KenntDatei(ordner, name);
 }
 
-bool DateiZulaessig(TEngineState& state, const QString& pfad) {
+bool DateiZulaessig(TEngineState& state, const QString& maske, const QString& pfad) {
     const qsizetype schnitt = pfad.lastIndexOf(u'\\') + 1;
     const QString name = pfad.mid(schnitt);
     const QString ordner = pfad.left(schnitt);
-    if (!state.Maske.isEmpty() && !Treffer(state, pfad, state.Maske))
+    if (!maske.isEmpty() && !Treffer(state, pfad, maske))
         return false;
     if (!state.Whitelist.isEmpty() && !ListeEnthaelt(state.Whitelist, name))
         return false;

@@ -16,9 +16,9 @@ bool ListeEnthaelt(const QStringList& liste, const QString& text);
 // (ordner with trailing "\"). Without a connected catalog no file is known.
 bool SoloMatching(const TEngineState& state, const QString& ordner, const QString& name);
 
-// The job's mask (Maske), the name white and black lists, the folder white
-// and black lists and the solo test, in this order.
-bool DateiZulaessig(TEngineState& state, const QString& pfad);
+// The job's mask (maske; empty: any name), the name white and black lists,
+// the folder white and black lists and the solo test, in this order.
+bool DateiZulaessig(TEngineState& state, const QString& maske, const QString& pfad);
 
 // Inside the time window VonZeitpunkt ... BisZeitpunkt; an open (invalid)
 // end lets everything through on its side. Times compare as instants, so

@@ -6,38 +6,24 @@
 #include "files/textfunktionen.h"
 #include "joblang/anfrage.h"
 #include "joblang/jobzeilen.h"
-#include "platform/drivetable.h"
 #include "platform/eventpump.h"
 #include "platform/fileattributes.h"
 #include "platform/fileoperations.h"
 #include "platform/findfiles.h"
-#include "platform/pathmapping.h"
-
-#include <QDir>
-#include <QFileInfo>
+#include "platform/folderprotection.h"
+#include "platform/winpath.h"
 
 namespace {
 
 using TZaehler = TEngineState::TZaehler;
 
-QString kanonisch(const QString& hostPfad) {
-    return hostPfad.isEmpty() ? QString() : QFileInfo(hostPfad).canonicalFilePath();
-}
-
 // A folder whose removal would take a drive, the program or the user's home
-// with it, even when it happens to be empty.
+// with it, even when it happens to be empty; and one that is not there.
 bool geschuetzterOrdner(const TEngineState& state, const QString& ordner) {
-    if (RootLaufwerk(ordner) == ordner)
-        return true;
-    const QString host = kanonisch(platform::toHostPath(ordner));
-    if (host.isEmpty())
-        return true;
-    for (const platform::Drive& d : platform::driveTable().drives)
-        if (kanonisch(d.hostFolder) == host)
-            return true;
-    if (!state.MyDir.isEmpty() && kanonisch(platform::toHostPath(state.MyDir)) == host)
-        return true;
-    return host == kanonisch(QDir::homePath()) || host == QLatin1String("/");
+    const platform::WinPath programmordner =
+        state.MyDir.isEmpty() ? platform::WinPath() : platform::WinPath::fromWindows(state.MyDir);
+    return platform::folderProtection(platform::WinPath::fromWindows(ordner), programmordner,
+                                      false) != platform::FolderProtection::None;
 }
 
 // Parents come before their children, each followed directly by its own subfolders.

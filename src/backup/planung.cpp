@@ -1,7 +1,6 @@
 #include "backup/planung.h"
 
 #include "backup/auftrag.h"
-#include "backup/ausfuehrung.h"
 #include "backup/dateifilter.h"
 #include "core/enginestate.h"
 #include "files/dateihilfen.h"
@@ -10,11 +9,7 @@
 #include "platform/eventpump.h"
 #include "platform/germanformat.h"
 #include "platform/lasterror.h"
-#include "platform/pathmapping.h"
 #include "platform/volumes.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 namespace {
 
@@ -56,26 +51,12 @@ QString namensTeil(const QString& pfad) {
 
 // The host path with every existing part resolved (links, nested drives);
 // the part that does not exist yet is appended as written.
-QString aufgeloest(QString windowsPfad) {
-    if (windowsPfad.size() == 2 && windowsPfad[1] == u':')
-        windowsPfad += u'\\';
-    if (platform::isBlindDestination(windowsPfad))
-        return {};
-    QString teil = platform::toHostPath(windowsPfad);
-    if (teil.isEmpty())
-        return {};
-    teil = QDir::cleanPath(teil);
-    QString rest;
-    while (true) {
-        const QString kanonisch = QFileInfo(teil).canonicalFilePath();
-        if (!kanonisch.isEmpty())
-            return QDir::cleanPath(kanonisch + rest);
-        const qsizetype p = teil.lastIndexOf(u'/');
-        if (p < 0)
-            return QDir::cleanPath(teil + rest);
-        rest = teil.mid(p) + rest;
-        teil = p == 0 ? QStringLiteral("/") : teil.left(p);
-    }
+QString aufgeloest(const platform::WinPath& pfad) {
+    return platform::resolvedHostPath(pfad);
+}
+
+QString aufgeloest(const QString& windowsPfad) {
+    return aufgeloest(platform::WinPath::fromWindows(windowsPfad));
 }
 
 bool liegtIn(const QString& innen, const QString& aussen) {
@@ -110,19 +91,6 @@ bool QuelleUndZielUeberlappen(const QString& quelle, const QString& ziel) {
     return liegtIn(q, z) || liegtIn(z, q);
 }
 
-namespace {
-
-bool ueberlappend(const TEngineState& s) {
-    if (s.SourceName.isEmpty())
-        return QuelleUndZielUeberlappen(s.SourceBase, s.DestiBase);
-    // A single file clashes only with itself.
-    const QString q = aufgeloest(s.SourceBase + s.SourceName);
-    return !q.isEmpty() &&
-           q.compare(aufgeloest(s.DestiBase + u'\\' + s.SourceName), Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
-
 int ZuBeruecksichtigendeAuftraege(const TEngineState& state) {
     int n = 0;
     for (const QString& zeile : state.Auftragsliste)
@@ -131,23 +99,41 @@ int ZuBeruecksichtigendeAuftraege(const TEngineState& state) {
     return n;
 }
 
-TPlanung::TPlanung(TEngineState& state, TOrdnerleser leser)
-    : s_(state), leser_(leser ? std::move(leser)
-                              : TOrdnerleser(static_cast<bool (*)(const QString&, quint32, quint32,
-                                                                  QList<platform::FindData>*)>(
-                                    platform::findFilesForScan))) {
+TPlanung::TPlanung(TEngineState& state, TSicherungsjob& job, TOrdnerleser leser)
+    : s_(state), job_(job),
+      leser_(leser ? std::move(leser)
+                   : TOrdnerleser(static_cast<platform::Ergebnis<QList<platform::FindData>> (*)(
+                                      const platform::WinPath&, const QString&, quint32, quint32)>(
+                         platform::findFilesForScan))) {
     for (const QString& zeile : s_.Auftragsliste)
         if (const QString z = AuftragZielpfad(zeile); !z.isEmpty())
             zielpfade_.insert(z);
 }
 
 bool TPlanung::Planen(QString& botschaft) {
-    const bool einzeldatei = !s_.SourceName.isEmpty();
-    if (!s_.DestiBase.isEmpty()) {
-        if (ueberlappend(s_)) {
+    const bool einzeldatei = !job_.SourceName.isEmpty();
+    // The roots are resolved here once; everything below them is derived.
+    quelle_ = {job_.SourceBase, platform::WinPath::fromWindows(job_.SourceBase + u'\\')};
+    ziel_ = {job_.DestiBase, job_.DestiBase.isEmpty()
+                                 ? platform::WinPath()
+                                 : platform::WinPath::fromWindows(job_.DestiBase + u'\\')};
+    if (!job_.DestiBase.isEmpty()) {
+        bool ueberlappend;
+        if (!einzeldatei) {
+            const QString q = aufgeloest(quelle_.pfad);
+            const QString z = aufgeloest(ziel_.pfad);
+            ueberlappend = !q.isEmpty() && !z.isEmpty() && (liegtIn(q, z) || liegtIn(z, q));
+        } else {
+            // A single file clashes only with itself.
+            const QString q = aufgeloest(job_.SourceBase + job_.SourceName);
+            ueberlappend =
+                !q.isEmpty() && q.compare(aufgeloest(job_.DestiBase + u'\\' + job_.SourceName),
+                                          Qt::CaseInsensitive) == 0;
+        }
+        if (ueberlappend) {
             // A mirror of a folder into its own parent would delete its source.
-            botschaft = QStringLiteral("Quelle ") + Anfuehrung(s_.SourceBase + s_.SourceName) +
-                        QStringLiteral(" und Ziel ") + Anfuehrung(s_.DestiBase) +
+            botschaft = QStringLiteral("Quelle ") + Anfuehrung(job_.SourceBase + job_.SourceName) +
+                        QStringLiteral(" und Ziel ") + Anfuehrung(job_.DestiBase) +
                         QStringLiteral(" liegen ineinander. Der Job wird nicht ausgeführt, "
                                        "weil er seine eigenen Dateien kopieren oder löschen "
                                        "könnte.");
@@ -156,7 +142,7 @@ bool TPlanung::Planen(QString& botschaft) {
             return false;
         }
     }
-    if (s_.DestiBase.isEmpty() &&
+    if (job_.DestiBase.isEmpty() &&
         irgendeinBit(s_,
                      {TOptionsbit::ZielErgaenz, TOptionsbit::ZielErsetz, TOptionsbit::QuellErgaenz,
                       TOptionsbit::QuellErsetz, TOptionsbit::Waisen}))
@@ -167,7 +153,7 @@ bool TPlanung::Planen(QString& botschaft) {
     // this walk (an invalid mask) is to end it.
     // Records of a job that was planned but never carried out.
     if (s_.Auftragsliste.isEmpty())
-        s_.AuftragsZielstaende.clear();
+        job_.AuftragsZielstaende.clear();
     const bool fehlerVorher = s_.ErrorFlag;
     s_.ErrorFlag = false;
     bildGueltig_ = false;
@@ -175,16 +161,16 @@ bool TPlanung::Planen(QString& botschaft) {
     if (einzeldatei) {
         Einzeldateibehandlung();
     } else {
-        s_.weiche = 1;
-        ScanDir(s_.SourceBase, s_.DestiBase);
+        weiche_ = 1;
+        scanDir(quelle_, job_.DestiBase, ziel_);
         if (irgendeinBit(
                 s_, {TOptionsbit::QuellErgaenz, TOptionsbit::Waisen, TOptionsbit::LeereLoeschen})) {
-            if (s_.DestiBase.isEmpty() || platform::isBlindDestination(s_.DestiBase + u'\\')) {
+            if (job_.DestiBase.isEmpty() || platform::isBlindDestination(job_.DestiBase + u'\\')) {
                 s_.Log.ToLogN(20, QStringLiteral("Kein Zielbaum zu durchsuchen"));
             } else {
-                s_.weiche = 2;
+                weiche_ = 2;
                 bildGueltig_ = false;
-                ScanDir(s_.DestiBase, s_.SourceBase);
+                scanDir(ziel_, job_.SourceBase, quelle_);
             }
         }
     }
@@ -198,7 +184,7 @@ void TPlanung::ordnerNichtLesbar(const QString& ordner) {
     s_.IncTZaehler(Zaehler::Gescheitert);
     s_.Log.ToLog(QStringLiteral("Ordner nicht vollständig lesbar: ") + Anfuehrung(ordner) + zusatz);
     s_.Log.ToMeldungen(QStringLiteral("    Ordner nicht vollständig lesbar: ") + ordner);
-    if (s_.weiche == 1) {
+    if (weiche_ == 1) {
         unvollstaendig_.insert(ordner);
         if (irgendeinBit(
                 s_, {TOptionsbit::QuellErgaenz, TOptionsbit::QuellErsetz, TOptionsbit::Waisen}))
@@ -209,6 +195,31 @@ void TPlanung::ordnerNichtLesbar(const QString& ordner) {
 }
 
 void TPlanung::ScanDir(const QString& von, const QString& nach) {
+    // A walk started from outside: its folders are resolved from here.
+    const auto ort = [](const QString& text) {
+        return Ort{text, platform::WinPath::fromWindows(text + u'\\')};
+    };
+    scanDir(ort(von), nach, weiche_ == 2 ? ort(job_.SourceBase) : ort(job_.DestiBase));
+}
+
+platform::Ergebnis<QList<platform::FindData>>
+TPlanung::lesen(const Ort& ordner, const QString& muster, quint32 dateimaske, quint32 ordnermaske) {
+    // The folder is the pattern's part up to its last separator, as a
+    // search pattern names it; nearly always the folder at hand.
+    const qsizetype trenner = std::max(muster.lastIndexOf(u'\\'), muster.lastIndexOf(u'/'));
+    const QString maske = muster.mid(trenner + 1);
+    platform::Ergebnis<QList<platform::FindData>> gelesen =
+        trenner == ordner.text.size() && muster.startsWith(ordner.text)
+            ? leser_(ordner.pfad, maske, dateimaske, ordnermaske)
+            : leser_(platform::WinPath::fromWindows(muster.left(trenner + 1)), maske, dateimaske,
+                     ordnermaske);
+    if (!gelesen.ok()) // for the log lines that name the reason
+        platform::setLastError(gelesen.code(), gelesen.errnoValue());
+    return gelesen;
+}
+
+void TPlanung::scanDir(const Ort& vonOrt, const QString& nach, const Ort& gegenueber) {
+    const QString& von = vonOrt.text;
     s_.Log.EnteringN(15, QStringLiteral("ScanDir"));
     const auto verlassen = [&] { s_.Log.LeavingN(15, QStringLiteral("ScanDir")); };
     if (s_.Einstellungen.AuftragsLimit > 0 &&
@@ -225,7 +236,8 @@ void TPlanung::ScanDir(const QString& von, const QString& nach) {
         return verlassen();
 
     const bool unterordner = UnterordnerGesetzt(s_);
-    const QString maske = s_.Maske.isEmpty() ? QStringLiteral("\\*.*") : s_.Maske;
+    const QString maske = job_.Maske.isEmpty() ? QStringLiteral("\\*.*") : job_.Maske;
+    const QString alles = von + QStringLiteral("\\*.*");
     QList<platform::FindData> dateien;
     QList<platform::FindData> ordner;
     // Both listings before any file is compared: whether the folder was read
@@ -233,30 +245,39 @@ void TPlanung::ScanDir(const QString& von, const QString& nach) {
     bool gelesen;
     const quint32 fuerDateien = quint32(s_.Einstellungen.AttributesForFiles);
     const quint32 fuerOrdner = quint32(s_.Einstellungen.AttributesForDirs);
-    if (unterordner && (von + maske).trimmed() == von + QStringLiteral("\\*.*")) {
+    if (unterordner && (von + maske).trimmed() == alles) {
         // One listing serves both, each entry kept by its own mask.
-        QList<platform::FindData> alle;
-        gelesen = leser_(von + QStringLiteral("\\*.*"), fuerDateien, fuerOrdner, &alle);
-        for (platform::FindData& e : alle)
+        platform::Ergebnis<QList<platform::FindData>> alle =
+            lesen(vonOrt, alles, fuerDateien, fuerOrdner);
+        gelesen = alle.ok();
+        for (platform::FindData& e : alle.value())
             (e.attributes & FILE_ATTRIBUTE_DIRECTORY ? ordner : dateien).push_back(std::move(e));
     } else {
-        gelesen = leser_((von + maske).trimmed(), fuerDateien, fuerDateien, &dateien);
-        if (gelesen && unterordner)
-            gelesen = leser_(von + QStringLiteral("\\*.*"), fuerOrdner, fuerOrdner, &ordner);
+        platform::Ergebnis<QList<platform::FindData>> d =
+            lesen(vonOrt, (von + maske).trimmed(), fuerDateien, fuerDateien);
+        gelesen = d.ok();
+        dateien = std::move(d.value());
+        if (gelesen && unterordner) {
+            platform::Ergebnis<QList<platform::FindData>> o =
+                lesen(vonOrt, alles, fuerOrdner, fuerOrdner);
+            gelesen = o.ok();
+            ordner = std::move(o.value());
+        }
     }
     if (!gelesen) {
-        if (s_.weiche == 2 && von == s_.DestiBase &&
-            DFZustand(s_, von) == platform::PathState::Missing) {
+        if (weiche_ == 2 && von == job_.DestiBase &&
+            DFZustand(s_, von, vonOrt.pfad) == platform::PathState::Missing) {
             s_.Log.ToLogN(20,
                           QStringLiteral("Zielordner noch nicht vorhanden: ") + Anfuehrung(von));
             return verlassen();
         }
         ordnerNichtLesbar(von);
         // A destination folder read in part could make files look orphaned.
-        if (s_.weiche == 2)
+        if (weiche_ == 2)
             return verlassen();
     }
     ordnerVollstaendig_ = gelesen;
+    gegenueber_ = gegenueber;
 
     bool ende = false;
     for (const platform::FindData& eintrag : std::as_const(dateien)) {
@@ -272,7 +293,7 @@ void TPlanung::ScanDir(const QString& von, const QString& nach) {
         }
         if (laufwerksVerwaltung(von, eintrag.name, false))
             continue;
-        if (DateiZulaessig(s_, pfad) && ImZeitfenster(s_, eintrag.lastWrite)) {
+        if (DateiZulaessig(s_, job_.Maske, pfad) && ImZeitfenster(s_, eintrag.lastWrite)) {
             platform::processPendingMessages();
             if (s_.StopFlag || s_.ErrorFlag)
                 ende = true;
@@ -281,6 +302,8 @@ void TPlanung::ScanDir(const QString& von, const QString& nach) {
     }
     if (!unterordner)
         ende = true;
+    // A fixed destination keeps every copy in its one folder.
+    const bool festziel = weiche_ == 1 && FestzielGesetzt(s_);
     for (const platform::FindData& eintrag : std::as_const(ordner)) {
         if (s_.StopFlag || ende)
             break;
@@ -289,41 +312,46 @@ void TPlanung::ScanDir(const QString& von, const QString& nach) {
         if (!nameVerwendbar(eintrag.name)) {
             s_.Log.ToLog(QStringLiteral("Name nicht verwendbar, übergangen: ") +
                          Anfuehrung(von + u'\\' + eintrag.name));
-            if (s_.weiche == 1)
+            if (weiche_ == 1)
                 unvollstaendig_.insert(von);
             continue;
         }
         if (laufwerksVerwaltung(von, eintrag.name, true))
             continue;
-        ScanDir(von + u'\\' + eintrag.name, nach);
+        scanDir(vonOrt.unter(eintrag.name), nach,
+                festziel ? gegenueber : gegenueber.unter(eintrag.name));
     }
     verlassen();
 }
 
 void TPlanung::DateiBehandeln(const QString& pfad, const QDateTime& zeit, qint64 groesse) {
-    if (s_.weiche == 2)
+    if (weiche_ == 2)
         zielDateiVergleichen(pfad, vorhanden(groesse, zeit));
     else
         QuellDateiVergleichen(pfad, zeit, groesse);
 }
 
 void TPlanung::Einzeldateibehandlung() {
-    const QString pfad = s_.SourceBase + s_.SourceName;
-    if (!DateiZulaessig(s_, pfad)) {
+    const QString pfad = job_.SourceBase + job_.SourceName;
+    if (!DateiZulaessig(s_, job_.Maske, pfad)) {
         s_.Log.ToLog(QStringLiteral("Ausgelassen wegen Name: ") + pfad);
         return;
     }
-    s_.weiche = 1;
+    weiche_ = 1;
     ordnerVollstaendig_ = true;
-    QList<platform::FindData> gefunden;
-    leser_(pfad, quint32(s_.Einstellungen.AttributesForFiles),
-           quint32(s_.Einstellungen.AttributesForFiles), &gefunden);
+    gegenueber_ = ziel_;
+    Ort ordner = quelle_;
+    ordner.text.chop(1); // the single file's folder ends with "\\"
+    const QList<platform::FindData> gefunden =
+        lesen(ordner, pfad, quint32(s_.Einstellungen.AttributesForFiles),
+              quint32(s_.Einstellungen.AttributesForFiles))
+            .value();
     // The search ignores letter case; the file of exactly this name wins.
     const platform::FindData* datei = nullptr;
     for (const platform::FindData& e : std::as_const(gefunden)) {
         if (e.attributes & FILE_ATTRIBUTE_DIRECTORY)
             continue;
-        if (e.name == s_.SourceName) {
+        if (e.name == job_.SourceName) {
             datei = &e;
             break;
         }
@@ -339,7 +367,7 @@ void TPlanung::Einzeldateibehandlung() {
         return;
     }
     s_.IncTZaehler(Zaehler::Geprueft);
-    QuellDateiVergleichen(s_.SourceBase + datei->name, datei->lastWrite, datei->size);
+    QuellDateiVergleichen(job_.SourceBase + datei->name, datei->lastWrite, datei->size);
 }
 
 bool TPlanung::imUnvollstaendigenQuellbaum(const QString& ordner) const {
@@ -357,9 +385,10 @@ bool TPlanung::imUnvollstaendigenQuellbaum(const QString& ordner) const {
     return false;
 }
 
-void TPlanung::ordnerbildLaden(const QString& ordner, bool rueckwaerts) {
+void TPlanung::ordnerbildLaden(const Ort& ort, bool rueckwaerts) {
+    const QString& ordner = ort.text;
     bild_ = Ordnerbild();
-    bild_.ordner = ordner;
+    bild_.ordner = ort;
     bildGueltig_ = true;
     if (rueckwaerts && imUnvollstaendigenQuellbaum(ordner)) {
         bild_.unvollstaendigeQuelle = true;
@@ -372,17 +401,17 @@ void TPlanung::ordnerbildLaden(const QString& ordner, bool rueckwaerts) {
         bild_.lage = Ordnerbild::Lage::Fehlt; // nothing is ever written there
         return;
     }
-    QList<platform::FindData> eintraege;
-    if (leser_(ordner + QStringLiteral("\\*.*"), kGegenstueckListe, kGegenstueckListe,
-               &eintraege)) {
+    const platform::Ergebnis<QList<platform::FindData>> eintraege =
+        lesen(ort, ordner + QStringLiteral("\\*.*"), kGegenstueckListe, kGegenstueckListe);
+    if (eintraege.ok()) {
         bild_.lage = Ordnerbild::Lage::Gelesen;
-        bild_.namen.reserve(eintraege.size());
-        for (const platform::FindData& e : std::as_const(eintraege))
+        bild_.namen.reserve(eintraege.value().size());
+        for (const platform::FindData& e : eintraege.value())
             bild_.namen.insert(e.name, e);
         return;
     }
     const QString zusatz = Fehlerzusatz();
-    if (DFZustand(s_, ordner) == platform::PathState::Missing) {
+    if (DFZustand(s_, ordner, ort.pfad) == platform::PathState::Missing) {
         bild_.lage = Ordnerbild::Lage::Fehlt;
         return;
     }
@@ -396,8 +425,11 @@ void TPlanung::ordnerbildLaden(const QString& ordner, bool rueckwaerts) {
 
 TPlanung::Gegenstueck TPlanung::nachsehen(const QString& pfad, bool rueckwaerts) {
     const QString ordner = ordnerTeil(pfad);
-    if (!bildGueltig_ || bild_.ordner != ordner)
-        ordnerbildLaden(ordner, rueckwaerts);
+    if (!bildGueltig_ || bild_.ordner.text != ordner)
+        ordnerbildLaden(ordner == gegenueber_.text
+                            ? gegenueber_
+                            : Ort{ordner, platform::WinPath::fromWindows(ordner + u'\\')},
+                        rueckwaerts);
     Gegenstueck g;
     if (bild_.unvollstaendigeQuelle)
         return g;
@@ -436,26 +468,23 @@ TPlanung::Gegenstueck TPlanung::nachsehen(const QString& pfad, bool rueckwaerts)
                      Anfuehrung(pfad));
         return g;
     }
-    switch (DFZustand(s_, pfad)) {
-    case platform::PathState::Missing:
-        g.befund = Befund::Fehlt;
-        return g;
-    case platform::PathState::Unknown:
-        return g;
-    case platform::PathState::Exists: {
-        platform::FileTimes zeiten;
-        const quint32 attribute = platform::getFileAttributes(pfad);
-        if (!platform::getFileTimes(pfad, &zeiten) ||
-            attribute == platform::INVALID_FILE_ATTRIBUTES)
-            return g;
-        g.befund = Befund::Vorhanden;
-        g.daten.name = name;
-        g.daten.attributes = attribute;
-        g.daten.lastWrite = zeiten.lastWrite;
-        g.daten.size = QFileInfo(platform::toHostPath(pfad)).size();
+    // One look at the file of this very name, derived from its folder.
+    platform::WinPath ort = bild_.ordner.pfad.child(name);
+    if (!ort.isValid())
+        ort = platform::WinPath::fromWindows(pfad);
+    const platform::Ergebnis<platform::Dateistatus> status = platform::dateistatus(ort, false);
+    if (!status.ok()) {
+        if (status.value().state == platform::PathState::Missing)
+            g.befund = Befund::Fehlt;
+        else if (status.value().state == platform::PathState::Unknown)
+            DFZustandUnklar(s_, pfad, status.error());
         return g;
     }
-    }
+    g.befund = Befund::Vorhanden;
+    g.daten.name = name;
+    g.daten.attributes = status.value().attributes;
+    g.daten.lastWrite = status.value().times.lastWrite;
+    g.daten.size = status.value().size;
     return g;
 }
 
@@ -464,14 +493,14 @@ void TPlanung::QuellDateiVergleichen(const QString& quelle, const QDateTime& qt,
         s_.Log.ToLogT(QStringLiteral("Skipped (empty): ") + quelle);
         return;
     }
-    const QString rel = quelle.mid(s_.SourceBase.size());
+    const QString rel = quelle.mid(job_.SourceBase.size());
     QString ziel;
-    if (!s_.SourceName.isEmpty())
-        ziel = s_.DestiBase + u'\\' + rel;
+    if (!job_.SourceName.isEmpty())
+        ziel = job_.DestiBase + u'\\' + rel;
     else if (FestzielGesetzt(s_))
-        ziel = s_.DestiBase + u'\\' + namensTeil(quelle);
+        ziel = job_.DestiBase + u'\\' + namensTeil(quelle);
     else
-        ziel = s_.DestiBase + rel;
+        ziel = job_.DestiBase + rel;
 
     const bool loeschen = QuellLoeschGesetzt(s_);
     const bool andereAktion = irgendeinBit(s_, {TOptionsbit::ZielErgaenz, TOptionsbit::ZielErsetz,
@@ -486,7 +515,7 @@ void TPlanung::QuellDateiVergleichen(const QString& quelle, const QDateTime& qt,
 
     const bool ergaenzen = ZielErgaenzGesetzt(s_);
     const bool ersetzen = ZielErsetzGesetzt(s_) || QuellErsetzGesetzt(s_);
-    if ((ergaenzen || ersetzen) && !s_.DestiBase.isEmpty()) {
+    if ((ergaenzen || ersetzen) && !job_.DestiBase.isEmpty()) {
         const Gegenstueck g = nachsehen(ziel, false);
         if (g.befund == Befund::Fehlt) {
             if (ergaenzen)
@@ -546,9 +575,12 @@ void TPlanung::VerschiedenaltSubroutine(const QString& q, const QString& z, cons
 
 void TPlanung::ZielDateiVergleichen(const QString& ziel) {
     Stand selbst;
-    platform::FileTimes zeiten;
-    if (platform::getFileTimes(ziel, &zeiten))
-        selbst = vorhanden(QFileInfo(platform::toHostPath(ziel)).size(), zeiten.lastWrite);
+    const platform::Ergebnis<platform::Dateistatus> status =
+        platform::dateistatus(platform::WinPath::fromWindows(ziel), false);
+    if (status.ok())
+        selbst = vorhanden(status.value().size, status.value().times.lastWrite);
+    else
+        platform::setLastError(status.code(), status.errnoValue());
     zielDateiVergleichen(ziel, selbst);
 }
 
@@ -557,7 +589,7 @@ void TPlanung::zielDateiVergleichen(const QString& ziel, const Stand& selbst) {
     const bool waisen = WaisenGesetzt(s_);
     if (!zurueck && !waisen)
         return;
-    const QString gegenstueck = s_.SourceBase + u'\\' + ziel.mid(s_.DestiBase.size() + 1);
+    const QString gegenstueck = job_.SourceBase + u'\\' + ziel.mid(job_.DestiBase.size() + 1);
     if (gegenstueck.size() > kGegenstueckMaxLaenge) {
         // Cut to the limit it would name another file, which is missing, and
         // the backup of a file that exists would be deleted.
@@ -582,7 +614,7 @@ void TPlanung::AuftragEintragen(int code, const QString& von, const QString& nac
 void TPlanung::eintragen(int code, const QString& von, const QString& nach, const Stand& ziel) {
     if (QuellLoeschGesetzt(s_))
         code |= 4;
-    const QString nachZiel = s_.DestiBase.isEmpty() ? QString() : nach;
+    const QString nachZiel = job_.DestiBase.isEmpty() ? QString() : nach;
     s_.Auftragsliste.append(AuftragZeile(code, von, nachZiel));
     const bool mitZiel = AuftragHatZiel(code) && !nachZiel.isEmpty();
     if (code != 0 && code != 8)
@@ -590,14 +622,14 @@ void TPlanung::eintragen(int code, const QString& von, const QString& nach, cons
     // The state before the first order on a path: execution brings it up to
     // date after each order, for the next one on the same path.
     const QString betroffen = mitZiel ? nachZiel : code == 4 ? von : QString();
-    if (ziel.bekannt && !betroffen.isEmpty() && !s_.AuftragsZielstaende.contains(betroffen))
-        ZielstandMerken(s_, betroffen, ziel.vorhanden, ziel.groesse, ziel.zeit);
+    if (ziel.bekannt && !betroffen.isEmpty() && !job_.AuftragsZielstaende.contains(betroffen))
+        job_.ZielstandMerken(betroffen, ziel.vorhanden, ziel.groesse, ziel.zeit);
     if (!mitZiel)
         return;
     // A to-path with its recorded state is marked there; only the others
     // need a set of their own (a hash entry less for nearly every file).
-    const auto stand = s_.AuftragsZielstaende.find(nachZiel);
-    if (stand != s_.AuftragsZielstaende.end())
+    const auto stand = job_.AuftragsZielstaende.find(nachZiel);
+    if (stand != job_.AuftragsZielstaende.end())
         stand->auftragsziel = true;
     else
         zielpfade_.insert(nachZiel);
@@ -606,6 +638,6 @@ void TPlanung::eintragen(int code, const QString& von, const QString& nach, cons
 bool TPlanung::ZielBereitsBeauftragt(const QString& pfad) const {
     if (zielpfade_.contains(pfad))
         return true;
-    const auto stand = s_.AuftragsZielstaende.constFind(pfad);
-    return stand != s_.AuftragsZielstaende.cend() && stand->auftragsziel;
+    const auto stand = job_.AuftragsZielstaende.constFind(pfad);
+    return stand != job_.AuftragsZielstaende.cend() && stand->auftragsziel;
 }

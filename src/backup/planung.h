@@ -1,6 +1,8 @@
 #pragma once
 
+#include "backup/sicherungsjob.h"
 #include "platform/findfiles.h"
+#include "platform/winpath.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -12,9 +14,9 @@
 
 class TEngineState;
 
-// Turns a backup job into order lines (TEngineState::Auftragsliste, format in
-// auftrag.h) without changing a file: walks the source tree and, for copying
-// back, deleting orphans and removing empty folders, the destination tree;
+// Turns a backup job (TSicherungsjob) into order lines
+// (TEngineState::Auftragsliste, format in auftrag.h) without changing a file: walks the source tree
+// and, for copying back, deleting orphans and removing empty folders, the destination tree;
 // compares every file that passes the filters with its counterpart by
 // last-write time (UTC, so a clock change never reverses two files).
 //
@@ -25,15 +27,22 @@ class TEngineState;
 // letter case. Copies back and orphan deletions are planned only below
 // source folders that were read completely.
 //
+// The job's source and destination folders are resolved once; the walk
+// derives every folder below them from there, and the order lines keep the
+// paths as the job line writes them.
+//
 // For every order it writes, the planner records what it saw of the order's
-// target (ZielstandMerken, ausfuehrung.h), so execution leaves alone a
+// target (TSicherungsjob::ZielstandMerken), so execution leaves alone a
 // target that changed in the meantime.
 
-// Reads one folder as platform::findFilesForScan does: files kept by the
-// first mask, folders by the second. Tests put in a reader that fails for
-// chosen folders, since root reads every folder.
-using TOrdnerleser = std::function<bool(const QString& muster, quint32 dateimaske,
-                                        quint32 ordnermaske, QList<platform::FindData>* ergebnis)>;
+// Reads the entries of one folder whose names match maske as
+// platform::findFilesForScan does: files kept by the first attribute mask,
+// folders by the second. What a failed reading did read may come with the
+// failure. Tests put in a reader that fails for chosen folders, since root
+// reads every folder.
+using TOrdnerleser = std::function<platform::Ergebnis<QList<platform::FindData>>(
+    const platform::WinPath& ordner, const QString& maske, quint32 dateimaske,
+    quint32 ordnermaske)>;
 
 // True when one folder lies inside the other or both are the same, compared
 // on the resolved host paths (links and nested drives followed as far as the
@@ -53,14 +62,16 @@ constexpr quint32 kGegenstueckListe = 0xFFFFFFFFu;
 // One planner per job, made after the job has cleared the order list.
 class TPlanung {
 public:
-    explicit TPlanung(TEngineState& state, TOrdnerleser leser = {});
+    TPlanung(TEngineState& state, TSicherungsjob& job, TOrdnerleser leser = {});
 
-    // The job's planning step for the fields SourceBase, SourceName, Maske
-    // and DestiBase: a single file, or the source tree and then, when bit 2,
-    // 5 or 10 asks, the destination tree. False, with botschaft for the
-    // error policy and ErrorFlag set, when source and destination overlap.
+    // The job's planning step for its SourceBase, SourceName, Maske and
+    // DestiBase: a single file, or the source tree and then, when bit 2, 5
+    // or 10 asks, the destination tree. False, with botschaft for the error
+    // policy and ErrorFlag set, when source and destination overlap.
     bool Planen(QString& botschaft);
 
+    // Walks the tree below von (source tree while Weiche is 1, destination
+    // tree while it is 2); nach is the other tree's root, for the log.
     void ScanDir(const QString& von, const QString& nach);
     void DateiBehandeln(const QString& pfad, const QDateTime& zeit, qint64 groesse);
     void Einzeldateibehandlung();
@@ -74,8 +85,17 @@ public:
 
     // A folder could not be read while planning (counted as failed).
     bool Lesefehler() const { return lesefehler_; }
+    // 1 while the source tree is walked, 2 while the destination tree is.
+    int Weiche() const { return weiche_; }
 
 private:
+    // A folder in both forms: as the order lines write it, and resolved.
+    struct Ort {
+        QString text;
+        platform::WinPath pfad;
+        Ort unter(const QString& name) const { return {text + u'\\' + name, pfad.child(name)}; }
+    };
+
     enum class Befund { Vorhanden, Fehlt, Unklar };
     // What planning saw of a file; unbekannt for an order written through
     // the public AuftragEintragen, whose caller saw nothing.
@@ -95,7 +115,7 @@ private:
     };
     // One folder listed with every attribute class.
     struct Ordnerbild {
-        QString ordner;
+        Ort ordner;
         enum class Lage { Gelesen, Fehlt, Unklar } lage = Lage::Unklar;
         QHash<QString, platform::FindData> namen;
         QSet<QString> gefaltet; // case-folded names, made on the first miss
@@ -103,15 +123,24 @@ private:
         bool unvollstaendigeQuelle = false;
     };
 
+    void scanDir(const Ort& von, const QString& nach, const Ort& gegenueber);
+    platform::Ergebnis<QList<platform::FindData>> lesen(const Ort& ordner, const QString& muster,
+                                                        quint32 dateimaske, quint32 ordnermaske);
     void eintragen(int code, const QString& von, const QString& nach, const Stand& ziel);
     void zielDateiVergleichen(const QString& ziel, const Stand& selbst);
     Gegenstueck nachsehen(const QString& pfad, bool rueckwaerts);
-    void ordnerbildLaden(const QString& ordner, bool rueckwaerts);
+    void ordnerbildLaden(const Ort& ordner, bool rueckwaerts);
     bool imUnvollstaendigenQuellbaum(const QString& ordner) const;
     void ordnerNichtLesbar(const QString& ordner);
 
     TEngineState& s_;
+    TSicherungsjob& job_;
     TOrdnerleser leser_;
+    int weiche_ = 0;
+    Ort quelle_; // the job's source folder
+    Ort ziel_;   // the job's destination folder
+    // The folder that holds the counterparts of the files at hand.
+    Ort gegenueber_;
     QSet<QString> zielpfade_;
     QSet<QString> unvollstaendig_; // source folders not read completely
     Ordnerbild bild_;

@@ -204,13 +204,7 @@ public:
     // Set the first time a read-only file blocks a deletion, so the message
     // box says it once a pass; the pass clears it at its start.
     bool RoProblemGemeldet = false;
-    // The backup job in progress, split and expanded (backup/zielbenennung.h).
-    QString SourceBase;
-    QString SourceName;
-    bool SourceIsFolder = false;
-    QString Maske;
-    QString DestiBase;
-    QString VolumeName;
+    // The backup job in progress is a value of its own (backup/sicherungsjob.h).
     // Start of the current pass: every date pattern of a destination uses it.
     QDateTime DurchgangStartzeit;
     // Replaces a single "?" in a destination; the job lines that choose it
@@ -223,22 +217,11 @@ public:
     int ZielBereitWartezeitMs = 30000;
 
     // --- source scan and order planning ---
-    // 1 while the source tree is walked, 2 while the destination tree is.
-    int weiche = 0;
     // Solo mode ("setsoloflag"/"resetsoloflag"): a source file is only taken
     // when the catalog does not know it yet.
     bool SoloFlag = false;
 
     // --- order execution and folder deletion ---
-    // What planning saw of an order's target (key: the path as the order line
-    // writes it), so execution can tell a target that changed since then.
-    struct TZielstand {
-        bool vorhanden = false;
-        bool auftragsziel = false; // the to-path of an order (not only a file to delete)
-        qint64 groesse = 0;
-        QDateTime geaendert; // last write, UTC
-    };
-    QHash<QString, TZielstand> AuftragsZielstaende;
     // Where the backup code switches continuous operation off; the engine
     // sets it (EngineAnbinden; never null).
     TDauerbetriebsschalter* Dauerbetrieb = &keinDauerbetrieb_;
@@ -252,7 +235,6 @@ public:
     bool AbschnittIstBlockiert = false;
     bool AbschnitteIgnorieren = false;
     bool EventsBlockieren = false;
-    bool QuelleOption = false; // the current job may change the source (bits 2 to 4)
     int FehlgeschlageneJobs = 0;
     qint64 AuftragsAnzahlAlt = 0; // the Erteilt counter before the current job
     QString BereitsGewarntSave;   // drive roots already announced missing this pass

@@ -5,8 +5,8 @@
 #include "platform/dialogport.h"
 #include "platform/fileattributes.h"
 #include "platform/fileoperations.h"
-#include "platform/pathmapping.h"
 #include "platform/specialfolders.h"
+#include "platform/winpath.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,6 +4,7 @@
 #include "backup/bereitschaft.h"
 #include "backup/loeschjobs.h"
 #include "backup/planung.h"
+#include "backup/sicherungsjob.h"
 #include "backup/zielbenennung.h"
 #include "core/enginestate.h"
 #include "core/fragen.h"
@@ -18,10 +19,8 @@
 #include "platform/fileattributes.h"
 #include "platform/fileoperations.h"
 #include "platform/germanformat.h"
-#include "platform/pathmapping.h"
 #include "platform/processes.h"
 
-#include <QFileInfo>
 #include <QProcess>
 
 using Z = TEngineState::TZaehler;
@@ -73,22 +72,22 @@ void nichtBereit(TEngineState& state, const QString& text) {
 }
 
 // The backup job; ausgeführt tells whether its orders were carried out.
-void Sicherungsjob(TEngineState& state, const QString& s, int n, const QString& nnn,
-                   bool& ausgefuehrt, QDateTime t[4]) {
+void Sicherungsjob(TEngineState& state, TSicherungsjob& job, const QString& s, int n,
+                   const QString& nnn, bool& ausgefuehrt, QDateTime t[4]) {
     const qsizetype pfeil = s.indexOf(u'>');
     QString quelle = s.left(pfeil).trimmed();
     if (quelle.size() == 2 && quelle.at(1) == u':')
         quelle += u'\\';
-    state.SourceIsFolder = quelle.endsWith(u'\\');
-    if (state.SourceIsFolder)
+    job.SourceIsFolder = quelle.endsWith(u'\\');
+    if (job.SourceIsFolder)
         quelle.chop(1);
     const QString letzterTeil = quelle.mid(quelle.lastIndexOf(u'\\') + 1);
     const bool joker = letzterTeil.contains(u'?') || letzterTeil.contains(u'*');
-    if (state.SourceIsFolder || joker) {
-        state.SourceName.clear();
-        state.SourceBase = quelle;
+    if (job.SourceIsFolder || joker) {
+        job.SourceName.clear();
+        job.SourceBase = quelle;
         QString fehler;
-        SourceBaseTrennen(state.SourceBase, state.Maske, fehler);
+        SourceBaseTrennen(job.SourceBase, job.Maske, fehler);
         if (!fehler.isEmpty()) {
             state.tell(fehler, QStringLiteral("Falscher Quellname"));
             state.ErrorFlag = true;
@@ -96,8 +95,8 @@ void Sicherungsjob(TEngineState& state, const QString& s, int n, const QString& 
         }
     } else {
         const qsizetype schnitt = quelle.lastIndexOf(u'\\');
-        state.SourceName = quelle.mid(schnitt + 1);
-        state.SourceBase = quelle.left(schnitt + 1);
+        job.SourceName = quelle.mid(schnitt + 1);
+        job.SourceBase = quelle.left(schnitt + 1);
     }
 
     QString ziel = s.mid(pfeil + 1).trimmed();
@@ -111,37 +110,37 @@ void Sicherungsjob(TEngineState& state, const QString& s, int n, const QString& 
         return;
     }
     ExpandDestibase(state, ziel);
-    state.DestiBase = ziel;
+    job.DestiBase = ziel;
 
-    if (!QuelleBereit(state, state.SourceBase, state.SourceName)) {
-        einmalProLaufwerk(state, state.SourceBase,
-                          QStringLiteral("Quelle fehlt: ") + state.SourceBase.left(3));
-        nichtBereit(state, state.SourceName.isEmpty()
+    if (!QuelleBereit(state, job.SourceBase, job.SourceName)) {
+        einmalProLaufwerk(state, job.SourceBase,
+                          QStringLiteral("Quelle fehlt: ") + job.SourceBase.left(3));
+        nichtBereit(state, job.SourceName.isEmpty()
                                ? QStringLiteral("Zeile %1: Ordner \"%2%3\\\" nicht gefunden.")
                                      .arg(n + 1)
-                                     .arg(state.SourceBase, state.SourceName)
+                                     .arg(job.SourceBase, job.SourceName)
                                : QStringLiteral("Zeile %1: Datei \"%2%3\" nicht gefunden.")
                                      .arg(n + 1)
-                                     .arg(state.SourceBase, state.SourceName));
+                                     .arg(job.SourceBase, job.SourceName));
         return;
     }
-    if (!state.DestiBase.isEmpty() && !ZielBereit(state, state.DestiBase)) {
+    if (!job.DestiBase.isEmpty() && !ZielBereit(state, job.DestiBase)) {
         state.ErrorSave = true;
-        einmalProLaufwerk(state, state.DestiBase,
-                          QStringLiteral("Ziel nicht bereit: ") + state.DestiBase.left(3));
+        einmalProLaufwerk(state, job.DestiBase,
+                          QStringLiteral("Ziel nicht bereit: ") + job.DestiBase.left(3));
         const QString text =
-            QStringLiteral("Ziel \"") + state.DestiBase + QStringLiteral("\" nicht erreichbar.");
+            QStringLiteral("Ziel \"") + job.DestiBase + QStringLiteral("\" nicht erreichbar.");
         state.Ergebnisliste << text;
         state.Log.ToLog(text);
         nichtBereit(state, text);
         return;
     }
-    if (state.SourceIsFolder && joker) {
+    if (job.SourceIsFolder && joker) {
         Anfrage(state, QStringLiteral("Jokerzeichen sind in Ordnernamen nicht zulässig."));
         state.ErrorFlag = true;
         return;
     }
-    if (!state.SourceIsFolder &&
+    if (!job.SourceIsFolder &&
         (BitGesetzt(state, TOptionsbit::QuellErgaenz) ||
          BitGesetzt(state, TOptionsbit::QuellErsetz) || BitGesetzt(state, TOptionsbit::Waisen))) {
         Anfrage(state, QStringLiteral("Gewählte Aktion nur mit Quelle Ordnername zulässig."));
@@ -150,17 +149,18 @@ void Sicherungsjob(TEngineState& state, const QString& s, int n, const QString& 
     }
 
     platform::processPendingMessages();
-    state.VolumeName = VolumeNameFunction(state, state.SourceBase);
+    job.VolumeName = VolumeNameFunction(state, job.SourceBase);
     t[0] = QDateTime::currentDateTime();
     QString botschaft;
-    TPlanung planung(state);
+    TPlanung planung(state, job);
     if (!planung.Planen(botschaft)) {
         if (!botschaft.isEmpty())
             Anfrage(state, botschaft);
         state.ErrorFlag = true;
         return;
     }
-    AuftragsZielstandErfassen(state);
+    TAusfuehrung ausfuehrung(state, job);
+    ausfuehrung.AuftragsZielstandErfassen();
     t[1] = QDateTime::currentDateTime();
 
     const qint64 anzahl = state.TZaehlerValue(Z::Erteilt) - state.AuftragsAnzahlAlt;
@@ -181,7 +181,7 @@ void Sicherungsjob(TEngineState& state, const QString& s, int n, const QString& 
     } else {
         t[2] = QDateTime::currentDateTime();
         bool fehler = false;
-        Ausfuehrungsteil(state, state.Auftragsliste, fehler);
+        ausfuehrung.Ausfuehrungsteil(state.Auftragsliste, fehler);
         if (fehler)
             state.ErrorFlag = true;
         ausgefuehrt = true;
@@ -235,8 +235,8 @@ QString ohneKommentar(const QString& s, TJobZeilenart art) {
     return s.left(semikolon).trimmed();
 }
 
-void kommando(TEngineState& state, const QString& s, int n, TJobZeilenart art, const QString& nnn,
-              bool& ausgefuehrt, QDateTime t[4]) {
+void kommando(TEngineState& state, TSicherungsjob& job, const QString& s, int n, TJobZeilenart art,
+              const QString& nnn, bool& ausgefuehrt, QDateTime t[4]) {
     QString grund;
     const bool abgelehnt = art == A::zaSicherungsjob && OptionenUnzulaessig(state, grund);
     if (art != A::zaUmschaltjob && !abgelehnt)
@@ -248,7 +248,7 @@ void kommando(TEngineState& state, const QString& s, int n, TJobZeilenart art, c
     }
     switch (art) {
     case A::zaSicherungsjob:
-        Sicherungsjob(state, s, n, nnn, ausgefuehrt, t);
+        Sicherungsjob(state, job, s, n, nnn, ausgefuehrt, t);
         break;
     case A::zaMasterjob: {
         const QString programm = s.mid(6).trimmed();
@@ -381,12 +381,11 @@ void Dauerprotokoll(TEngineState& state, const QDateTime& t0, const QDateTime& t
 
 void Job(TEngineState& state, const QString& zeile, int n, TJobZeilenart art) {
     state.Log.ToLogIfNeeded(2);
-    state.QuelleOption = (state.Optionencode & 0x01C) != 0;
     const QString nnn = nummerText(state.Jobindex);
     state.Log.ToLog(QStringLiteral("Vor Job ") + nnn);
     if (!state.AbschnittIstBlockiert)
         state.setLaufenderJob(n, state.Jobindex);
-    state.Maske.clear();
+    TSicherungsjob job;
     const unsigned fehlerVorher = state.FehlerAnzahl;
 
     QString s = zeile.trimmed();
@@ -424,19 +423,18 @@ void Job(TEngineState& state, const QString& zeile, int n, TJobZeilenart art) {
         } else if (art == A::zaRenew) {
             state.Log.ToLog(QStringLiteral("Renew: keine Beispielbereiche vorhanden"));
         } else {
-            kommando(state, ohneKommentar(s, art), n, art, nnn, ausgefuehrt, t);
+            kommando(state, job, ohneKommentar(s, art), n, art, nnn, ausgefuehrt, t);
         }
         break;
     }
 
     state.setLaufenderJob(-1, state.Jobindex);
-    if (ausgefuehrt && LeereLoeschenGesetzt(state) && !state.DestiBase.isEmpty() &&
-        !state.StopFlag && !state.AbschnittIstBlockiert)
-        LeereOrdnerLoeschen(state, state.DestiBase);
+    if (ausgefuehrt && LeereLoeschenGesetzt(state) && !job.DestiBase.isEmpty() && !state.StopFlag &&
+        !state.AbschnittIstBlockiert)
+        LeereOrdnerLoeschen(state, job.DestiBase);
     Dauerprotokoll(state, t[0], t[1], t[2], t[3]);
     if (state.FehlerAnzahl != fehlerVorher)
         state.ErrorFlag = true;
-    state.QuelleOption = false;
     state.Log.ToLog(QStringLiteral("Nach Job ") + nnn);
 }
 
@@ -505,14 +503,12 @@ QStringList Programmargumente(const QString& Params) {
 }
 
 bool ExecuteAndWait(TEngineState& state, const QString& Filename, const QString& Params) {
-    const bool windowsForm = Filename.size() >= 2 && Filename.at(1) == u':';
-    const QString host = windowsForm ? platform::toHostPath(Filename) : Filename;
-    const QFileInfo datei(host);
-    if (host.isEmpty() || !datei.isFile())
+    const std::optional<platform::ProgramFile> datei = platform::programFile(Filename);
+    if (!datei)
         return false;
     state.setSteuerelementeAktiv(false);
-    const platform::ProgramResult r = platform::startProgramAndWait(
-        datei.absoluteFilePath(), Programmargumente(Params), datei.absolutePath());
+    const platform::ProgramResult r =
+        platform::startProgramAndWait(datei->path, Programmargumente(Params), datei->folder);
     state.setSteuerelementeAktiv(true);
     if (!r.started && !r.errorText.isEmpty())
         state.Log.ToLog(r.errorText);

@@ -2,20 +2,13 @@
 #include "files/textfunktionen.h"
 
 #include "core/enginestate.h"
-#include "platform/drivetable.h"
 #include "platform/eventpump.h"
 #include "platform/fileoperations.h"
 #include "platform/findfiles.h"
+#include "platform/folderprotection.h"
 #include "platform/germanformat.h"
 #include "platform/lasterror.h"
-#include "platform/pathmapping.h"
 #include "platform/volumes.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -36,58 +29,26 @@ QDateTime lokal(TEngineState& state, const QString& pfad, bool erstellung, const
     return zeit.toLocalTime();
 }
 
-// The host path of the entry itself: the folder above is resolved, a link
-// at the end is not, so a link is judged as the link it is.
-QString eigenerHostpfad(const QString& host) {
-    const QFileInfo info(QDir::cleanPath(host));
-    const QString oben = QFileInfo(info.path()).canonicalFilePath();
-    if (oben.isEmpty())
-        return info.absoluteFilePath();
-    return oben == QLatin1String("/") ? u'/' + info.fileName() : oben + u'/' + info.fileName();
-}
-
-bool gleichOderDarueber(const QString& ordner, const QString& geschuetzt) {
-    if (geschuetzt.isEmpty())
-        return false;
-    return ordner == geschuetzt || ordner == QLatin1String("/") ||
-           geschuetzt.startsWith(ordner + u'/');
-}
-
-bool istEinhaengepunkt(const QString& host) {
-    struct stat selbst {
-    }, oben{};
-    const QByteArray h = QFile::encodeName(host);
-    const QByteArray o = QFile::encodeName(QFileInfo(host).path());
-    if (::lstat(h.constData(), &selbst) == 0 && S_ISDIR(selbst.st_mode) &&
-        ::lstat(o.constData(), &oben) == 0 && selbst.st_dev != oben.st_dev)
-        return true;
-    // Bind mounts keep the device; the mount table knows them.
-    for (const platform::MountEntry& m : platform::DriveTable::systemMounts())
-        if (QDir::cleanPath(m.mountPoint) == host)
-            return true;
-    return false;
-}
-
 // Why a folder must not be deleted as a whole; empty when it may.
 QString verweigerungsgrund(TEngineState& state, const QString& ordner) {
-    const QString host = platform::toHostPath(ordner);
-    if (host.isEmpty())
+    const platform::WinPath programmordner =
+        state.MyDir.isEmpty() ? platform::WinPath() : platform::WinPath::fromWindows(state.MyDir);
+    switch (
+        platform::folderProtection(platform::WinPath::fromWindows(ordner), programmordner, true)) {
+    case platform::FolderProtection::Unreachable:
         return QStringLiteral("kein erreichbarer Ordner");
-    const QString selbst = eigenerHostpfad(host);
-    if (const platform::Drive* d = platform::driveTable().find(ordner)) {
-        const QString wurzel = QFileInfo(d->hostFolder).canonicalFilePath();
-        if (gleichOderDarueber(selbst, wurzel.isEmpty() ? d->hostFolder : wurzel))
-            return QStringLiteral("ein Laufwerk");
-    }
-    if (selbst == QLatin1String("/") || istEinhaengepunkt(selbst))
+    case platform::FolderProtection::Drive:
+        return QStringLiteral("ein Laufwerk");
+    case platform::FolderProtection::MountPoint:
         return QStringLiteral("ein Einhängepunkt");
-    if (!state.MyDir.isEmpty()) {
-        const QString myDir = QFileInfo(platform::toHostPath(state.MyDir)).canonicalFilePath();
-        if (gleichOderDarueber(selbst, myDir))
-            return QStringLiteral("der Programmordner oder enthält ihn");
-    }
-    if (gleichOderDarueber(selbst, QFileInfo(QDir::homePath()).canonicalFilePath()))
+    case platform::FolderProtection::ProgramFolder:
+        return QStringLiteral("der Programmordner oder enthält ihn");
+    case platform::FolderProtection::HomeFolder:
         return QStringLiteral("der Benutzerordner oder enthält ihn");
+    case platform::FolderProtection::Missing: // the deletion itself tells why it fails
+    case platform::FolderProtection::None:
+        break;
+    }
     return {};
 }
 
@@ -114,14 +75,13 @@ QString DateiDatumStringEx(TEngineState& state, const QString& pfad) {
 }
 
 qint64 FilesizeEx(TEngineState& state, const QString& pfad) {
-    const QString host = platform::toHostPath(pfad);
-    struct stat st {};
-    if (host.isEmpty() || ::stat(QFile::encodeName(host).constData(), &st) != 0 ||
-        !S_ISREG(st.st_mode)) {
+    const platform::Ergebnis<qint64> groesse =
+        platform::fileSize(platform::WinPath::fromWindows(pfad));
+    if (!groesse.ok()) {
         state.ErrorFlag = true;
         return -1;
     }
-    return qint64(st.st_size);
+    return groesse.value();
 }
 
 void FixDate(TEngineState& state, const QString& quelle, const QString& ziel) {
@@ -154,6 +114,21 @@ platform::PathState DFZustand(TEngineState& state, const QString& pfad) {
     if (zustand == platform::PathState::Unknown)
         state.Log.ToLogT(platform::lastError().message + QStringLiteral("; DFExists: ") + pfad);
     return zustand;
+}
+
+platform::PathState DFZustand(TEngineState& state, const QString& pfad,
+                              const platform::WinPath& ort) {
+    const platform::Ergebnis<platform::PathState> zustand = platform::pathState(ort);
+    if (!zustand.ok())
+        platform::setLastError(zustand.code(), zustand.errnoValue());
+    if (zustand.value() == platform::PathState::Unknown)
+        state.Log.ToLogT(zustand.message() + QStringLiteral("; DFExists: ") + pfad);
+    return zustand.value();
+}
+
+void DFZustandUnklar(TEngineState& state, const QString& pfad, const platform::LastError& fehler) {
+    platform::setLastError(fehler.code, fehler.errnoValue);
+    state.Log.ToLogT(fehler.message + QStringLiteral("; DFExists: ") + pfad);
 }
 
 bool DFExists(TEngineState& state, const QString& pfad) {

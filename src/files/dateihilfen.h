@@ -36,6 +36,12 @@ void RestoreCreationDate(TEngineState& state, const QString& quelle, const QStri
 // copy back or a deletion elsewhere: a file that merely cannot be seen
 // right now is not gone. Unknown is logged on the test channel.
 platform::PathState DFZustand(TEngineState& state, const QString& pfad);
+// The same for a path already resolved (ort); pfad is what the log names.
+// Sets lastError on failure, as the call with the text does.
+platform::PathState DFZustand(TEngineState& state, const QString& pfad,
+                              const platform::WinPath& ort);
+// What DFZustand logs when the state cannot be told; also sets lastError.
+void DFZustandUnklar(TEngineState& state, const QString& pfad, const platform::LastError& fehler);
 // True only when the path is known to exist.
 bool DFExists(TEngineState& state, const QString& pfad);
 // True only when the path is known to be missing.

@@ -3,19 +3,12 @@
 #include "core/enginestate.h"
 #include "platform/eventpump.h"
 #include "platform/fileattributes.h"
+#include "platform/fileoperations.h"
 #include "platform/lasterror.h"
-#include "platform/pathmapping.h"
-
-#include <QFile>
 
 #include <openssl/evp.h>
 
-#include <cerrno>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -25,14 +18,6 @@ struct EvpFree {
     void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
 };
 using Evp = std::unique_ptr<EVP_MD_CTX, EvpFree>;
-
-struct FdClose {
-    int fd;
-    ~FdClose() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
 
 Evp neuerKontext() {
     Evp ctx(EVP_MD_CTX_new());
@@ -48,11 +33,6 @@ std::optional<QString> abschliessen(EVP_MD_CTX* ctx) {
         return std::nullopt;
     return QString::fromLatin1(
         QByteArray(reinterpret_cast<const char*>(digest), int(laenge)).toHex().toUpper());
-}
-
-bool gleicherStand(const struct stat& a, const struct stat& b) {
-    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
-           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
 } // namespace
@@ -79,41 +59,30 @@ std::optional<QString> MD5(TEngineState& state, const QString& dateipfad) {
     if (zustand == platform::PathState::Unknown)
         return nichtLesbar(platform::lastError().message);
 
-    const QString host = platform::toHostPath(dateipfad);
-    FdClose datei{::open(QFile::encodeName(host).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY)};
-    if (datei.fd < 0) {
-        platform::setLastErrorFromErrno(errno);
-        return nichtLesbar(platform::lastError().message);
-    }
-    struct stat vorher {};
-    if (::fstat(datei.fd, &vorher) != 0 || !S_ISREG(vorher.st_mode)) {
-        platform::setLastErrorFromErrno(S_ISDIR(vorher.st_mode) ? EISDIR : errno);
-        return nichtLesbar(platform::lastError().message);
-    }
     Evp ctx = neuerKontext();
     if (!ctx)
         return nichtLesbar(QStringLiteral("MD5 nicht verfügbar"));
-
-    std::vector<char> puffer(kBlock);
-    for (;;) {
-        const ssize_t n = ::read(datei.fd, puffer.data(), puffer.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            platform::setLastErrorFromErrno(errno);
-            return nichtLesbar(platform::lastError().message);
-        }
-        if (n == 0)
-            break;
-        if (EVP_DigestUpdate(ctx.get(), puffer.data(), size_t(n)) != 1)
-            return nichtLesbar(QStringLiteral("MD5 nicht verfügbar"));
-        platform::processPendingMessages();
+    const platform::Ergebnis<platform::BlockRead> gelesen = platform::readInBlocks(
+        platform::WinPath::fromWindows(dateipfad), kBlock, [&](QByteArrayView block) {
+            if (EVP_DigestUpdate(ctx.get(), block.data(), size_t(block.size())) != 1)
+                return false;
+            platform::processPendingMessages();
+            return true;
+        });
+    if (!gelesen.ok()) {
+        platform::setLastError(gelesen.code(), gelesen.errnoValue());
+        return nichtLesbar(gelesen.message());
     }
-    // Nothing keeps other programs from writing while we read (Windows denies
-    // them), so a change in between is caught afterwards.
-    struct stat nachher {};
-    if (::fstat(datei.fd, &nachher) != 0 || !gleicherStand(vorher, nachher))
+    switch (gelesen.value()) {
+    case platform::BlockRead::Stopped:
+        return nichtLesbar(QStringLiteral("MD5 nicht verfügbar"));
+    case platform::BlockRead::ChangedMeanwhile:
+        // Nothing keeps other programs from writing while we read (Windows
+        // denies them), so a change in between is caught afterwards.
         return nichtLesbar(QStringLiteral("während des Lesens verändert"));
+    case platform::BlockRead::Complete:
+        break;
+    }
     const std::optional<QString> digest = abschliessen(ctx.get());
     if (!digest)
         return nichtLesbar(QStringLiteral("MD5 nicht verfügbar"));

@@ -4,10 +4,8 @@
 #include "core/programmversion.h"
 #include "platform/fileattributes.h"
 #include "platform/germanformat.h"
-#include "platform/pathmapping.h"
 #include "platform/textfiles.h"
-
-#include <QFileInfo>
+#include "platform/winpath.h"
 
 namespace {
 
@@ -29,9 +27,7 @@ bool istProgrammdatei(const TEngineState& state, const QString& pfad) {
         return true;
     if (state.ProgrammDatei.isEmpty())
         return false;
-    const QString host = platform::toHostPath(pfad);
-    return !host.isEmpty() && QFileInfo(host).canonicalFilePath() ==
-                                  QFileInfo(state.ProgrammDatei).canonicalFilePath();
+    return platform::leadsToHostFile(platform::WinPath::fromWindows(pfad), state.ProgrammDatei);
 }
 
 } // namespace

@@ -5,15 +5,13 @@
 #include "keywords/schlagworttext.h"
 
 #include "platform/fileattributes.h"
+#include "platform/fileoperations.h"
 #include "platform/germanformat.h"
 #include "platform/lasterror.h"
 #include "platform/namedstreams.h"
-#include "platform/pathmapping.h"
 #include "platform/volumes.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QRandomGenerator>
 
 namespace {
 
@@ -107,25 +105,9 @@ bool TKennzeilStrom::QuotationError(const QString& text, bool tell) {
 }
 
 bool TKennzeilStrom::AccessError(const QString& path, bool tell) {
-    bool beschreibbar = false;
-    const QString ordner = platform::toHostPath(ordnerVon(path));
-    if (!ordner.isEmpty()) {
-        const QString stamm =
-            ordner + (ordner.endsWith(u'/') ? "" : "/") +
-            QStringLiteral("SiHofKennzeilFlag-%1-").arg(QCoreApplication::applicationPid());
-        for (int versuch = 0; versuch < 8 && !beschreibbar; ++versuch) {
-            QFile probe(stamm + QString::number(QRandomGenerator::global()->generate64(), 16) +
-                        QStringLiteral(".Flag"));
-            // NewOnly is O_CREAT|O_EXCL: a name that exists is never opened.
-            if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-                probe.close();
-                probe.remove();
-                beschreibbar = true;
-            } else if (!probe.exists()) {
-                break; // not a name clash: the folder refuses new files
-            }
-        }
-    }
+    const bool beschreibbar = platform::folderAcceptsNewFiles(
+        platform::WinPath::fromWindows(ordnerVon(path)),
+        QStringLiteral("SiHofKennzeilFlag-%1-").arg(QCoreApplication::applicationPid()));
     if (beschreibbar)
         return false;
     if (tell)

@@ -1,6 +1,7 @@
 #include "fileoperations.h"
 
 #include "drivetable.h"
+#include "folderprotection.h"
 #include "hostfiles.h"
 #include "lasterror.h"
 #include "volumes.h"
@@ -233,21 +234,6 @@ int openSource(const QByteArray& path) {
     if (fd >= 0 || errno != EPERM)
         return fd;
     return ::open(path.constData(), flags);
-}
-
-bool isDriveRoot(const QString& windowsPath, const QByteArray& host) {
-    if (host == "/")
-        return true;
-    const Drive* drive = driveTable().find(windowsPath);
-    if (!drive)
-        return false;
-    QByteArray root = encode(drive->hostFolder);
-    QByteArray path = host;
-    while (root.size() > 1 && root.endsWith('/'))
-        root.chop(1);
-    while (path.size() > 1 && path.endsWith('/'))
-        path.chop(1);
-    return root == path;
 }
 
 bool isMountRoot(const struct statx& sx) {
@@ -659,7 +645,7 @@ bool deleteTree(const QString& path, bool toTrash) {
     QByteArray host;
     if (!resolve(path, &host))
         return false;
-    if (isDriveRoot(path, host))
+    if (isDriveFolder(WinPath::fromWindows(path)))
         return failWith(ERROR_ACCESS_DENIED, EBUSY); // never a whole drive
     if (toTrash)
         return trash(host, path);
@@ -694,6 +680,75 @@ bool syncVolume(const QString& path) {
     if (::syncfs(fd.get()) != 0)
         return fail(errno);
     return true;
+}
+
+Ergebnis<qint64> fileSize(const WinPath& path) {
+    if (!path.isValid())
+        return notResolved(path);
+    struct stat st {};
+    if (::stat(path.host().constData(), &st) != 0)
+        return fehlerAmPfad(errno, path.host(), path.drive());
+    if (!S_ISREG(st.st_mode))
+        return Fehler{ERROR_ACCESS_DENIED, S_ISDIR(st.st_mode) ? EISDIR : EINVAL};
+    return qint64(st.st_size);
+}
+
+namespace {
+
+bool sameContentState(const struct stat& a, const struct stat& b) {
+    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+} // namespace
+
+Ergebnis<BlockRead> readInBlocks(const WinPath& path, qsizetype blockSize,
+                                 const std::function<bool(QByteArrayView)>& block) {
+    if (!path.isValid())
+        return notResolved(path);
+    Fd file(::open(path.host().constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (file.get() < 0)
+        return fehlerAusErrno(errno);
+    struct stat before {};
+    if (::fstat(file.get(), &before) != 0 || !S_ISREG(before.st_mode))
+        return fehlerAusErrno(S_ISDIR(before.st_mode) ? EISDIR : errno);
+    QByteArray buffer(blockSize, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::read(file.get(), buffer.data(), size_t(buffer.size()));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fehlerAusErrno(errno);
+        }
+        if (n == 0)
+            break;
+        if (!block(QByteArrayView(buffer.constData(), n)))
+            return BlockRead::Stopped;
+    }
+    struct stat after {};
+    if (::fstat(file.get(), &after) != 0 || !sameContentState(before, after))
+        return BlockRead::ChangedMeanwhile;
+    return BlockRead::Complete;
+}
+
+bool folderAcceptsNewFiles(const WinPath& folder, const QString& prefix) {
+    const QString host = hostPathText(folder);
+    if (host.isEmpty())
+        return false;
+    const QString stem = host + (host.endsWith(u'/') ? "" : "/") + prefix;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        QFile probe(stem + QString::number(QRandomGenerator::global()->generate64(), 16) +
+                    QStringLiteral(".Flag"));
+        // NewOnly is O_CREAT|O_EXCL: a name that exists is never opened.
+        if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            probe.close();
+            probe.remove();
+            return true;
+        }
+        if (!probe.exists())
+            return false; // not a name clash: the folder refuses new files
+    }
+    return false;
 }
 
 } // namespace platform

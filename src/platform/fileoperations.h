@@ -3,7 +3,10 @@
 #include "ergebnis.h"
 #include "winpath.h"
 
+#include <QByteArrayView>
 #include <QString>
+
+#include <functional>
 
 namespace platform {
 
@@ -68,5 +71,22 @@ Ergebnis<void> copyFile(const WinPath& source, const WinPath& destination, bool 
 Ergebnis<void> moveFile(const WinPath& source, const WinPath& destination);
 Ergebnis<void> deleteFile(const WinPath& path);
 Ergebnis<void> createDirectories(const WinPath& path);
+
+// The size of a regular file (a link followed); fails for anything else.
+Ergebnis<qint64> fileSize(const WinPath& path);
+
+// Reads a regular file from start to end in blocks of blockSize bytes and
+// hands each to block; block returns false to stop (Stopped). Nothing keeps
+// other programs from writing meanwhile (Windows would deny them), so a
+// change of size or last-write time while it was read is told afterwards
+// (ChangedMeanwhile). Fails when the file cannot be opened or read, and for
+// a folder (ERROR_ACCESS_DENIED from EISDIR) or another kind of entry.
+enum class BlockRead { Complete, Stopped, ChangedMeanwhile };
+Ergebnis<BlockRead> readInBlocks(const WinPath& path, qsizetype blockSize,
+                                 const std::function<bool(QByteArrayView)>& block);
+
+// Whether new files can be made in the folder: a file named prefix, a
+// random part and ".Flag" is created (never one that exists) and removed.
+bool folderAcceptsNewFiles(const WinPath& folder, const QString& prefix);
 
 } // namespace platform

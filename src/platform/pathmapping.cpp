@@ -191,4 +191,35 @@ QString hostArgumentToWindows(const QString& argument) {
     return windows.isEmpty() ? a : windows;
 }
 
+QString hostPathText(const WinPath& path) {
+    return path.isValid() ? toHostPath(path.windows()) : QString();
+}
+
+QString resolvedHostPath(const WinPath& path) {
+    if (!path.isValid())
+        return {};
+    QString teil = QDir::cleanPath(hostPathText(path));
+    if (teil.isEmpty())
+        return {};
+    QString rest;
+    while (true) {
+        const QString canonical = QFileInfo(teil).canonicalFilePath();
+        if (!canonical.isEmpty())
+            return QDir::cleanPath(canonical + rest);
+        const qsizetype p = teil.lastIndexOf(u'/');
+        if (p < 0)
+            return QDir::cleanPath(teil + rest);
+        rest = teil.mid(p) + rest;
+        teil = p == 0 ? QStringLiteral("/") : teil.left(p);
+    }
+}
+
+bool leadsToHostFile(const WinPath& path, const QString& hostFile) {
+    const QString host = hostPathText(path);
+    if (host.isEmpty())
+        return false;
+    const QString canonical = QFileInfo(host).canonicalFilePath();
+    return canonical == QFileInfo(hostFile).canonicalFilePath();
+}
+
 } // namespace platform

@@ -1,5 +1,10 @@
 #pragma once
 
+// The path mapping as text. Private to src/platform: outside it a path is
+// resolved as a WinPath, and the functions that need a host path take one.
+
+#include "winpath.h"
+
 #include <QString>
 
 namespace platform {
@@ -10,16 +15,7 @@ namespace platform {
 // backslashes), an unknown drive or a relative path gives an empty result.
 QString toHostPath(const QString& windowsPath);
 
-// Host path -> Windows path through the drive whose host folder is the longest
-// prefix. Empty when no drive holds the path.
-QString toWindowsPath(const QString& hostPath);
-
-// A command-line argument or dialog result that is a host path ("/home/x",
-// "./a/b", an existing relative file name with "/") in its Windows form;
-// anything else comes back unchanged.
-QString hostArgumentToWindows(const QString& argument);
-
-// True for "\\\..." (counted but never written).
-bool isBlindDestination(const QString& windowsPath);
+// isBlindDestination, toWindowsPath and hostArgumentToWindows are declared
+// in winpath.h: code outside the platform layer uses them.
 
 } // namespace platform

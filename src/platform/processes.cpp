@@ -122,4 +122,13 @@ ProgramResult openInEditorAndWait(const QString& windowsPath) {
     return waitFor(process, -1);
 }
 
+std::optional<ProgramFile> programFile(const QString& windowsOrHostPath) {
+    const bool windowsForm = windowsOrHostPath.size() >= 2 && windowsOrHostPath.at(1) == u':';
+    const QString host = windowsForm ? toHostPath(windowsOrHostPath) : windowsOrHostPath;
+    const QFileInfo file(host);
+    if (host.isEmpty() || !file.isFile())
+        return std::nullopt;
+    return ProgramFile{file.absoluteFilePath(), file.absolutePath()};
+}
+
 } // namespace platform

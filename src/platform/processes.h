@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace platform {
 
 // ShellExecute "open": a document, folder or web address with the desktop's
@@ -26,5 +28,14 @@ bool startProgramDetached(const QString& program, const QStringList& arguments,
 // Opens a file in an outside text editor and waits: $VISUAL, $EDITOR, else a
 // known desktop editor.
 ProgramResult openInEditorAndWait(const QString& windowsPath);
+
+// A program file named in Windows form ("C:\...") or as a host path: its
+// absolute host path and folder, as startProgramAndWait takes them; nothing
+// when it is no file.
+struct ProgramFile {
+    QString path;
+    QString folder;
+};
+std::optional<ProgramFile> programFile(const QString& windowsOrHostPath);
 
 } // namespace platform

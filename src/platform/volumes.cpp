@@ -320,4 +320,14 @@ bool streamsPossible(const QString& windowsPath) {
     return drive && host::streamsOnDrive(*drive).value_or(false);
 }
 
+bool hostFolderAnswers(const QString& hostFolder) {
+    if (hostFolder.isEmpty())
+        return false;
+    const QByteArray h = QFile::encodeName(hostFolder);
+    struct stat st {};
+    struct statvfs sv {};
+    return ::stat(h.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           ::access(h.constData(), R_OK | X_OK) == 0 && ::statvfs(h.constData(), &sv) == 0;
+}
+
 } // namespace platform

@@ -40,4 +40,9 @@ bool streamsPossible(const QString& windowsPath);
 // False also when no probe file can be created (missing or read-only folder).
 bool probeUserAttributes(const QString& hostFolder);
 
+// What GetVolumeInformation needs of a volume, for a drive's host folder: it
+// is a folder that can be read, and the file system answers. May block for
+// as long as a dead mount does.
+bool hostFolderAnswers(const QString& hostFolder);
+
 } // namespace platform

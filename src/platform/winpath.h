@@ -68,4 +68,28 @@ private:
     std::shared_ptr<Volume> volume_;
 };
 
+// True for "\\\..." (counted but never written).
+bool isBlindDestination(const QString& windowsPath);
+
+// Host path -> Windows path through the drive whose host folder is the longest
+// prefix. Empty when no drive holds the path.
+QString toWindowsPath(const QString& hostPath);
+
+// A command-line argument or dialog result that is a host path ("/home/x",
+// "./a/b", an existing relative file name with "/") in its Windows form;
+// anything else comes back unchanged.
+QString hostArgumentToWindows(const QString& argument);
+
+// The host path as text, for what is handed to another program (a launcher's
+// arguments); empty for an invalid path. System calls take host().
+QString hostPathText(const WinPath& path);
+
+// The host path with every part that exists resolved (links, nested drives),
+// the rest appended as written; empty for an invalid path. Two paths that
+// lead to the same place give the same text, whichever drive they go through.
+QString resolvedHostPath(const WinPath& path);
+
+// The path and the host file are one file, links on both sides followed.
+bool leadsToHostFile(const WinPath& path, const QString& hostFile);
+
 } // namespace platform

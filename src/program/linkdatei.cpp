@@ -4,8 +4,8 @@
 #include "platform/desktoplauncher.h"
 #include "platform/fileattributes.h"
 #include "platform/fileoperations.h"
-#include "platform/pathmapping.h"
 #include "platform/specialfolders.h"
+#include "platform/winpath.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ bool LinkdateiErzeugen(TEngineState& state, const QString& dsdName, int index, i
     const qsizetype strich = argumente.indexOf(QStringLiteral(" /"));
     QStringList args;
     const QString datei = strich < 0 ? argumente : argumente.left(strich);
-    const QString hostDatei = platform::toHostPath(datei);
+    const QString hostDatei = platform::hostPathText(platform::WinPath::fromWindows(datei));
     args << (hostDatei.isEmpty() ? datei : hostDatei);
     if (strich >= 0)
         args << argumente.mid(strich + 1);

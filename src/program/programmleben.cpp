@@ -16,9 +16,9 @@
 #include "platform/fileattributes.h"
 #include "platform/fileoperations.h"
 #include "platform/germanformat.h"
-#include "platform/pathmapping.h"
 #include "platform/specialfolders.h"
 #include "platform/textfiles.h"
+#include "platform/winpath.h"
 #include "program/dsd.h"
 
 #include <QFileInfo>

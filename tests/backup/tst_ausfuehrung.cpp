@@ -90,6 +90,7 @@ class TstAusfuehrung : public QObject {
     std::unique_ptr<TestUmgebung> umgebung_;
     QTemporaryDir xdg_;
     ScriptedDialogPort port_;
+    TSicherungsjob job_;
 
     TEngineState& s() { return umgebung_->state(); }
     TestDrives& drives() { return umgebung_->drives(); }
@@ -120,7 +121,7 @@ class TstAusfuehrung : public QObject {
     bool ausfuehren(const QStringList& liste) {
         s().Auftragsliste = liste;
         bool fehler = false;
-        Ausfuehrungsteil(s(), liste, fehler);
+        TAusfuehrung(s(), job_).Ausfuehrungsteil(liste, fehler);
         return fehler;
     }
 
@@ -162,6 +163,7 @@ void TstAusfuehrung::initTestCase() {
 
 void TstAusfuehrung::init() {
     port_.questions.clear();
+    job_ = TSicherungsjob();
     umgebung_ = std::make_unique<TestUmgebung>(TestUmgebung::Optionen{
         .laufwerke = QStringLiteral("QZH"), .myDir = QStringLiteral("H:\\"), .dialog = &port_});
     s().Einstellungen.PapierkorbOption = false;
@@ -400,11 +402,12 @@ void TstAusfuehrung::zielSeitPlanungVeraendert() {
     anlegen(vorher);
     s().Optionencode = quint16(code);
     s().Auftragsliste = liste;
+    TAusfuehrung ausfuehrung(s(), job_);
     if (planerMerkt)
-        ZielstandMerken(s(), QStringLiteral("Z:\\a.txt"), true, 3,
-                        QDateTime::currentDateTimeUtc().addDays(-3));
+        job_.ZielstandMerken(QStringLiteral("Z:\\a.txt"), true, 3,
+                             QDateTime::currentDateTimeUtc().addDays(-3));
     else
-        AuftragsZielstandErfassen(s());
+        ausfuehrung.AuftragsZielstandErfassen();
     for (auto it = aenderung.cbegin(); it != aenderung.cend(); ++it) {
         if (it.value().isNull())
             QVERIFY(QFile::remove(platform::toHostPath(it.key())));
@@ -412,7 +415,7 @@ void TstAusfuehrung::zielSeitPlanungVeraendert() {
             drives().writeFile(it.key(), it.value());
     }
     bool fehler = false;
-    Ausfuehrungsteil(s(), s().Auftragsliste, fehler);
+    ausfuehrung.Ausfuehrungsteil(s().Auftragsliste, fehler);
     pruefen(nachher);
     zaehler(erledigt, gescheitert);
     QCOMPARE(fehler, gescheitert > 0);
@@ -476,7 +479,7 @@ void TstAusfuehrung::dateigroessengrenze() {
     {
         Dateigroessengrenze grenze(64 * 1024);
         s().Auftragsliste = {auftrag};
-        Ausfuehrungsteil(s(), s().Auftragsliste, fehler);
+        TAusfuehrung(s(), job_).Ausfuehrungsteil(s().Auftragsliste, fehler);
     }
     QVERIFY(fehler);
     pruefen({{"Z:\\a.txt", "alt"},
@@ -570,7 +573,7 @@ void TstAusfuehrung::exportliste() {
                                   "Steuer 2025\r\nBeleg\r\n"));
     platform::FileTimes zeiten;
     QVERIFY(platform::getFileTimes(QStringLiteral("Q:\\bericht.txt"), &zeiten));
-    s().VolumeName = QStringLiteral("DATEN");
+    job_.VolumeName = QStringLiteral("DATEN");
     s().Optionencode = 0x080;
     QVERIFY(!ausfuehren(
         {QStringLiteral("0 Q:\\bericht.txt"), QStringLiteral("0 Q:\\zwei\nzeilen.txt")}));

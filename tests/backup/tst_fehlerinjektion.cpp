@@ -34,15 +34,16 @@ QByteArray lesen(const QString& pfad) {
 // The listings of the folders named fail (as tst_planungsfehler's reader
 // does); every other listing works.
 TOrdnerleser scheiterndBei(const QStringList& ordner) {
-    return [ordner](const QString& muster, quint32 maske, quint32 ordnermaske,
-                    QList<platform::FindData>* ergebnis) {
-        const bool ok = platform::findFilesForScan(muster, maske, ordnermaske, ergebnis);
+    return [ordner](const platform::WinPath& folder, const QString& muster, quint32 maske,
+                    quint32 ordnermaske) {
+        platform::Ergebnis<QList<platform::FindData>> ergebnis =
+            platform::findFilesForScan(folder, muster, maske, ordnermaske);
         if (maske == kGegenstueckListe)
-            return ok;
-        for (const QString& o : ordner)
-            if (muster.startsWith(o + u'\\') && !muster.mid(o.size() + 1).contains(u'\\'))
-                return false;
-        return ok;
+            return ergebnis;
+        if (ordner.contains(folder.windows()))
+            return platform::Ergebnis<QList<platform::FindData>>(platform::Fehler{},
+                                                                 ergebnis.value());
+        return ergebnis;
     };
 }
 
@@ -59,6 +60,7 @@ class TstFehlerinjektion : public QObject {
     // Its drives and state, under the short names the cases use.
     TestDrives* d_ = nullptr;
     TEngineState* s_ = nullptr;
+    TSicherungsjob job_;
     ScriptedDialogPort port_;
 
     void schreiben(const QString& pfad, const QByteArray& inhalt, const QDateTime& zeit) {
@@ -66,9 +68,10 @@ class TstFehlerinjektion : public QObject {
         QVERIFY(platform::setFileTimes(pfad, {}, {}, zeit));
     }
     void job(quint16 code, int art) {
-        s_->SourceBase = QStringLiteral("T:\\Q");
-        s_->DestiBase = QStringLiteral("T:\\Z");
-        s_->Maske = QStringLiteral("\\*.*");
+        job_ = TSicherungsjob();
+        job_.SourceBase = QStringLiteral("T:\\Q");
+        job_.DestiBase = QStringLiteral("T:\\Z");
+        job_.Maske = QStringLiteral("\\*.*");
         s_->Optionencode = code;
         s_->SicherungsartValue = art;
     }
@@ -159,7 +162,7 @@ void TstFehlerinjektion::quelleNachDerPlanung() {
         schreiben(z, zielVorher, kBasis.addDays(-1));
     job(code, art);
     QString botschaft;
-    QVERIFY(TPlanung(*s_).Planen(botschaft));
+    QVERIFY(TPlanung(*s_, job_).Planen(botschaft));
     QVERIFY2(s_->Auftragsliste.join(u'\n').contains(QStringLiteral(" T:\\Z\\a.txt")),
              qPrintable(s_->Auftragsliste.join(u'\n')));
 
@@ -181,7 +184,7 @@ void TstFehlerinjektion::quelleNachDerPlanung() {
     }
 
     bool fehler = false;
-    Ausfuehrungsteil(*s_, s_->Auftragsliste, fehler);
+    TAusfuehrung(*s_, job_).Ausfuehrungsteil(s_->Auftragsliste, fehler);
     const QByteArray ziel = lesen(z);
     // QByteArray() == "" in Qt: a missing file and an empty one are told apart here.
     const auto gleich = [](const QByteArray& a, const QByteArray& b) {
@@ -233,12 +236,12 @@ void TstFehlerinjektion::unlesbarerQuellordnerBeimSpiegeln() {
             schreiben(pfad, pfad.toUtf8(), kBasis);
     schreiben(QStringLiteral("T:\\Z\\Gesperrt\\Tief\\t.txt"), "t", kBasis);
     job(0x4A3, 3);
-    TPlanung planung(*s_, scheiterndBei({gesperrt}));
+    TPlanung planung(*s_, job_, scheiterndBei({gesperrt}));
     QString botschaft;
     QVERIFY(planung.Planen(botschaft));
     QVERIFY(planung.Lesefehler());
     bool fehler = false;
-    Ausfuehrungsteil(*s_, s_->Auftragsliste, fehler);
+    TAusfuehrung(*s_, job_).Ausfuehrungsteil(s_->Auftragsliste, fehler);
 
     for (const QString& pfad : erhalten)
         QVERIFY2(!lesen(pfad).isNull(), qPrintable(pfad + " gelöscht"));

@@ -34,14 +34,14 @@ void schreiben(TestDrives& d, const QString& pfad, const QDateTime& zeit,
 
 // Every order's target is recorded as planning saw it, which is what the
 // execution reads back to tell a target that changed in the meantime.
-void zielstaendePruefen(const TEngineState& s) {
+void zielstaendePruefen(const TEngineState& s, const TSicherungsjob& job) {
     for (const QString& zeile : s.Auftragsliste) {
         const std::optional<TAuftrag> a = AuftragLesen(zeile);
         QVERIFY(a);
         if (a->Auftragsart == 0)
             continue;
-        const auto stand = s.AuftragsZielstaende.constFind(a->Nach);
-        QVERIFY2(stand != s.AuftragsZielstaende.cend(), qPrintable(zeile));
+        const auto stand = job.AuftragsZielstaende.constFind(a->Nach);
+        QVERIFY2(stand != job.AuftragsZielstaende.cend(), qPrintable(zeile));
         const QFileInfo info(platform::toHostPath(a->Nach));
         QCOMPARE(stand->vorhanden, info.exists());
         if (!info.exists())
@@ -89,6 +89,7 @@ private Q_SLOTS:
 private:
     std::unique_ptr<TestDrives> d_;
     std::unique_ptr<TEngineState> s_;
+    TSicherungsjob job_;
     void job(const QString& quelle, const QString& ziel, quint16 code, int art = 0);
 };
 
@@ -149,12 +150,13 @@ void TstPlanung::cleanupTestCase() {
 
 void TstPlanung::init() {
     s_ = std::make_unique<TEngineState>();
+    job_ = TSicherungsjob();
 }
 
 void TstPlanung::job(const QString& quelle, const QString& ziel, quint16 code, int art) {
-    s_->SourceBase = quelle;
-    s_->DestiBase = ziel;
-    s_->Maske = QStringLiteral("\\*.*");
+    job_.SourceBase = quelle;
+    job_.DestiBase = ziel;
+    job_.Maske = QStringLiteral("\\*.*");
     s_->Optionencode = code;
     s_->SicherungsartValue = art;
 }
@@ -240,7 +242,7 @@ void TstPlanung::handgeschriebeneZeilen() {
 void TstPlanung::bereitsBeauftragtAusVorhandenerListe() {
     s_->Auftragsliste = liste({"2 T:\\Q\\a.txt > T:\\Z\\a.txt", "4 T:\\Z\\b.txt", "0 T:\\Q\\c.txt",
                                "3 T:\\Z\\d.txt > T:\\Q\\d.txt"});
-    TPlanung p(*s_);
+    TPlanung p(*s_, job_);
     QVERIFY(p.ZielBereitsBeauftragt("T:\\Z\\a.txt"));
     QVERIFY(p.ZielBereitsBeauftragt("T:\\Q\\d.txt"));
     QVERIFY(!p.ZielBereitsBeauftragt("T:\\Z\\b.txt")); // a delete order has no to-path
@@ -319,7 +321,7 @@ void TstPlanung::sicherungsarten() {
             erwartet << a + " " + q + " > " + z;
     }
     job("T:\\Q", "T:\\Z", m.code, m.art);
-    TPlanung p(*s_);
+    TPlanung p(*s_, job_);
     QString botschaft;
     QVERIFY(p.Planen(botschaft));
     QCOMPARE(s_->Auftragsliste, erwartet);
@@ -328,7 +330,7 @@ void TstPlanung::sicherungsarten() {
     QCOMPARE(ZuBeruecksichtigendeAuftraege(*s_), m.code == 0x080 ? 0 : erwartet.size());
     QVERIFY(!s_->ErrorFlag);
     QVERIFY(!p.Lesefehler());
-    zielstaendePruefen(*s_);
+    zielstaendePruefen(*s_, job_);
 }
 
 void TstPlanung::toleranz_data() {
@@ -355,7 +357,7 @@ void TstPlanung::toleranz() {
     job("T:\\D\\Q", "T:\\D\\Z", 0x083, 1);
     s_->Einstellungen.Delta = delta;
     QString botschaft;
-    QVERIFY(TPlanung(*s_).Planen(botschaft));
+    QVERIFY(TPlanung(*s_, job_).Planen(botschaft));
     QCOMPARE(s_->Auftragsliste,
              ersetzt ? liste({"3 T:\\D\\Q\\d.txt > T:\\D\\Z\\d.txt"}) : QStringList());
     QCOMPARE(geloggt(*s_, "gleich.-"), !ersetzt);
@@ -442,7 +444,7 @@ void TstPlanung::filter() {
     QFETCH(int, fall);
     const Filterfall f = filterfaelle().at(fall);
     job("T:\\F", "T:\\FZ", f.code, 0);
-    s_->Maske = f.maske;
+    job_.Maske = f.maske;
     s_->Whitelist = f.weiss;
     s_->Blacklist = f.schwarz;
     s_->PWhitelist = f.pweiss;
@@ -462,7 +464,7 @@ void TstPlanung::filter() {
     s_->Log.TestFlag = true;
 
     QString botschaft;
-    QVERIFY(TPlanung(*s_).Planen(botschaft));
+    QVERIFY(TPlanung(*s_, job_).Planen(botschaft));
     QStringList erwartet;
     for (const QString& g : f.geplant)
         erwartet << "2 T:\\F\\" + g + " > T:\\FZ\\" + g;
@@ -509,11 +511,11 @@ void TstPlanung::einzeldatei() {
     QFETCH(QStringList, erwartet);
     QFETCH(QString, meldung);
     job("T:\\Q\\", "T:\\Z", 0x083, 1);
-    s_->SourceName = name;
+    job_.SourceName = name;
     s_->Blacklist = schwarz;
     s_->VonZeitpunkt = von;
     QString botschaft;
-    QVERIFY(TPlanung(*s_).Planen(botschaft));
+    QVERIFY(TPlanung(*s_, job_).Planen(botschaft));
     QCOMPARE(s_->Auftragsliste, erwartet);
     if (!meldung.isEmpty())
         QVERIFY2(geloggt(*s_, meldung), qPrintable(meldung));
@@ -525,7 +527,7 @@ void TstPlanung::auftragslimit() {
     job("T:\\L", "T:\\LZ", 0x083, 1);
     s_->Einstellungen.AuftragsLimit = 3;
     QString botschaft;
-    QVERIFY(TPlanung(*s_).Planen(botschaft));
+    QVERIFY(TPlanung(*s_, job_).Planen(botschaft));
     QCOMPARE(s_->Auftragsliste.size(), 5);
     QVERIFY(s_->Auftragsliste.last().startsWith("2 T:\\L\\A\\5.txt"));
     QVERIFY(geloggt(*s_, "Auftragslimit überschritten. Abbruch"));

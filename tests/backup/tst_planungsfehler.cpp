@@ -25,15 +25,16 @@ void schreiben(TestDrives& d, const QString& pfad, const QDateTime& zeit = kBasi
 // counterparts (every attribute class) still work, as after a transient
 // error, so only the record of the failed walk can stop the orders.
 TOrdnerleser scheiterndBei(const QStringList& ordner, bool auchGegenstuecke = false) {
-    return [ordner, auchGegenstuecke](const QString& muster, quint32 maske, quint32 ordnermaske,
-                                      QList<platform::FindData>* ergebnis) {
-        const bool ok = platform::findFilesForScan(muster, maske, ordnermaske, ergebnis);
+    return [ordner, auchGegenstuecke](const platform::WinPath& folder, const QString& muster,
+                                      quint32 maske, quint32 ordnermaske) {
+        platform::Ergebnis<QList<platform::FindData>> ergebnis =
+            platform::findFilesForScan(folder, muster, maske, ordnermaske);
         if (maske == kGegenstueckListe && !auchGegenstuecke)
-            return ok;
-        for (const QString& o : ordner)
-            if (muster.startsWith(o + u'\\') && !muster.mid(o.size() + 1).contains(u'\\'))
-                return false; // what was read stays in ergebnis, as after a break-off
-        return ok;
+            return ergebnis;
+        if (ordner.contains(folder.windows())) // what was read comes along, as after a break-off
+            return platform::Ergebnis<QList<platform::FindData>>(platform::Fehler{},
+                                                                 ergebnis.value());
+        return ergebnis;
     };
 }
 
@@ -60,10 +61,12 @@ private Q_SLOTS:
 private:
     std::unique_ptr<TestDrives> d_;
     std::unique_ptr<TEngineState> s_;
+    TSicherungsjob job_;
     void job(const QString& quelle, const QString& ziel, quint16 code, int art) {
-        s_->SourceBase = quelle;
-        s_->DestiBase = ziel;
-        s_->Maske = QStringLiteral("\\*.*");
+        job_ = TSicherungsjob();
+        job_.SourceBase = quelle;
+        job_.DestiBase = ziel;
+        job_.Maske = QStringLiteral("\\*.*");
         s_->Optionencode = code;
         s_->SicherungsartValue = art;
     }
@@ -144,9 +147,9 @@ void TstPlanungsfehler::ueberlappendeBaeume() {
     schreiben(d, "T:\\Daten\\Sub\\Sicherung\\c.txt");
     QVERIFY(QFile::link(d.hostRoot('T') + "/Daten", d.hostRoot('T') + "/Link"));
     job(quelle, ziel, 0x4A3, 3);
-    s_->SourceName = name;
+    job_.SourceName = name;
     QString botschaft;
-    QCOMPARE(TPlanung(*s_).Planen(botschaft), !abgelehnt);
+    QCOMPARE(TPlanung(*s_, job_).Planen(botschaft), !abgelehnt);
     QCOMPARE(s_->ErrorFlag, abgelehnt);
     if (abgelehnt) {
         QCOMPARE(s_->Auftragsliste, QStringList());
@@ -187,7 +190,7 @@ void TstPlanungsfehler::unlesbarerOrdner() {
     schreiben(d, "T:\\Z\\Gesperrt\\Tief\\weg2.txt");
     schreiben(d, "T:\\Z\\waise.txt");
     job("T:\\Q", "T:\\Z", code, art);
-    TPlanung p(*s_, scheiterndBei({"T:\\Q\\Gesperrt"}));
+    TPlanung p(*s_, job_, scheiterndBei({"T:\\Q\\Gesperrt"}));
     QString botschaft;
     QVERIFY(p.Planen(botschaft));
     QCOMPARE(s_->Auftragsliste, erwartet);
@@ -208,7 +211,7 @@ void TstPlanungsfehler::unlesbaresZiel() {
     schreiben(d, "T:\\Z\\Sub\\waise.txt");
     schreiben(d, "T:\\Q\\b.txt");
     job("T:\\Q", "T:\\Z", 0x4A3, 3);
-    TPlanung p(*s_, scheiterndBei({"T:\\Z\\Sub"}, true));
+    TPlanung p(*s_, job_, scheiterndBei({"T:\\Z\\Sub"}, true));
     QString botschaft;
     QVERIFY(p.Planen(botschaft));
     QCOMPARE(s_->Auftragsliste, QStringList{"2 T:\\Q\\b.txt > T:\\Z\\b.txt"});
@@ -229,7 +232,7 @@ void TstPlanungsfehler::gegenstueckZuLang() {
     schreiben(d, "T:\\Z\\" + name);
     job(quelle, "T:\\Z", 0x4A3, 3);
     QString botschaft;
-    QVERIFY(TPlanung(*s_).Planen(botschaft));
+    QVERIFY(TPlanung(*s_, job_).Planen(botschaft));
     QCOMPARE(s_->Auftragsliste, QStringList());
     QVERIFY(geloggt(*s_, "Gegenstück zu lang, übergangen: \"T:\\Z\\" + name +
                              "\" (Länge: 260; maximal zulässig: 255 Zeichen)"));
@@ -245,7 +248,7 @@ void TstPlanungsfehler::andereSchreibweise() {
         s_->Auftragsliste.clear();
         job("T:\\Q", "T:\\Z", code, art);
         QString botschaft;
-        QVERIFY(TPlanung(*s_).Planen(botschaft));
+        QVERIFY(TPlanung(*s_, job_).Planen(botschaft));
         QCOMPARE(s_->Auftragsliste, QStringList{"2 T:\\Q\\bild.jpg > T:\\Z\\bild.jpg"});
         QVERIFY(geloggt(*s_, "Gegenstück nur in anderer Schreibweise vorhanden, übergangen: "
                              "\"T:\\Q\\Bild.JPG\""));
@@ -264,7 +267,7 @@ void TstPlanungsfehler::unbrauchbareNamen() {
     QVERIFY(!d.writeFile("T:\\Z\\x > y.txt", "x").isEmpty());
     job("T:\\Q", "T:\\Z", 0x4A3, 3);
     QString botschaft;
-    QVERIFY(TPlanung(*s_).Planen(botschaft));
+    QVERIFY(TPlanung(*s_, job_).Planen(botschaft));
     QCOMPARE(s_->Auftragsliste, QStringList{"2 T:\\Q\\gut.txt > T:\\Z\\gut.txt"});
     QVERIFY(geloggt(*s_, "Name nicht verwendbar, übergangen: \"T:\\Q\\a > b.txt\""));
     QVERIFY(geloggt(*s_, "Name nicht verwendbar, übergangen: \"T:\\Z\\x > y.txt\""));
@@ -281,12 +284,12 @@ void TstPlanungsfehler::laufwerksverwaltungBleibt() {
     schreiben(d, "V:\\waise.txt");
     job("T:\\Q", "V:", 0x4A3, 3);
     QString botschaft;
-    QVERIFY(TPlanung(*s_).Planen(botschaft));
+    QVERIFY(TPlanung(*s_, job_).Planen(botschaft));
     QCOMPARE(s_->Auftragsliste, (QStringList{"2 T:\\Q\\a.txt > V:\\a.txt", "4 V:\\waise.txt"}));
 
     s_->Auftragsliste.clear();
     job("V:", "T:\\Sich", 0x083, 1);
-    QVERIFY(TPlanung(*s_).Planen(botschaft));
+    QVERIFY(TPlanung(*s_, job_).Planen(botschaft));
     QCOMPARE(s_->Auftragsliste, QStringList{"2 V:\\waise.txt > T:\\Sich\\waise.txt"});
 }
 
@@ -299,7 +302,7 @@ void TstPlanungsfehler::frueheresFehlerkennzeichen() {
     job("T:\\Q", "T:\\Z", 0x083, 1);
     s_->ErrorFlag = true;
     QString botschaft;
-    QVERIFY(TPlanung(*s_).Planen(botschaft));
+    QVERIFY(TPlanung(*s_, job_).Planen(botschaft));
     QCOMPARE(s_->Auftragsliste.size(), 2);
     QVERIFY(s_->ErrorFlag);
 }

@@ -1,9 +1,9 @@
 #include "core/programmversion.h"
 #include "kennzeil/ui/kennzeilfenster.h"
 #include "platform/dialogport.h"
-#include "platform/pathmapping.h"
 #include "platform/ui/displayselection.h"
 #include "platform/ui/qtdialogport.h"
+#include "platform/winpath.h"
 
 #include <QApplication>
 

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+// What planning saw of an order's target (the to-path, or the path of a
+// delete order), so execution can tell a target that changed since then.
+struct TZielstand {
+    bool vorhanden = false;
+    bool auftragsziel = false; // the to-path of an order (not only a file to delete)
+    qint64 groesse = 0;
+    QDateTime geaendert; // last write, UTC
+};
+// Key: the path as the order line writes it.
+using TZielstaende = QHash<QString, TZielstand>;
+
+// The working data of one backup job: what the job routine makes of its line
+// (split and expanded, zielbenennung.h) and what planning hands on to
+// execution. Paths in Windows form, as the job line and the order lines
+// write them.
+struct TSicherungsjob {
+    // The source folder without "\" at the end ("C:" for a drive's root);
+    // for a single file its folder with "\" at the end.
+    QString SourceBase;
+    // The single file's name; empty for a folder or a mask.
+    QString SourceName;
+    bool SourceIsFolder = false;
+    // The mask of the source's files ("\*.txt"); empty for a single file.
+    QString Maske;
+    // The expanded destination without "\" at the end; empty for a job
+    // without destination.
+    QString DestiBase;
+    // The source volume's label, for the export list.
+    QString VolumeName;
+    // Filled by planning, read and brought up to date by execution.
+    TZielstaende AuftragsZielstaende;
+
+    // What planning saw of an order's target: missing, or present with this
+    // size and last-write time (UTC). Execution carries out the order only
+    // while the target is still so; a delete order also when it is gone.
+    void ZielstandMerken(const QString& pfad, bool vorhanden, qint64 groesse,
+                         const QDateTime& geaendertUtc) {
+        TZielstand stand;
+        stand.vorhanden = vorhanden;
+        stand.groesse = vorhanden ? groesse : 0;
+        stand.geaendert = vorhanden ? geaendertUtc.toUTC() : QDateTime();
+        AuftragsZielstaende.insert(pfad, stand);
+    }
+};
