@@ -7,6 +7,7 @@
 #include "engine/dauerbetrieb.h"
 #include "engine/job.h"
 #include "joblang/anfrage.h"
+#include "joblang/expansion.h"
 #include "joblang/jobzeilen.h"
 #include "joblang/optionencode.h"
 #include "joblang/volumesliste.h"
@@ -199,6 +200,16 @@ void DurchgangAbschliessen(TEngineState& state) {
     state.StopFlag = false;
 }
 
+void DurchgangExpandiert(TEngineState& state) {
+    const bool gesperrt = state.JobsChangeEventBlocked;
+    state.JobsChangeEventBlocked = true;
+    const bool expandiert = JobslisteExpandieren(state);
+    Durchgang(state);
+    if (expandiert)
+        JobslisteExpansionZuruecknehmen(state);
+    state.JobsChangeEventBlocked = gesperrt;
+}
+
 void Durchgang(TEngineState& state) {
     if (state.ProgrammStatus == TProgrammStatus::DurchgangStatus)
         return; // a pass is running: the countdown or a second start waits for the next turn
@@ -276,7 +287,7 @@ namespace {
 class TEchterDurchgang final : public TDurchgangsstarter {
 public:
     explicit TEchterDurchgang(TEngineState& state) : state_(state) {}
-    void DurchgangStarten() override { Durchgang(state_); }
+    void DurchgangStarten() override { DurchgangExpandiert(state_); }
 
 private:
     TEngineState& state_;

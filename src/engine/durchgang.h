@@ -11,6 +11,12 @@ class TDurchgangsstarter;
 // hand-over to continuous operation.
 void Durchgang(TEngineState& state);
 
+// A pass nobody started by hand (a batch start, continuous operation) runs
+// the list as the start button does: includes merged and loops unrolled, the
+// text as written back afterwards. A save in between writes the text as
+// written, so the control file never holds the expansion.
+void DurchgangExpandiert(TEngineState& state);
+
 // The preparation of a pass. False when the pass may not run: cancelled
 // (the delete question was not answered "Yes") or the volume check failed.
 bool DurchgangVorbereiten(TEngineState& state, bool& volumesFehler, bool& abgebrochen);

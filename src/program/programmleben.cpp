@@ -327,7 +327,7 @@ void InitializeSub(TEngineState& state, bool delayed) {
         if (state.Terminating)
             return;
         if (!state.AutoBatchmode)
-            Durchgang(state);
+            DurchgangExpandiert(state);
         else if (TDauerbetrieb* dauerbetrieb = TDauerbetrieb::von(state))
             dauerbetrieb->DauerbetriebEinschalten();
         else {

@@ -93,6 +93,8 @@ private Q_SLOTS:
     void stapelende_data();
     void stapelende();
     void zweiDurchgaengeBeginnenGleich();
+    void unbeaufsichtigtWieStartknopf_data();
+    void unbeaufsichtigtWieStartknopf();
     void uebergabeAnDauerbetrieb_data();
     void uebergabeAnDauerbetrieb();
     void zusammenfassungUndListen();
@@ -313,6 +315,34 @@ void TstDurchgang::zweiDurchgaengeBeginnenGleich() {
     QCOMPARE(s().FehlgeschlageneJobs, 1);
     // The selection lists belong to the Cockpit and stay.
     QCOMPARE(s().Blacklist, QStringList{"*.tmp"});
+}
+
+// Passes nobody starts by hand (batch start, continuous operation) merge
+// includes and unroll loops as the start button does; the list as written
+// comes back afterwards.
+void TstDurchgang::unbeaufsichtigtWieStartknopf_data() {
+    QTest::addColumn<QStringList>("zeilen");
+    QTest::addColumn<QStringList>("pruefungen");
+    QTest::newRow("Schleife") << QStringList{"for :v=L1,L2", "T:\\:v:\\ > T:\\Y\\:v:\\", "forend"}
+                              << QStringList{"T:\\Y\\L1\\x.txt=x", "T:\\Y\\L2\\y.txt=y"};
+    QTest::newRow("Einbeziehen") << QStringList{"einbeziehen teil.txt"}
+                                 << QStringList{"T:\\Y\\L1\\x.txt=x", "!T:\\Y\\L2"};
+}
+
+void TstDurchgang::unbeaufsichtigtWieStartknopf() {
+    QFETCH(QStringList, zeilen);
+    QFETCH(QStringList, pruefungen);
+    schreiben(QStringLiteral("T:\\L1\\x.txt"), "x");
+    schreiben(QStringLiteral("T:\\L2\\y.txt"), "y");
+    schreiben(QStringLiteral("T:\\Jobs\\teil.txt"), "T:\\L1\\ > T:\\Y\\L1\\\r\n");
+    s().setDsdName(QStringLiteral("T:\\Jobs\\Woche.dsd"));
+    s().setJobsliste(zeilen);
+    FJobslisteBereit(s(), false);
+    Durchgangsstarter(s())->DurchgangStarten();
+    QCOMPARE(s().FehlgeschlageneJobs, 0);
+    pruefen(pruefungen);
+    QCOMPARE(s().Jobsliste, zeilen);
+    QVERIFY(s().DsdSave.isEmpty());
 }
 
 void TstDurchgang::uebergabeAnDauerbetrieb_data() {
