@@ -406,26 +406,14 @@ void TAusfuehrung::Ersetzauftrag(const QString& von, const QString& nach, bool n
 
 void TAusfuehrung::ErsetzauftragDirekt(const QString& von, const QString& nach, bool nichtGezaehlt,
                                        bool& fehler, bool dauerhaft) {
-    // One look at the attributes serves both: whether "Schreibschutz
-    // beachten" keeps the old version, and whether the overwrite must lift R.
+    // A replacement overwrites a read-only copy as well: the copy carries the
+    // source's mode, so a read-only source would otherwise be backed up once
+    // and never again. "Schreibschutz beachten" guards deletions only.
     const platform::WinPath ziel = ort(nach);
     const platform::Ergebnis<quint32> attribute = platform::getFileAttributes(ziel);
     gelungen(attribute);
     const bool schreibgeschuetzt =
         attribute.ok() && (attribute.value() & platform::FILE_ATTRIBUTE_READONLY);
-    // Overwriting loses the old version: a read-only one stays while
-    // "Schreibschutz beachten" holds, unless bit 9 lifts the attributes.
-    if (s_.Einstellungen.SchreibschutzBeachtenOption && schreibgeschuetzt && !UnlockGesetzt(s_)) {
-        if (!s_.RoProblemGemeldet) {
-            s_.RoProblemGemeldet = true;
-            s_.Log.ToMeldungen(QStringLiteral("    Schreibschutz hat Ersetzen verhindert"));
-        }
-        s_.Log.ToLog(QStringLiteral("--> Datei wegen R/O-Attribut nicht ersetzbar: ") + nach);
-        s_.Ergebnisliste << QStringLiteral("--> Schreibschutz, nicht ersetzt: ") + nach;
-        fehler = true;
-        zaehlen(false, nichtGezaehlt);
-        return;
-    }
     // Cleared for the overwrite; the old attributes come back when it fails.
     quint32 alteAttribute = 0;
     if (schreibgeschuetzt) {

@@ -136,6 +136,8 @@ private Q_SLOTS:
     void cleanup();
     void auftraege_data();
     void auftraege();
+    void schreibschutzWieDieQuelle_data();
+    void schreibschutzWieDieQuelle();
     void abschlussNachFehler();
     void abbruchDurchStopp();
     void zielSeitPlanungVeraendert_data();
@@ -211,8 +213,10 @@ void TstAusfuehrung::auftraege_data() {
                    {"Z:\\[BAK-0001]\\a.txt", "aelter"},
                    {"Z:\\[BAK-0002]\\a.txt", "alt"}}
         << 1 << 0;
-    QTest::newRow("ersetzen, schreibgeschuetztes Ziel bleibt")
-        << 0x083 << ersetzen << neuUndAlt << QStringList{za} << Dateien{{za, "alt"}} << 0 << 1;
+    // The copy carries the source's mode: a read-only copy is replaced all
+    // the same, or a read-only source would be backed up once and never again.
+    QTest::newRow("ersetzen, schreibgeschuetztes Ziel wird ersetzt")
+        << 0x083 << ersetzen << neuUndAlt << QStringList{za} << Dateien{{za, "neu"}} << 1 << 0;
     QTest::newRow("ersetzen, schreibgeschuetzt mit Bit 9")
         << 0x283 << ersetzen << neuUndAlt << QStringList{za} << Dateien{{za, "neu"}} << 1 << 0;
     QTest::newRow("ersetzen, schreibgeschuetzt gesammelt")
@@ -278,6 +282,28 @@ void TstAusfuehrung::auftraege() {
     pruefen(nachher);
     zaehler(erledigt, gescheitert);
     QCOMPARE(fehler, gescheitert > 0);
+}
+
+// A read-only copy is replaced and then has R exactly as its source has it;
+// on a later change it is replaced again.
+void TstAusfuehrung::schreibschutzWieDieQuelle_data() {
+    QTest::addColumn<bool>("quelleSchreibgeschuetzt");
+    QTest::newRow("Quelle schreibgeschuetzt") << true;
+    QTest::newRow("Quelle beschreibbar") << false;
+}
+
+void TstAusfuehrung::schreibschutzWieDieQuelle() {
+    QFETCH(bool, quelleSchreibgeschuetzt);
+    const QString a = QStringLiteral("Q:\\a.txt");
+    const QString za = QStringLiteral("Z:\\a.txt");
+    anlegen({{a, "neu"}, {za, "alt"}}, {za});
+    if (quelleSchreibgeschuetzt)
+        QVERIFY(platform::setFileAttributes(a, platform::FILE_ATTRIBUTE_READONLY));
+    QVERIFY(!ausfuehren({QStringLiteral("3 Q:\\a.txt > Z:\\a.txt")}));
+    pruefen({{za, "neu"}});
+    const bool zielSchreibgeschuetzt =
+        platform::getFileAttributes(za) & platform::FILE_ATTRIBUTE_READONLY;
+    QCOMPARE(zielSchreibgeschuetzt, quelleSchreibgeschuetzt);
 }
 
 // The closing line counts only the orders before the first failure; the
