@@ -236,6 +236,9 @@ public:
     bool AbschnitteIgnorieren = false;
     bool EventsBlockieren = false;
     int FehlgeschlageneJobs = 0;
+    // The first reason each failed job of this pass gave (job number -> text
+    // on one line), for the closing lines a cron mail shows.
+    QMap<int, QString> JobFehlergruende;
     qint64 AuftragsAnzahlAlt = 0; // the Erteilt counter before the current job
     QString BereitsGewarntSave;   // drive roots already announced missing this pass
     // The line of the job list whose job runs (-1: none) and its job number;

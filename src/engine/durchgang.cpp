@@ -41,9 +41,30 @@ bool istJob(TJobZeilenart art) {
     return art != A::zaLeer && art != A::zaKommentar;
 }
 
+// One line a job that failed or did not run, at the end of the pass: whoever
+// reads the log of an unattended run (a cron mail) sees which job and why.
+// naechste: the first line the pass did not come to.
+void JobfehlerBerichten(TEngineState& state, int naechste) {
+    QStringList zeilen;
+    for (auto it = state.JobFehlergruende.cbegin(); it != state.JobFehlergruende.cend(); ++it)
+        zeilen << QStringLiteral("Job %1: %2").arg(it.key()).arg(it.value());
+    int job = state.Jobindex;
+    for (int i = naechste; i < state.Jobsliste.size(); ++i)
+        if (istJob(zeilenart(state, state.Jobsliste.at(i))))
+            zeilen << QStringLiteral("Job %1: nicht ausgeführt, der Durchgang wurde abgebrochen")
+                          .arg(++job);
+    if (zeilen.isEmpty())
+        return;
+    state.Log.ToLog(QStringLiteral("Jobs mit Fehlern in diesem Durchgang:"));
+    for (const QString& z : zeilen)
+        state.Log.ToLog(z);
+}
+
 void jobschleife(TEngineState& state) {
     bool fehlgeschlagen = false;
+    int naechste = 0;
     for (int i = 0; i < state.Jobsliste.size() && !state.Terminating; ++i) {
+        naechste = i + 1;
         const QString text = state.Jobsliste.at(i).trimmed();
         const TJobZeilenart art = zeilenart(state, text);
         if (!istJob(art)) {
@@ -66,6 +87,9 @@ void jobschleife(TEngineState& state) {
         }
         JobZusammenfassung(state, state.ErrorFlag, state.StopFlag, art, text);
         state.AuftragsAnzahlAlt = state.TZaehlerValue(Z::Erteilt);
+        if (state.ErrorFlag && !state.JobFehlergruende.contains(state.Jobindex))
+            state.JobFehlergruende.insert(state.Jobindex,
+                                          QStringLiteral("abgebrochen oder fehlerhaft"));
         if (state.AbbrechenKommando)
             break;
         if (state.ErrorFlag)
@@ -77,6 +101,7 @@ void jobschleife(TEngineState& state) {
     state.setLaufenderJob(-1, 0);
     if (fehlgeschlagen)
         state.Log.ToLogT(QStringLiteral("Durchgang mit fehlgeschlagenen Jobs"));
+    JobfehlerBerichten(state, naechste);
     state.ErrorFlag = false;
 }
 
@@ -109,6 +134,7 @@ bool DurchgangVorbereiten(TEngineState& state, bool& volumesFehler, bool& abgebr
     state.AbschnittIstBlockiert = false;
     state.StopFlag = false;
     state.FehlgeschlageneJobs = 0;
+    state.JobFehlergruende.clear();
     state.TellString.clear();
     state.RoProblemGemeldet = false;
     state.setSteuerelementeAktiv(false);

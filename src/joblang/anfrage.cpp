@@ -32,6 +32,8 @@ TFehlerentscheidung Anfrage(TEngineState& state, const QString& s) {
     };
     entscheiden(E::Fortsetzen);
     state.FehlerAnzahl += 1;
+    if (state.Jobindex > 0 && !state.JobFehlergruende.contains(state.Jobindex))
+        state.JobFehlergruende.insert(state.Jobindex, s.simplified());
     const bool unbeaufsichtigt = state.batchModeSet() || state.EmulationsFlag;
 
     if (qint64(state.FehlerAnzahl) > qint64(state.Einstellungen.FehlerMaximum)) {

@@ -269,6 +269,13 @@ void TstDurchgang::stapelende_data() {
     QTest::newRow("sauber") << QStringList{job} << false << 0 << QStringList{"T:\\Z\\a.txt=neu"};
     QTest::newRow("Job gescheitert")
         << QStringList{"T:\\Fehlt\\ > T:\\Z\\", job} << false << 3 << QStringList{};
+    // The closing lines name each failed job with its reason, and the jobs
+    // the abort left out.
+    QTest::newRow("Gründe je Job")
+        << QStringList{"abbrechen", "T:\\Fehlt\\ > T:\\Z\\", "; Kommentar", job} << false << 3
+        << QStringList{"log:Jobs mit Fehlern in diesem Durchgang:",
+                       "log:Job 2: Zeile 2: Ordner \"T:\\Fehlt\\\" nicht gefunden.",
+                       "log:Job 3: nicht ausgeführt, der Durchgang wurde abgebrochen"};
     QTest::newRow("Laufwerksprüfung gescheitert")
         << QStringList{"autocheck T FEHLT", job} << false << 3
         << QStringList{"T:\\Z\\a.txt=alt",
