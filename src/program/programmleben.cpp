@@ -65,6 +65,66 @@ QString polsterung(const QString& label) {
 
 } // namespace
 
+TAufrufwort AufrufwortPruefen(const QStringList& arguments, QString* unbekannt) {
+    for (const QString& a : arguments) {
+        if (a == u"--help" || a == u"-h")
+            return TAufrufwort::Hilfe;
+        if (a == u"--version")
+            return TAufrufwort::Version;
+    }
+    for (const QString& a : arguments)
+        if (a.startsWith(u'-')) {
+            if (unbekannt)
+                *unbekannt = a;
+            return TAufrufwort::Unbekannt;
+        }
+    return TAufrufwort::Keins;
+}
+
+QString Aufrufhilfe() {
+    return QStringLiteral(
+        "Aufruf: sicherhof [Steuerungsdatei[.dsd]] [Schalter]\n"
+        "\n"
+        "Ohne Schalter öffnet Sicherhof das Hauptfenster mit der Steuerungsdatei.\n"
+        "Die Steuerungsdatei darf als Pfad dieses Rechners (/home/...) oder in\n"
+        "Laufwerksform (H:\\DsdFolder\\Woche.dsd) angegeben werden; ohne Ordner\n"
+        "liegt sie im DsdFolder des Programmordners.\n"
+        "\n"
+        "Schalter:\n"
+        "  /B           Batchbetrieb: ein Durchgang, danach endet das Programm\n"
+        "  /b           wie /B, das Fenster im Hintergrund\n"
+        "  /A           Automatischer Batchbetrieb: Dauerbetrieb, Durchgänge im Takt\n"
+        "  /a           wie /A, das Fenster im Hintergrund\n"
+        "  /D           Verzögerter Batchbetrieb: ein Durchgang nach etwa 26 Sekunden\n"
+        "  /d           wie /D, das Fenster im Hintergrund\n"
+        "  -h, --help   diese Hilfe\n"
+        "  --version    die Version\n"
+        "\n"
+        "Exit-Status:\n"
+        "  0  Alle Jobs ohne Fehler ausgeführt, oder Hilfe und Version ausgegeben\n"
+        "  2  Start abgebrochen: Einstellungen nicht lesbar oder nicht schreibbar,\n"
+        "     Steuerungsdatei nicht vorhanden\n"
+        "  3  Ein Job ist gescheitert, die Jobsliste ist fehlerhaft oder die\n"
+        "     Aufrufzeile ist falsch\n"
+        "  7  Eine Sperrdatei verhindert den Start\n"
+        "\n"
+        "Umgebungsvariablen:\n"
+        "  SICHERHOF_HOME       Programmordner (Einstellungen, Steuerungsdateien, Logs)\n"
+        "  SICHERHOF_LAUFWERKE  Laufwerkstabelle, Einträge durch \";\" getrennt:\n"
+        "                       X=<Ordner>[|<Name>[|<Dateisystem>[|<Art>]]],\n"
+        "                       Art: fest, wechselbar, netz, cdrom\n");
+}
+
+bool BatchSchalterGesetzt(const QStringList& arguments) {
+    for (const QString& a : arguments)
+        // As the command line reads it: the first letter after the slash
+        // counts; a host path ("/Backup/Woche.dsd") is no switch.
+        if (a.size() >= 2 && a.at(0) == u'/' && QStringLiteral("BbAaDd").contains(a.at(1)) &&
+            a.indexOf(u'/', 1) < 0)
+            return true;
+    return false;
+}
+
 int ExitStatusFuer(int selektor) {
     return selektor == 4 || selektor == 6 || selektor == kEndButtonSelektor ? 0 : selektor;
 }
@@ -195,6 +255,9 @@ bool KommandozeileAuswerten(TEngineState& state, const QStringList& arguments) {
         return true;
     default:
         LogdateiFuellen0(state);
+        // Whoever started it from a shell or a timer reads the reason there.
+        std::fprintf(stderr, "Sicherhof: Falsche Aufrufzeile \"%s\" (Hilfe: sicherhof --help)\n",
+                     state.ParameterSave.toLocal8Bit().constData());
         state.tell(QStringLiteral("Falsche Aufrufzeile \"%1\"").arg(state.ParameterSave),
                    QStringLiteral("Parameter-Fehler ") + state.ParameterSave);
         ProgrammBeenden(state, 3);

@@ -11,6 +11,17 @@ class TEngineState;
 // button), the selector otherwise, so scripts can tell a failed batch run.
 int ExitStatusFuer(int selektor);
 
+// Words of a Linux command line that are answered before any window opens:
+// "--help"/"-h", "--version", and any other word starting with "-", which
+// is no control file but a switch the program does not know.
+enum class TAufrufwort { Keins, Hilfe, Version, Unbekannt };
+TAufrufwort AufrufwortPruefen(const QStringList& arguments, QString* unbekannt = nullptr);
+// The usage text "--help" prints: the switches, the exit statuses and the
+// environment variables.
+QString Aufrufhilfe();
+// A batch switch (/B /b /A /a /D /d) is on the command line.
+bool BatchSchalterGesetzt(const QStringList& arguments);
+
 // Window creation: defaults, folders, names, pre-log.
 void FormCreate(TEngineState& state, const QString& programmDatei);
 // The first tick of the start timer. arguments: the command line without the program.

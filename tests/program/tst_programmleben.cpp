@@ -105,6 +105,60 @@ private Q_SLOTS:
         QVERIFY(!state.batchModeSet());
     }
 
+    // Words a Linux command line answers before any window: help, version,
+    // and other dash words, which are no control files.
+    void aufrufwort_data() {
+        QTest::addColumn<QStringList>("argumente");
+        QTest::addColumn<int>("wort");
+        QTest::addColumn<QString>("unbekannt");
+        using W = TAufrufwort;
+        QTest::newRow("nichts") << QStringList{} << int(W::Keins) << "";
+        QTest::newRow("Steuerungsdatei und Schalter")
+            << QStringList{"Woche.dsd", "/B"} << int(W::Keins) << "";
+        QTest::newRow("Hostpfad") << QStringList{"/home/anna/Woche.dsd"} << int(W::Keins) << "";
+        QTest::newRow("--help") << QStringList{"--help"} << int(W::Hilfe) << "";
+        QTest::newRow("-h hinter der Datei")
+            << QStringList{"Woche.dsd", "-h"} << int(W::Hilfe) << "";
+        QTest::newRow("--version") << QStringList{"--version"} << int(W::Version) << "";
+        QTest::newRow("Hilfe vor Unbekanntem")
+            << QStringList{"--frei", "--help"} << int(W::Hilfe) << "";
+        QTest::newRow("unbekannt") << QStringList{"--batch"} << int(W::Unbekannt) << "--batch";
+        QTest::newRow("unbekannt kurz")
+            << QStringList{"Woche.dsd", "-x"} << int(W::Unbekannt) << "-x";
+    }
+    void aufrufwort() {
+        QFETCH(QStringList, argumente);
+        QFETCH(int, wort);
+        QFETCH(QString, unbekannt);
+        QString gefunden;
+        QCOMPARE(int(AufrufwortPruefen(argumente, &gefunden)), wort);
+        QCOMPARE(gefunden, unbekannt);
+    }
+
+    void aufrufhilfeNenntSchalterStatusUndVariablen() {
+        const QString hilfe = Aufrufhilfe();
+        for (const char* teil :
+             {"/B ", "/b ", "/A ", "/a ", "/D ", "/d ", "--help", "--version", "  0  ", "  2  ",
+              "  3  ", "  7  ", "SICHERHOF_HOME", "SICHERHOF_LAUFWERKE"})
+            QVERIFY2(hilfe.contains(QString::fromUtf8(teil)), teil);
+    }
+
+    void batchSchalter_data() {
+        QTest::addColumn<QStringList>("argumente");
+        QTest::addColumn<bool>("batch");
+        QTest::newRow("/B") << QStringList{"Woche.dsd", "/B"} << true;
+        QTest::newRow("/a") << QStringList{"Woche.dsd", "/a"} << true;
+        QTest::newRow("/Bxyz") << QStringList{"Woche.dsd", "/Bxyz"} << true;
+        QTest::newRow("ohne") << QStringList{"Woche.dsd"} << false;
+        QTest::newRow("/X") << QStringList{"Woche.dsd", "/X"} << false;
+        QTest::newRow("Hostpfad") << QStringList{"/Backup/Woche.dsd"} << false;
+    }
+    void batchSchalter() {
+        QFETCH(QStringList, argumente);
+        QFETCH(bool, batch);
+        QCOMPARE(BatchSchalterGesetzt(argumente), batch);
+    }
+
     void exitStatus_data() {
         QTest::addColumn<int>("selektor");
         QTest::addColumn<int>("status");

@@ -38,6 +38,54 @@ private Q_SLOTS:
         QVERIFY2(text.contains(QStringLiteral("Falsche Aufrufzeile \"Woche.dsd /X\"")),
                  qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Aufzeichnung beendet: ")));
+        // Whoever started it from a shell reads the reason there.
+        QVERIFY(QString::fromLocal8Bit(programm.readAllStandardError())
+                    .contains(QStringLiteral("Falsche Aufrufzeile \"Woche.dsd /X\"")));
+    }
+
+    // Help, version and unknown dash words are answered at once, on the
+    // terminal, without a control file, a log or a window.
+    void linuxAufrufwoerter_data() {
+        QTest::addColumn<QString>("wort");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("ausgabe");
+        QTest::addColumn<QString>("fehlerausgabe");
+        QTest::newRow("--help") << "--help" << 0 << "Aufruf: sicherhof"
+                                << "";
+        QTest::newRow("-h") << "-h" << 0 << "SICHERHOF_LAUFWERKE"
+                            << "";
+        QTest::newRow("--version") << "--version" << 0 << "Sicherhof 0."
+                                   << "";
+        QTest::newRow("unbekannt") << "--stapel" << 3 << ""
+                                   << "Unbekannter Schalter \"--stapel\"";
+    }
+    void linuxAufrufwoerter() {
+        QFETCH(QString, wort);
+        QFETCH(int, status);
+        QFETCH(QString, ausgabe);
+        QFETCH(QString, fehlerausgabe);
+        TestDrives drives;
+        const QString root = drives.add('T');
+        drives.apply();
+        QProcess programm;
+        programm.setProcessEnvironment(programmumgebung(root));
+        programm.start(QStringLiteral(SICHERHOF_PROGRAMM), {wort});
+        QVERIFY(programm.waitForFinished(30000));
+        QCOMPARE(programm.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(programm.exitCode(), status);
+        const QString aus = QString::fromLocal8Bit(programm.readAllStandardOutput());
+        const QString fehler = QString::fromLocal8Bit(programm.readAllStandardError());
+        if (ausgabe.isEmpty())
+            QVERIFY2(aus.isEmpty(), qPrintable(aus));
+        else
+            QVERIFY2(aus.contains(ausgabe), qPrintable(aus));
+        if (fehlerausgabe.isEmpty())
+            QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+        else
+            QVERIFY2(fehler.contains(fehlerausgabe), qPrintable(fehler));
+        QVERIFY(
+            !QFile::exists(root + QStringLiteral("/DsdFolder/") + wort + QStringLiteral(".dsd")));
+        QVERIFY(!QDir(root + QStringLiteral("/LogFolder")).exists());
     }
 };
 
@@ -100,8 +148,12 @@ private Q_SLOTS:
         QCOMPARE(programm.exitStatus(), QProcess::NormalExit);
         QVERIFY2(programm.exitCode() == status, qPrintable(text));
         QCOMPARE(QFile::exists(root + QStringLiteral("/Z/sub/b.txt")), kopiert);
+        const QString ausgabe = QString::fromLocal8Bit(programm.readAllStandardError());
+        // Qt's own remarks go to the log's trace, never to the terminal.
+        QVERIFY2(!ausgabe.contains(QStringLiteral("propagateSizeHints")) &&
+                     !ausgabe.contains(QStringLiteral("QStandardPaths")),
+                 qPrintable(ausgabe));
         if (!fehlerausgabe.isEmpty()) {
-            const QString ausgabe = QString::fromLocal8Bit(programm.readAllStandardError());
             QVERIFY2(ausgabe.contains(fehlerausgabe), qPrintable(ausgabe));
             // The log is Windows-1252 and read as UTF-8 here: compare past the umlaut.
             QVERIFY2(text.contains(fehlerausgabe.section(u' ', 1)), qPrintable(text));

@@ -12,6 +12,9 @@
 #include <QApplication>
 #include <QThread>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 const QString kSchonGestartet = QStringLiteral(
@@ -20,9 +23,58 @@ const QString kSchonGestartet = QStringLiteral(
     "Rechner - vielleicht\r\nverborgen im Hintergrund.\r\n\r\nSicherhof kann deswegen zur Zeit "
     "leider\r\nnicht gestartet werden.");
 
+// Qt's own remarks ("This plugin does not support propagateSizeHints()",
+// runtime-folder permissions) belong in the session log's trace, not on the
+// terminal of a run from cron. Those before the log exists wait for it.
+TEngineState* gQtLog = nullptr;
+QStringList gQtFrueh;
+
+void qtMeldung(QtMsgType typ, const QMessageLogContext&, const QString& text) {
+    if (typ == QtFatalMsg) {
+        std::fprintf(stderr, "Sicherhof: %s\n", text.toLocal8Bit().constData());
+        std::abort();
+    }
+    // The log is the main thread's; a remark from elsewhere is dropped.
+    if (QCoreApplication::instance() &&
+        QThread::currentThread() != QCoreApplication::instance()->thread())
+        return;
+    const QString zeile = QStringLiteral("Qt: ") + text;
+    if (gQtLog)
+        gQtLog->Log.ToLogT(zeile);
+    else
+        gQtFrueh << zeile;
+}
+
+// "--help", "--version" and unknown words starting with "-" are answered
+// before any window opens; -1: go on with the start.
+int aufrufwortBeantworten(const QStringList& argumente) {
+    QString unbekannt;
+    switch (AufrufwortPruefen(argumente, &unbekannt)) {
+    case TAufrufwort::Hilfe:
+        std::fputs(Aufrufhilfe().toLocal8Bit().constData(), stdout);
+        return 0;
+    case TAufrufwort::Version:
+        std::printf("Sicherhof %s\n", FileVersion().toLocal8Bit().constData());
+        return 0;
+    case TAufrufwort::Unbekannt:
+        std::fprintf(stderr, "Sicherhof: Unbekannter Schalter \"%s\" (Hilfe: sicherhof --help)\n",
+                     unbekannt.toLocal8Bit().constData());
+        return 3;
+    case TAufrufwort::Keins:
+        break;
+    }
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    QStringList argumente;
+    for (int i = 1; i < argc; ++i)
+        argumente << QString::fromLocal8Bit(argv[i]);
+    if (const int status = aufrufwortBeantworten(argumente); status >= 0)
+        return status;
+    qInstallMessageHandler(qtMeldung);
     platform::selectPlatformWithoutDisplay();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sicherhof"));
@@ -46,15 +98,25 @@ int main(int argc, char* argv[]) {
     }
 
     TEngineState state;
+    gQtLog = &state;
+    for (const QString& zeile : std::as_const(gQtFrueh))
+        state.Log.ToLogT(zeile);
+    gQtFrueh.clear();
     EngineAnbinden(state);
     state.ProgrammDatei = QCoreApplication::applicationFilePath();
     state.OhneBildschirm = unbeaufsichtigt;
     FormCreate(state, state.ProgrammDatei);
     auto* hauptfenster = new THauptfenster(state, QApplication::arguments().mid(1));
     hauptfenster->show();
-    hauptfenster->startTimerEinschalten();
+    // The wait lets a window appear before the start's work; a batch start
+    // nobody watches begins at once.
+    if (unbeaufsichtigt && BatchSchalterGesetzt(argumente))
+        hauptfenster->startTimerEinschalten(0);
+    else
+        hauptfenster->startTimerEinschalten();
     const int status = app.exec();
     FormDestroy(state);
     delete hauptfenster;
+    gQtLog = nullptr;
     return status;
 }
