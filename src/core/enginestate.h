@@ -73,6 +73,9 @@ public:
     // No screen (the offscreen platform, as under cron or a timer): nobody
     // sees a window or mends a job list in it.
     bool OhneBildschirm = false;
+    // This process holds the single-instance lock: no other session of this
+    // user runs, so a lock file naming this user is a crash's leftover.
+    bool EinzelinstanzGehalten = false;
     bool BlockStartButton = false;
     bool TastenGesperrt = false; // menu entry "Lock JobsMemoKeyUp"
 

@@ -430,7 +430,18 @@ void InitializeSub(TEngineState& state, bool delayed) {
 
 bool SperrdateiPruefen(TEngineState& state) {
     const QString datei = state.MyDir + QStringLiteral("Sicherhof.Lock");
-    if (existiert(datei)) {
+    if (existiert(datei) && state.EinzelinstanzGehalten &&
+        erstesWort(datei) == platform::userName()) {
+        // Nobody else of this user can run while this process holds the
+        // single-instance lock: the lock is a crash's, and a nightly run must
+        // not stop for good because of it.
+        platform::FileTimes zeiten;
+        const QString wann = platform::getFileTimes(datei, &zeiten)
+                                 ? platform::formatDateTimeC(zeiten.lastWrite.toLocalTime())
+                                 : QStringLiteral("unbekannt");
+        platform::deleteFile(datei);
+        state.Log.ToLog(QStringLiteral("Verwaiste Sperre von %1 aufgehoben").arg(wann));
+    } else if (existiert(datei)) {
         const QString halter = erstesWort(datei);
         const auto antwort = JaNeinFrage(
             state, QStringLiteral("Bestätigung"),

@@ -192,6 +192,33 @@ private Q_SLOTS:
         QCOMPARE(lesen("Sicherhof.Lock"), QByteArray("anna-die-andere\r\n"));
     }
 
+    // A lock naming this user while this process holds the single-instance
+    // lock is a crash's leftover: lifted without a question, also unattended.
+    // Without the single-instance lock the question stays.
+    void verwaisteSperre_data() {
+        QTest::addColumn<bool>("einzelinstanz");
+        QTest::addColumn<bool>("abbruch");
+        QTest::newRow("Einzelinstanz gehalten") << true << false;
+        QTest::newRow("ohne Einzelinstanz") << false << true;
+    }
+    void verwaisteSperre() {
+        QFETCH(bool, einzelinstanz);
+        QFETCH(bool, abbruch);
+        umgebung_->drives().writeFile(QStringLiteral("T:\\Sicherhof.Lock"),
+                                      platform::userName().toUtf8() + "\r\n");
+        TEngineState& state = umgebung_->state();
+        vorbereiten(state);
+        state.Batchmode = true;
+        state.EinzelinstanzGehalten = einzelinstanz;
+        QCOMPARE(SperrdateiPruefen(state), abbruch);
+        QVERIFY(umgebung_->dialog().questions.isEmpty());
+        bool verwaist = false;
+        for (const QString& z : state.Log.Sitzungslog)
+            verwaist = verwaist || (z.contains(QStringLiteral("Verwaiste Sperre von ")) &&
+                                    z.endsWith(QStringLiteral(" aufgehoben")));
+        QCOMPARE(verwaist, einzelinstanz);
+    }
+
     void lockReleaseAtShutdown_data() {
         QTest::addColumn<bool>("eigener");
         QTest::newRow("own lock goes") << true;

@@ -105,6 +105,7 @@ int main(int argc, char* argv[]) {
     EngineAnbinden(state);
     state.ProgrammDatei = QCoreApplication::applicationFilePath();
     state.OhneBildschirm = unbeaufsichtigt;
+    state.EinzelinstanzGehalten = guard.held();
     FormCreate(state, state.ProgrammDatei);
     auto* hauptfenster = new THauptfenster(state, QApplication::arguments().mid(1));
     hauptfenster->show();
