@@ -159,15 +159,16 @@ private Q_SLOTS:
                          (pfad == QStringLiteral("Ordner7/Datei7.bin") && inhalt == "alt"),
                      qPrintable(pfad));
 
-        // A lock left by the killed session stops the next unattended start
-        // (exit status 7) until the user lifts it, as answering "Ja" would.
+        // A lock left by the killed session is a crash's leftover: the next
+        // unattended start lifts it, names it in the log and runs.
         const QString sperre = programm.wurzel() + QStringLiteral("/Sicherhof.Lock");
-        if (QFile::exists(sperre)) {
-            QCOMPARE(programm.durchlaufen(), 7);
-            QVERIFY(QFile::remove(sperre));
-        }
+        const bool verwaist = QFile::exists(sperre);
         const int status = programm.durchlaufen();
         QVERIFY2(status == 0, qPrintable(QString::number(status) + u' ' + programm.log()));
+        if (verwaist)
+            QVERIFY2(programm.log().contains(QStringLiteral("Verwaiste Sperre von ")),
+                     qPrintable(programm.log()));
+        QVERIFY(!QFile::exists(sperre));
         QCOMPARE(lesenBaum(quelle), vorher);
         QStringList reste;
         const Baum nachher = lesenBaum(ziel, &reste);
