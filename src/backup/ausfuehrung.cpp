@@ -30,14 +30,6 @@ QString ordnerVon(const QString& pfad) {
     return pfad.left(pfad.lastIndexOf(u'\\'));
 }
 
-// A platform call's failure where the log lines and the callers after it
-// look for it, as the calls with text paths leave it.
-template <typename T> bool gelungen(const platform::Ergebnis<T>& ergebnis) {
-    if (!ergebnis.ok())
-        platform::setLastError(ergebnis.code(), ergebnis.errnoValue());
-    return ergebnis.ok();
-}
-
 bool gleicherStand(const TZielstand& a, const TZielstand& b) {
     if (a.vorhanden != b.vorhanden)
         return false;
@@ -111,13 +103,11 @@ bool TAusfuehrung::zielstandLesen(const QString& pfad, TZielstand* stand) {
     if (!status.ok()) {
         switch (status.value().state) {
         case platform::PathState::Missing:
-            gelungen(status);
             return true;
         case platform::PathState::Unknown:
             DFZustandUnklar(s_, pfad, status.error());
             return false;
         case platform::PathState::Exists:
-            gelungen(status);
             return false;
         }
     }
@@ -290,12 +280,13 @@ void TAusfuehrung::auftragAusfuehren(const QString& zeile, int n, bool& fehler,
 
 // After a failed copy the kept old version goes back to its place.
 void TAusfuehrung::altversionZurueck(const QString& kopie, const QString& ziel) {
-    if (platform::moveFile(kopie, ziel))
+    const platform::Ergebnis<void> zurueck = platform::moveFile(
+        platform::WinPath::fromWindows(kopie), platform::WinPath::fromWindows(ziel));
+    if (zurueck.ok())
         s_.Log.ToLog(QStringLiteral("Altversion zurückgelegt: ") + Anfuehrung(ziel));
     else
         s_.Log.ToLog(QStringLiteral("Altversion bleibt unter ") + Anfuehrung(kopie) +
-                     QStringLiteral(", konnte nicht zurückgelegt werden: ") +
-                     platform::lastError().message);
+                     QStringLiteral(", konnte nicht zurückgelegt werden: ") + zurueck.message());
 }
 
 void TAusfuehrung::Ausfuehrungsteil(const QStringList& liste, bool& fehler) {
@@ -361,7 +352,7 @@ void TAusfuehrung::Kopierauftrag(const QString& von, const QString& nach, bool n
     if (!ordner.isEmpty() && !zielordnerUngeprueft_) {
         const platform::WinPath ordnerPfad = ort(nach).parent();
         if (DFZustand(s_, ordner, ordnerPfad) != platform::PathState::Exists &&
-            !gelungen(platform::createDirectories(ordnerPfad))) {
+            !platform::createDirectories(ordnerPfad).ok()) {
             s_.Log.ToLog(QStringLiteral("Kann Ordner ") + ordner +
                          QStringLiteral(" nicht anlegen"));
             Anfrage(s_,
@@ -411,7 +402,6 @@ void TAusfuehrung::ErsetzauftragDirekt(const QString& von, const QString& nach, 
     // and never again. "Schreibschutz beachten" guards deletions only.
     const platform::WinPath ziel = ort(nach);
     const platform::Ergebnis<quint32> attribute = platform::getFileAttributes(ziel);
-    gelungen(attribute);
     const bool schreibgeschuetzt =
         attribute.ok() && (attribute.value() & platform::FILE_ATTRIBUTE_READONLY);
     // Cleared for the overwrite; the old attributes come back when it fails.
@@ -419,11 +409,11 @@ void TAusfuehrung::ErsetzauftragDirekt(const QString& von, const QString& nach, 
     if (schreibgeschuetzt) {
         alteAttribute = attribute.value();
         const quint32 ohne = alteAttribute & ~quint32(platform::FILE_ATTRIBUTE_READONLY);
-        gelungen(platform::setFileAttributes(ziel, ohne ? ohne : platform::FILE_ATTRIBUTE_NORMAL));
+        platform::setFileAttributes(ziel, ohne ? ohne : platform::FILE_ATTRIBUTE_NORMAL);
     }
     const bool ok = KopierErfolg(von, nach, dauerhaft);
     if (!ok && alteAttribute)
-        gelungen(platform::setFileAttributes(ziel, alteAttribute));
+        platform::setFileAttributes(ziel, alteAttribute);
     fehler = !ok;
     zaehlen(ok, nichtGezaehlt);
 }
@@ -496,23 +486,23 @@ bool TAusfuehrung::KopierErfolg(const QString& von, const QString& nach, bool da
     }
     bool ok = false;
     if (!PfadZuLang(s_, von) && !PfadZuLang(s_, nach)) {
-        platform::clearLastError();
         // The creation time travels with the copy (what FixDate would set
         // after it), saving four calls a file.
         const bool keinErsatz = nichtUeberschreiben || zielMussFehlen_ > 0;
         const platform::WinPath quelle = ort(von);
         const platform::WinPath ziel = ort(nach);
-        ok = gelungen(platform::copyFile(quelle, ziel, keinErsatz, dauerhaft,
-                                         s_.Einstellungen.FixCreationDateOption));
-        if (!ok && zielordnerUngeprueft_ &&
-            platform::lastError().code == platform::ERROR_PATH_NOT_FOUND) {
+        platform::Ergebnis<void> kopiert = platform::copyFile(
+            quelle, ziel, keinErsatz, dauerhaft, s_.Einstellungen.FixCreationDateOption);
+        if (!kopiert.ok() && zielordnerUngeprueft_ &&
+            kopiert.code() == platform::ERROR_PATH_NOT_FOUND) {
             zielordnerUngeprueft_ = false;
-            if (gelungen(platform::createDirectories(ziel.parent())))
-                ok = gelungen(platform::copyFile(quelle, ziel, keinErsatz, dauerhaft,
-                                                 s_.Einstellungen.FixCreationDateOption));
+            const platform::Ergebnis<void> angelegt = platform::createDirectories(ziel.parent());
+            kopiert = angelegt.ok() ? platform::copyFile(quelle, ziel, keinErsatz, dauerhaft,
+                                                         s_.Einstellungen.FixCreationDateOption)
+                                    : angelegt;
         }
-        if (!ok && zielMussFehlen_ > 0 &&
-            platform::lastError().code == platform::ERROR_FILE_EXISTS) {
+        ok = kopiert.ok();
+        if (!ok && zielMussFehlen_ > 0 && kopiert.code() == platform::ERROR_FILE_EXISTS) {
             // Skipped as any order whose target changed since planning.
             uebersprungenMelden(nach, zielMussFehlen_, true);
             zielWarDa_ = true;
@@ -520,7 +510,7 @@ bool TAusfuehrung::KopierErfolg(const QString& von, const QString& nach, bool da
             return false;
         }
         if (!ok) {
-            const int c = platform::lastError().code;
+            const int c = kopiert.code();
             s_.Log.ToLog(QStringLiteral("*** Fehlercode KopierErfolg: ") +
                          QString::number(c, 16).toUpper().rightJustified(4, u'0'));
             if (c == platform::ERROR_DISK_FULL)
