@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <tuple>
 
 #include <sys/xattr.h>
 
@@ -214,27 +215,25 @@ private Q_SLOTS:
         QString host;
         const WinPath ort = WinPath::fromWindows(path.isEmpty() ? freshFile(drive, &host) : path);
         setLastError(ERROR_DISK_FULL);
-        QString gemeldet;
-        int gefunden = -1;
-        bool ok = false;
+        // Every call's failure as one: whether it failed, its number, its message.
+        const auto bericht = [](const auto& r) {
+            return std::tuple{r.ok(), r.code(), r.message()};
+        };
+        std::tuple<bool, int, QString> gemeldet;
         if (call == "read") {
-            const Ergebnis<QByteArray> r = readStream(ort, stream);
-            ok = r.ok(), gefunden = r.code(), gemeldet = r.message();
+            gemeldet = bericht(readStream(ort, stream));
         } else if (call == "write") {
-            const Ergebnis<void> r = writeStream(ort, stream, "x");
-            ok = r.ok(), gefunden = r.code(), gemeldet = r.message();
+            gemeldet = bericht(writeStream(ort, stream, "x"));
         } else if (call == "delete") {
-            const Ergebnis<void> r = deleteStream(ort, stream);
-            ok = r.ok(), gefunden = r.code(), gemeldet = r.message();
+            gemeldet = bericht(deleteStream(ort, stream));
         } else {
             const Ergebnis<QStringList> r = listStreams(ort);
-            ok = r.ok(), gefunden = r.code(), gemeldet = r.message();
-            if (ok)
-                QVERIFY(r.value().isEmpty());
+            gemeldet = bericht(r);
+            QVERIFY(r.value().isEmpty());
         }
-        QCOMPARE(ok, code == ERROR_SUCCESS);
-        QCOMPARE(gefunden, code);
-        QCOMPARE(gemeldet, message);
+        QCOMPARE(std::get<0>(gemeldet), code == ERROR_SUCCESS);
+        QCOMPARE(std::get<1>(gemeldet), code);
+        QCOMPARE(std::get<2>(gemeldet), message);
         QCOMPARE(lastError().code, int(ERROR_DISK_FULL));
     }
 
