@@ -30,14 +30,6 @@ QString ordnerVon(const QString& pfad) {
     return pfad.left(pfad.lastIndexOf(u'\\'));
 }
 
-// A platform call's failure where the log lines and the callers after it
-// look for it, as the calls with text paths leave it.
-template <typename T> bool gelungen(const platform::Ergebnis<T>& ergebnis) {
-    if (!ergebnis.ok())
-        platform::setLastError(ergebnis.code(), ergebnis.errnoValue());
-    return ergebnis.ok();
-}
-
 bool gleicherStand(const TZielstand& a, const TZielstand& b) {
     if (a.vorhanden != b.vorhanden)
         return false;
@@ -111,13 +103,11 @@ bool TAusfuehrung::zielstandLesen(const QString& pfad, TZielstand* stand) {
     if (!status.ok()) {
         switch (status.value().state) {
         case platform::PathState::Missing:
-            gelungen(status);
             return true;
         case platform::PathState::Unknown:
             DFZustandUnklar(s_, pfad, status.error());
             return false;
         case platform::PathState::Exists:
-            gelungen(status);
             return false;
         }
     }
@@ -178,17 +168,15 @@ bool TAusfuehrung::zielFehlteBeiPlanung(const QString& pfad) const {
 
 // The source of a move goes only when its copy is there and matches it; a
 // blind destination holds no copy, so its source stays.
-void TAusfuehrung::quelleNachKopieLoeschen(const QString& von, const QString& nach, bool& fehler) {
-    if (fehler)
-        return;
+bool TAusfuehrung::quelleNachKopieLoeschen(const QString& von, const QString& nach) {
     if (platform::isBlindDestination(nach)) {
         s_.Log.ToLog(QStringLiteral("Quelle bleibt erhalten, Blindziel: ") + von);
-        return;
+        return true;
     }
     TZielstand quelle, kopie;
     const bool gelesen = zielstandLesen(von, &quelle) && zielstandLesen(nach, &kopie);
     if (gelesen && !quelle.vorhanden)
-        return;
+        return true;
     const qint64 toleranzMs = qint64(qMax(s_.Einstellungen.Delta, 1)) * 2000;
     const bool passt = gelesen && kopie.vorhanden && quelle.groesse == kopie.groesse &&
                        qAbs(quelle.geaendert.msecsTo(kopie.geaendert)) <= toleranzMs;
@@ -196,10 +184,9 @@ void TAusfuehrung::quelleNachKopieLoeschen(const QString& von, const QString& na
         s_.Log.ToLog(QStringLiteral("Quelle nicht gelöscht, sie weicht von der Kopie ab: ") +
                      Anfuehrung(von));
         s_.Ergebnisliste << QStringLiteral("== Quelle nicht gelöscht: ") + von;
-        fehler = true;
-        return;
+        return false;
     }
-    Loeschauftrag(von, true, fehler);
+    return Loeschauftrag(von, true);
 }
 
 void TAusfuehrung::auftragAusfuehren(const QString& zeile, int n, bool& fehler,
@@ -217,6 +204,11 @@ void TAusfuehrung::auftragAusfuehren(const QString& zeile, int n, bool& fehler,
         uebersprungen = !zielWieGeplant(pfad, loeschen, n, fehler);
         return !uebersprungen;
     };
+    // Once the order's mark is set, its remaining steps are left out.
+    const auto schritt = [&](const auto& tun) {
+        if (!fehler)
+            fehler = !tun();
+    };
     switch (a->Auftragsart) {
     case 0: {
         QString datum;
@@ -227,32 +219,32 @@ void TAusfuehrung::auftragAusfuehren(const QString& zeile, int n, bool& fehler,
     }
     case 1:
         if (wieGeplant(von, true))
-            Loeschauftrag(von, false, fehler);
+            schritt([&] { return Loeschauftrag(von, false); });
         break;
     case 2:
         if (zielFehlteBeiPlanung(nach)) {
             zielMussFehlen_ = n;
-            Kopierauftrag(von, nach, false, fehler, n);
+            schritt([&] { return Kopierauftrag(von, nach, false, n); });
             zielMussFehlen_ = 0;
             uebersprungen = std::exchange(zielWarDa_, false);
         } else if (wieGeplant(nach, false)) {
-            Kopierauftrag(von, nach, false, fehler, n);
+            schritt([&] { return Kopierauftrag(von, nach, false, n); });
         }
         break;
     case 3:
         if (wieGeplant(nach, false))
-            Ersetzauftrag(von, nach, false, fehler);
+            schritt([&] { return Ersetzauftrag(von, nach, false); });
         break;
     case 4:
         if (nach.endsWith(u'\\'))
             s_.Log.ToLog(QStringLiteral("--> OrdnerLoeschauftrag im Ausführungsteil"));
         else if (wieGeplant(nach, true))
-            Loeschauftrag(nach, false, fehler);
+            schritt([&] { return Loeschauftrag(nach, false); });
         break;
     case 5:
         if (wieGeplant(von, true) && wieGeplant(nach, true)) {
-            Loeschauftrag(von, true, fehler);
-            Loeschauftrag(nach, false, fehler);
+            schritt([&] { return Loeschauftrag(von, true); });
+            schritt([&] { return Loeschauftrag(nach, false); });
         }
         break;
     case 6:
@@ -262,11 +254,10 @@ void TAusfuehrung::auftragAusfuehren(const QString& zeile, int n, bool& fehler,
         // is on disk.
         if (wieGeplant(nach, false)) {
             if (a->Auftragsart == 6)
-                Kopierauftrag(von, nach, false, fehler, n, true);
+                schritt([&] { return Kopierauftrag(von, nach, false, n, true); });
             else
-                Ersetzauftrag(von, nach, false, fehler, true);
-            if (!fehler)
-                quelleNachKopieLoeschen(von, nach, fehler);
+                schritt([&] { return Ersetzauftrag(von, nach, false, true); });
+            schritt([&] { return quelleNachKopieLoeschen(von, nach); });
         }
         break;
     default:
@@ -290,12 +281,13 @@ void TAusfuehrung::auftragAusfuehren(const QString& zeile, int n, bool& fehler,
 
 // After a failed copy the kept old version goes back to its place.
 void TAusfuehrung::altversionZurueck(const QString& kopie, const QString& ziel) {
-    if (platform::moveFile(kopie, ziel))
+    const platform::Ergebnis<void> zurueck = platform::moveFile(
+        platform::WinPath::fromWindows(kopie), platform::WinPath::fromWindows(ziel));
+    if (zurueck.ok())
         s_.Log.ToLog(QStringLiteral("Altversion zurückgelegt: ") + Anfuehrung(ziel));
     else
         s_.Log.ToLog(QStringLiteral("Altversion bleibt unter ") + Anfuehrung(kopie) +
-                     QStringLiteral(", konnte nicht zurückgelegt werden: ") +
-                     platform::lastError().message);
+                     QStringLiteral(", konnte nicht zurückgelegt werden: ") + zurueck.message());
 }
 
 void TAusfuehrung::Ausfuehrungsteil(const QStringList& liste, bool& fehler) {
@@ -344,33 +336,31 @@ void TAusfuehrung::Ausfuehrungsteil(const QStringList& liste, bool& fehler) {
     s_.Log.LeavingT(trace);
 }
 
-void TAusfuehrung::Kopierauftrag(const QString& von, const QString& nach, bool nichtGezaehlt,
-                                 bool& fehler, int n, bool dauerhaft) {
+bool TAusfuehrung::Kopierauftrag(const QString& von, const QString& nach, bool nichtGezaehlt, int n,
+                                 bool dauerhaft) {
     const QString trace = QStringLiteral("Kopierauftrag");
     s_.Log.EnteringN(10, trace);
     platform::processPendingMessages();
-    fehler = false;
     if (platform::isBlindDestination(nach)) {
         zaehlen(true, nichtGezaehlt);
         s_.Log.ToLog(QStringLiteral("Kopierauftrag mit Blindziel: ") + von);
         s_.Log.LeavingN(10, trace);
-        return;
+        return true;
     }
     const QString ordner = ordnerVon(nach);
     zielordnerUngeprueft_ = !ordner.isEmpty() && ordner == bekannterZielordner_;
     if (!ordner.isEmpty() && !zielordnerUngeprueft_) {
         const platform::WinPath ordnerPfad = ort(nach).parent();
         if (DFZustand(s_, ordner, ordnerPfad) != platform::PathState::Exists &&
-            !gelungen(platform::createDirectories(ordnerPfad))) {
+            !platform::createDirectories(ordnerPfad).ok()) {
             s_.Log.ToLog(QStringLiteral("Kann Ordner ") + ordner +
                          QStringLiteral(" nicht anlegen"));
             Anfrage(s_,
                     QStringLiteral("Fehlgeschlagener Job %1, Auftrag %2:").arg(s_.Jobindex).arg(n) +
                         kCrLf + kCrLf + ordner + kCrLf);
-            fehler = true;
             zaehlen(false, nichtGezaehlt);
             s_.Log.LeavingN(10, trace);
-            return;
+            return false;
         }
     }
     // A copy that failed may have lost its folder: the next one looks again.
@@ -380,38 +370,37 @@ void TAusfuehrung::Kopierauftrag(const QString& von, const QString& nach, bool n
     zielordnerUngeprueft_ = false;
     if (!ok)
         bekannterZielordner_.clear();
-    fehler = !ok;
     zaehlen(ok, nichtGezaehlt);
     s_.Log.LeavingN(10, trace);
+    return ok;
 }
 
-void TAusfuehrung::Ersetzauftrag(const QString& von, const QString& nach, bool nichtGezaehlt,
-                                 bool& fehler, bool dauerhaft) {
+bool TAusfuehrung::Ersetzauftrag(const QString& von, const QString& nach, bool nichtGezaehlt,
+                                 bool dauerhaft) {
     const QString trace = QStringLiteral("Ersetzauftrag");
     s_.Log.EnteringT(trace);
-    if (!fehler) {
-        if (platform::isBlindDestination(nach)) {
-            zaehlen(true, nichtGezaehlt);
-            s_.Log.ToLog(QStringLiteral("Kopierauftrag mit Blindziel: ") + von);
-        } else if (!SammelnGesetzt(s_)) {
-            ErsetzauftragDirekt(von, nach, nichtGezaehlt, fehler, dauerhaft);
-        } else if (SammelOrdnerGesetzt(s_)) {
-            ErsetzauftragSammelndEx(von, nach, nichtGezaehlt, fehler, dauerhaft);
-        } else {
-            ErsetzauftragSammelnd(von, nach, nichtGezaehlt, fehler, dauerhaft);
-        }
+    bool ok = true;
+    if (platform::isBlindDestination(nach)) {
+        zaehlen(true, nichtGezaehlt);
+        s_.Log.ToLog(QStringLiteral("Kopierauftrag mit Blindziel: ") + von);
+    } else if (!SammelnGesetzt(s_)) {
+        ok = ErsetzauftragDirekt(von, nach, nichtGezaehlt, dauerhaft);
+    } else if (SammelOrdnerGesetzt(s_)) {
+        ok = ErsetzauftragSammelndEx(von, nach, nichtGezaehlt, dauerhaft);
+    } else {
+        ok = ErsetzauftragSammelnd(von, nach, nichtGezaehlt, dauerhaft);
     }
     s_.Log.LeavingT(trace);
+    return ok;
 }
 
-void TAusfuehrung::ErsetzauftragDirekt(const QString& von, const QString& nach, bool nichtGezaehlt,
-                                       bool& fehler, bool dauerhaft) {
+bool TAusfuehrung::ErsetzauftragDirekt(const QString& von, const QString& nach, bool nichtGezaehlt,
+                                       bool dauerhaft) {
     // A replacement overwrites a read-only copy as well: the copy carries the
     // source's mode, so a read-only source would otherwise be backed up once
     // and never again. "Schreibschutz beachten" guards deletions only.
     const platform::WinPath ziel = ort(nach);
     const platform::Ergebnis<quint32> attribute = platform::getFileAttributes(ziel);
-    gelungen(attribute);
     const bool schreibgeschuetzt =
         attribute.ok() && (attribute.value() & platform::FILE_ATTRIBUTE_READONLY);
     // Cleared for the overwrite; the old attributes come back when it fails.
@@ -419,29 +408,27 @@ void TAusfuehrung::ErsetzauftragDirekt(const QString& von, const QString& nach, 
     if (schreibgeschuetzt) {
         alteAttribute = attribute.value();
         const quint32 ohne = alteAttribute & ~quint32(platform::FILE_ATTRIBUTE_READONLY);
-        gelungen(platform::setFileAttributes(ziel, ohne ? ohne : platform::FILE_ATTRIBUTE_NORMAL));
+        platform::setFileAttributes(ziel, ohne ? ohne : platform::FILE_ATTRIBUTE_NORMAL);
     }
     const bool ok = KopierErfolg(von, nach, dauerhaft);
     if (!ok && alteAttribute)
-        gelungen(platform::setFileAttributes(ziel, alteAttribute));
-    fehler = !ok;
+        platform::setFileAttributes(ziel, alteAttribute);
     zaehlen(ok, nichtGezaehlt);
+    return ok;
 }
 
-void TAusfuehrung::ErsetzauftragSammelnd(const QString& von, const QString& nach,
-                                         bool nichtGezaehlt, bool& fehler, bool dauerhaft) {
+bool TAusfuehrung::ErsetzauftragSammelnd(const QString& von, const QString& nach,
+                                         bool nichtGezaehlt, bool dauerhaft) {
     const QString t = Namenskorrektur(s_, nach);
     if (t.isEmpty() || (t != nach && !platform::moveFile(nach, t))) {
-        fehler = true;
         s_.Log.ToLog(QStringLiteral("Renaming von ") + Anfuehrung(nach) + QStringLiteral(" in ") +
                      Anfuehrung(t) + QStringLiteral(" gescheitert."));
         zaehlen(false, nichtGezaehlt);
-        return;
+        return false;
     }
     // The old version is out of the way: the copy must not overwrite
     // whatever may have taken its place meanwhile.
     const bool ok = KopierErfolg(von, nach, dauerhaft, true);
-    fehler = !ok;
     if (!ok) {
         s_.Log.ToLog(QStringLiteral("Kopieren von ") + Anfuehrung(von) + QStringLiteral(" nach ") +
                      Anfuehrung(nach) + QStringLiteral(" gescheitert."));
@@ -451,10 +438,11 @@ void TAusfuehrung::ErsetzauftragSammelnd(const QString& von, const QString& nach
         s_.Log.ToLogT(QStringLiteral("Altversion: ") + t);
     }
     zaehlen(ok, nichtGezaehlt);
+    return ok;
 }
 
-void TAusfuehrung::ErsetzauftragSammelndEx(const QString& von, const QString& nach,
-                                           bool nichtGezaehlt, bool& fehler, bool dauerhaft) {
+bool TAusfuehrung::ErsetzauftragSammelndEx(const QString& von, const QString& nach,
+                                           bool nichtGezaehlt, bool dauerhaft) {
     QString b;
     const platform::PathState zustand = DFZustand(s_, nach, ort(nach));
     if (zustand != platform::PathState::Missing) {
@@ -463,18 +451,16 @@ void TAusfuehrung::ErsetzauftragSammelndEx(const QString& von, const QString& na
         if (b.isEmpty() || !platform::moveFile(nach, b)) {
             // The version meant to be kept is still in place: copying now
             // would overwrite it.
-            fehler = true;
             s_.Log.ToLog(QStringLiteral("Verlagern von ") + Anfuehrung(nach) +
                          QStringLiteral(" nach ") + Anfuehrung(b) +
                          QStringLiteral(" gescheitert."));
             s_.Ergebnisliste << QStringLiteral("--> Altversion nicht verlagert: ") + nach;
             zaehlen(false, nichtGezaehlt);
-            return;
+            return false;
         }
         s_.Log.ToLogT(QStringLiteral("Verlagert: ") + b);
     }
     const bool ok = KopierErfolg(von, nach, dauerhaft, true);
-    fehler = !ok;
     if (!ok) {
         s_.tell(QStringLiteral("Konnte ") + Anfuehrung(von) + QStringLiteral(" nicht kopieren"),
                 QStringLiteral("Kopierfehler"));
@@ -482,6 +468,7 @@ void TAusfuehrung::ErsetzauftragSammelndEx(const QString& von, const QString& na
             altversionZurueck(b, nach);
     }
     zaehlen(ok, nichtGezaehlt);
+    return ok;
 }
 
 bool TAusfuehrung::KopierErfolg(const QString& von, const QString& nach, bool dauerhaft,
@@ -496,23 +483,23 @@ bool TAusfuehrung::KopierErfolg(const QString& von, const QString& nach, bool da
     }
     bool ok = false;
     if (!PfadZuLang(s_, von) && !PfadZuLang(s_, nach)) {
-        platform::clearLastError();
         // The creation time travels with the copy (what FixDate would set
         // after it), saving four calls a file.
         const bool keinErsatz = nichtUeberschreiben || zielMussFehlen_ > 0;
         const platform::WinPath quelle = ort(von);
         const platform::WinPath ziel = ort(nach);
-        ok = gelungen(platform::copyFile(quelle, ziel, keinErsatz, dauerhaft,
-                                         s_.Einstellungen.FixCreationDateOption));
-        if (!ok && zielordnerUngeprueft_ &&
-            platform::lastError().code == platform::ERROR_PATH_NOT_FOUND) {
+        platform::Ergebnis<void> kopiert = platform::copyFile(
+            quelle, ziel, keinErsatz, dauerhaft, s_.Einstellungen.FixCreationDateOption);
+        if (!kopiert.ok() && zielordnerUngeprueft_ &&
+            kopiert.code() == platform::ERROR_PATH_NOT_FOUND) {
             zielordnerUngeprueft_ = false;
-            if (gelungen(platform::createDirectories(ziel.parent())))
-                ok = gelungen(platform::copyFile(quelle, ziel, keinErsatz, dauerhaft,
-                                                 s_.Einstellungen.FixCreationDateOption));
+            const platform::Ergebnis<void> angelegt = platform::createDirectories(ziel.parent());
+            kopiert = angelegt.ok() ? platform::copyFile(quelle, ziel, keinErsatz, dauerhaft,
+                                                         s_.Einstellungen.FixCreationDateOption)
+                                    : angelegt;
         }
-        if (!ok && zielMussFehlen_ > 0 &&
-            platform::lastError().code == platform::ERROR_FILE_EXISTS) {
+        ok = kopiert.ok();
+        if (!ok && zielMussFehlen_ > 0 && kopiert.code() == platform::ERROR_FILE_EXISTS) {
             // Skipped as any order whose target changed since planning.
             uebersprungenMelden(nach, zielMussFehlen_, true);
             zielWarDa_ = true;
@@ -520,7 +507,7 @@ bool TAusfuehrung::KopierErfolg(const QString& von, const QString& nach, bool da
             return false;
         }
         if (!ok) {
-            const int c = platform::lastError().code;
+            const int c = kopiert.code();
             s_.Log.ToLog(QStringLiteral("*** Fehlercode KopierErfolg: ") +
                          QString::number(c, 16).toUpper().rightJustified(4, u'0'));
             if (c == platform::ERROR_DISK_FULL)
@@ -539,37 +526,34 @@ bool TAusfuehrung::KopierErfolg(const QString& von, const QString& nach, bool da
     return ok;
 }
 
-void TAusfuehrung::Loeschauftrag(const QString& pfad, bool nichtGezaehlt, bool& fehler) {
-    if (fehler || platform::isBlindDestination(pfad))
-        return;
+bool TAusfuehrung::Loeschauftrag(const QString& pfad, bool nichtGezaehlt) {
+    if (platform::isBlindDestination(pfad))
+        return true;
     if (pfad.isEmpty()) {
         s_.Log.ToLog(QStringLiteral("Löschauftrag ohne Pfad"));
-        fehler = true;
         zaehlen(false, nichtGezaehlt);
-        return;
+        return false;
     }
     const bool zeigen = !nichtGezaehlt;
     if (LoeschErfolg(s_, pfad, PapierkorbOption(s_), zeigen, true, false)) {
         zaehlen(true, nichtGezaehlt);
-        return;
+        return true;
     }
     if (!UnlockGesetzt(s_)) {
-        fehler = true;
         zaehlen(false, nichtGezaehlt);
-        return;
+        return false;
     }
     if (!platform::setFileAttributes(pfad, platform::FILE_ATTRIBUTE_NORMAL)) {
-        fehler = true;
         s_.tell(Anfuehrung(pfad) + QStringLiteral(" Konnte Attribute nicht zurücksetzen"),
                 QStringLiteral("Attribut-Fehler. "));
         zaehlen(false, nichtGezaehlt);
         s_.Ergebnisliste << QStringLiteral("== Attributfehler mit ") + Anfuehrung(pfad);
-        return;
+        return false;
     }
     s_.Ergebnisliste << QStringLiteral("== Attribute zurückgesetzt: ") + pfad;
     const bool ok = LoeschErfolg(s_, pfad, PapierkorbOption(s_), zeigen, true, false);
-    fehler = !ok;
     zaehlen(ok, nichtGezaehlt);
+    return ok;
 }
 
 void TAusfuehrung::ExportRoutine(const QString& pfad, QString& datumText) {

@@ -30,23 +30,26 @@ public:
     // recorded nothing are held against their targets as they are at the start.
     void Ausfuehrungsteil(const QStringList& liste, bool& fehler);
 
+    // The order operations below say whether they succeeded; the caller
+    // keeps the order's error mark and calls none of them once it is set.
+
     // Copies von to nach, creating nach's folder. n is the order's number,
     // for the report. dauerhaft: the copy is on disk before it counts (a
-    // move deletes the source afterwards).
-    void Kopierauftrag(const QString& von, const QString& nach, bool nichtGezaehlt, bool& fehler,
-                       int n, bool dauerhaft = false);
+    // move deletes the source afterwards). A blind destination succeeds.
+    bool Kopierauftrag(const QString& von, const QString& nach, bool nichtGezaehlt, int n,
+                       bool dauerhaft = false);
     // Replaces nach by von: overwriting, or keeping the old version under an
     // extended name (bit 8) or in a fallback folder (bits 8 and 11). The old
     // version is never overwritten when it cannot be moved aside, and it is
-    // put back when the copy fails. Nothing happens while fehler is set.
-    void Ersetzauftrag(const QString& von, const QString& nach, bool nichtGezaehlt, bool& fehler,
+    // put back when the copy fails.
+    bool Ersetzauftrag(const QString& von, const QString& nach, bool nichtGezaehlt,
                        bool dauerhaft = false);
-    void ErsetzauftragDirekt(const QString& von, const QString& nach, bool nichtGezaehlt,
-                             bool& fehler, bool dauerhaft = false);
-    void ErsetzauftragSammelnd(const QString& von, const QString& nach, bool nichtGezaehlt,
-                               bool& fehler, bool dauerhaft = false);
-    void ErsetzauftragSammelndEx(const QString& von, const QString& nach, bool nichtGezaehlt,
-                                 bool& fehler, bool dauerhaft = false);
+    bool ErsetzauftragDirekt(const QString& von, const QString& nach, bool nichtGezaehlt,
+                             bool dauerhaft = false);
+    bool ErsetzauftragSammelnd(const QString& von, const QString& nach, bool nichtGezaehlt,
+                               bool dauerhaft = false);
+    bool ErsetzauftragSammelndEx(const QString& von, const QString& nach, bool nichtGezaehlt,
+                                 bool dauerhaft = false);
 
     // The copy primitive: an atomic copy (the destination is whole or as it
     // was), refused while the stop flag is set and for paths over 260
@@ -57,8 +60,8 @@ public:
 
     // Deletes one file (into the recycle bin with its option). Bit 9 clears
     // the attributes and tries once more when the first attempt fails.
-    // Nothing happens while fehler is set or for a blind destination.
-    void Loeschauftrag(const QString& pfad, bool nichtGezaehlt, bool& fehler);
+    // Nothing happens for a blind destination, which counts as success.
+    bool Loeschauftrag(const QString& pfad, bool nichtGezaehlt);
 
     // Appends the file's line to Exportliste (nine fields separated by
     // Trennzeichen; a line break inside a field becomes a blank) and gives
@@ -82,7 +85,7 @@ private:
     bool zielWieGeplant(const QString& pfad, bool loeschen, int n, bool& fehler);
     bool zielFehlteBeiPlanung(const QString& pfad) const;
     void uebersprungenMelden(const QString& pfad, int n, bool bekannt);
-    void quelleNachKopieLoeschen(const QString& von, const QString& nach, bool& fehler);
+    bool quelleNachKopieLoeschen(const QString& von, const QString& nach);
     void altversionZurueck(const QString& kopie, const QString& ziel);
     void zaehlen(bool ok, bool nichtGezaehlt);
 

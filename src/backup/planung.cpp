@@ -178,8 +178,8 @@ bool TPlanung::Planen(QString& botschaft) {
     return true;
 }
 
-void TPlanung::ordnerNichtLesbar(const QString& ordner) {
-    const QString zusatz = Fehlerzusatz();
+void TPlanung::ordnerNichtLesbar(const QString& ordner, int grund) {
+    const QString zusatz = Fehlerzusatz(grund);
     lesefehler_ = true;
     s_.IncTZaehler(Zaehler::Gescheitert);
     s_.Log.ToLog(QStringLiteral("Ordner nicht vollständig lesbar: ") + Anfuehrung(ordner) + zusatz);
@@ -213,8 +213,6 @@ TPlanung::lesen(const Ort& ordner, const QString& muster, quint32 dateimaske, qu
             ? leser_(ordner.pfad, maske, dateimaske, ordnermaske)
             : leser_(platform::WinPath::fromWindows(muster.left(trenner + 1)), maske, dateimaske,
                      ordnermaske);
-    if (!gelesen.ok()) // for the log lines that name the reason
-        platform::setLastError(gelesen.code(), gelesen.errnoValue());
     return gelesen;
 }
 
@@ -243,6 +241,7 @@ void TPlanung::scanDir(const Ort& vonOrt, const QString& nach, const Ort& gegenu
     // Both listings before any file is compared: whether the folder was read
     // completely decides whether copies back may be planned from it.
     bool gelesen;
+    int grund = platform::ERROR_SUCCESS; // why not, for the log
     const quint32 fuerDateien = quint32(s_.Einstellungen.AttributesForFiles);
     const quint32 fuerOrdner = quint32(s_.Einstellungen.AttributesForDirs);
     if (unterordner && (von + maske).trimmed() == alles) {
@@ -250,28 +249,37 @@ void TPlanung::scanDir(const Ort& vonOrt, const QString& nach, const Ort& gegenu
         platform::Ergebnis<QList<platform::FindData>> alle =
             lesen(vonOrt, alles, fuerDateien, fuerOrdner);
         gelesen = alle.ok();
+        grund = alle.code();
         for (platform::FindData& e : alle.value())
             (e.attributes & FILE_ATTRIBUTE_DIRECTORY ? ordner : dateien).push_back(std::move(e));
     } else {
         platform::Ergebnis<QList<platform::FindData>> d =
             lesen(vonOrt, (von + maske).trimmed(), fuerDateien, fuerDateien);
         gelesen = d.ok();
+        grund = d.code();
         dateien = std::move(d.value());
         if (gelesen && unterordner) {
             platform::Ergebnis<QList<platform::FindData>> o =
                 lesen(vonOrt, alles, fuerOrdner, fuerOrdner);
             gelesen = o.ok();
+            grund = o.code();
             ordner = std::move(o.value());
         }
     }
     if (!gelesen) {
-        if (weiche_ == 2 && von == job_.DestiBase &&
-            DFZustand(s_, von, vonOrt.pfad) == platform::PathState::Missing) {
-            s_.Log.ToLogN(20,
-                          QStringLiteral("Zielordner noch nicht vorhanden: ") + Anfuehrung(von));
-            return verlassen();
+        if (weiche_ == 2 && von == job_.DestiBase) {
+            const platform::Ergebnis<platform::PathState> zustand =
+                DFZustandMitGrund(s_, von, vonOrt.pfad);
+            if (zustand.value() == platform::PathState::Missing) {
+                s_.Log.ToLogN(20, QStringLiteral("Zielordner noch nicht vorhanden: ") +
+                                      Anfuehrung(von));
+                return verlassen();
+            }
+            // A folder that cannot be examined names that reason.
+            if (!zustand.ok())
+                grund = zustand.code();
         }
-        ordnerNichtLesbar(von);
+        ordnerNichtLesbar(von, grund);
         // A destination folder read in part could make files look orphaned.
         if (weiche_ == 2)
             return verlassen();
@@ -410,7 +418,7 @@ void TPlanung::ordnerbildLaden(const Ort& ort, bool rueckwaerts) {
             bild_.namen.insert(e.name, e);
         return;
     }
-    const QString zusatz = Fehlerzusatz();
+    const QString zusatz = Fehlerzusatz(eintraege.code());
     if (DFZustand(s_, ordner, ort.pfad) == platform::PathState::Missing) {
         bild_.lage = Ordnerbild::Lage::Fehlt;
         return;
@@ -579,8 +587,6 @@ void TPlanung::ZielDateiVergleichen(const QString& ziel) {
         platform::dateistatus(platform::WinPath::fromWindows(ziel), false);
     if (status.ok())
         selbst = vorhanden(status.value().size, status.value().times.lastWrite);
-    else
-        platform::setLastError(status.code(), status.errnoValue());
     zielDateiVergleichen(ziel, selbst);
 }
 

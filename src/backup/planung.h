@@ -131,7 +131,8 @@ private:
     Gegenstueck nachsehen(const QString& pfad, bool rueckwaerts);
     void ordnerbildLaden(const Ort& ordner, bool rueckwaerts);
     bool imUnvollstaendigenQuellbaum(const QString& ordner) const;
-    void ordnerNichtLesbar(const QString& ordner);
+    // grund: the Windows error number that kept the folder from being read.
+    void ordnerNichtLesbar(const QString& ordner, int grund);
 
     TEngineState& s_;
     TSicherungsjob& job_;

@@ -100,34 +100,37 @@ void RestoreCreationDate(TEngineState& state, const QString& quelle, const QStri
                         Anfuehrung(ziel) + QStringLiteral(" not found"));
         return;
     }
-    platform::FileTimes t;
-    if (!platform::getFileTimes(quelle, &t) ||
-        !platform::setFileTimes(ziel, t.creation, QDateTime(), QDateTime()))
+    const platform::Ergebnis<platform::FileTimes> t =
+        platform::getFileTimes(platform::WinPath::fromWindows(quelle));
+    const platform::Ergebnis<void> gesetzt =
+        t.ok() ? platform::setFileTimes(platform::WinPath::fromWindows(ziel), t.value().creation,
+                                        QDateTime(), QDateTime())
+               : platform::Ergebnis<void>(t.fehler());
+    if (!gesetzt.ok())
         state.Log.ToLog(QStringLiteral("In Form07.RestoreCreationDate: ") +
-                        Anfuehrung(platform::lastError().message) + QStringLiteral("; ") + quelle);
+                        Anfuehrung(gesetzt.message()) + QStringLiteral("; ") + quelle);
 }
 
 // --- existence and deletion ---
 
 platform::PathState DFZustand(TEngineState& state, const QString& pfad) {
-    const platform::PathState zustand = platform::pathState(pfad);
-    if (zustand == platform::PathState::Unknown)
-        state.Log.ToLogT(platform::lastError().message + QStringLiteral("; DFExists: ") + pfad);
-    return zustand;
+    return DFZustandMitGrund(state, pfad, platform::WinPath::fromWindows(pfad)).value();
 }
 
 platform::PathState DFZustand(TEngineState& state, const QString& pfad,
                               const platform::WinPath& ort) {
-    const platform::Ergebnis<platform::PathState> zustand = platform::pathState(ort);
-    if (!zustand.ok())
-        platform::setLastError(zustand.code(), zustand.errnoValue());
+    return DFZustandMitGrund(state, pfad, ort).value();
+}
+
+platform::Ergebnis<platform::PathState> DFZustandMitGrund(TEngineState& state, const QString& pfad,
+                                                          const platform::WinPath& ort) {
+    platform::Ergebnis<platform::PathState> zustand = platform::pathState(ort);
     if (zustand.value() == platform::PathState::Unknown)
         state.Log.ToLogT(zustand.message() + QStringLiteral("; DFExists: ") + pfad);
-    return zustand.value();
+    return zustand;
 }
 
 void DFZustandUnklar(TEngineState& state, const QString& pfad, const platform::LastError& fehler) {
-    platform::setLastError(fehler.code, fehler.errnoValue);
     state.Log.ToLogT(fehler.message + QStringLiteral("; DFExists: ") + pfad);
 }
 
@@ -152,8 +155,8 @@ bool RoSperrung(TEngineState& state, const QString& pfad) {
 
 bool LoeschErfolg(TEngineState& state, const QString& pfad, bool papierkorb, bool zeigen,
                   bool erfolgLoggen, bool mussExistieren) {
-    const auto misslungen = [&] {
-        const QString m = Fehlerzusatz();
+    const auto misslungen = [&](int grund) {
+        const QString m = Fehlerzusatz(grund);
         state.Log.ToLog(QStringLiteral("--> Löschen misslungen: ") + Anfuehrung(pfad) + m);
         if (zeigen)
             state.Ergebnisliste << QStringLiteral("--> Löschen misslungen: ") + pfad + m;
@@ -161,7 +164,9 @@ bool LoeschErfolg(TEngineState& state, const QString& pfad, bool papierkorb, boo
         return false;
     };
 
-    switch (DFZustand(state, pfad)) {
+    const platform::WinPath ort = platform::WinPath::fromWindows(pfad);
+    const platform::Ergebnis<platform::PathState> zustand = DFZustandMitGrund(state, pfad, ort);
+    switch (zustand.value()) {
     case platform::PathState::Missing:
         if (mussExistieren) {
             state.Log.ToLog(QStringLiteral("Error; Datei nicht angetroffen: ") + pfad);
@@ -173,7 +178,7 @@ bool LoeschErfolg(TEngineState& state, const QString& pfad, bool papierkorb, boo
     case platform::PathState::Unknown:
         // Whether it is gone cannot be told: reporting it deleted would let
         // the caller go on as if it were.
-        return misslungen();
+        return misslungen(zustand.code());
     case platform::PathState::Exists:
         break;
     }
@@ -198,10 +203,9 @@ bool LoeschErfolg(TEngineState& state, const QString& pfad, bool papierkorb, boo
         return false;
     }
 
-    platform::clearLastError();
-    bool ok = false;
+    platform::Ergebnis<void> geloescht;
     if (papierkorb) {
-        ok = platform::moveToTrash(pfad);
+        geloescht = platform::moveToTrash(ort);
     } else {
         // The shell deletes a read-only file when asked to; DeleteFile does
         // not. "Schreibschutz beachten" was checked above.
@@ -212,15 +216,12 @@ bool LoeschErfolg(TEngineState& state, const QString& pfad, bool papierkorb, boo
             const quint32 ohne = attribute & ~quint32(platform::FILE_ATTRIBUTE_READONLY);
             platform::setFileAttributes(pfad, ohne ? ohne : platform::FILE_ATTRIBUTE_NORMAL);
         }
-        ok = platform::deleteFile(pfad);
-        if (!ok && schreibgeschuetzt) {
-            const platform::LastError fehler = platform::lastError();
+        geloescht = platform::deleteFile(ort);
+        if (!geloescht.ok() && schreibgeschuetzt)
             platform::setFileAttributes(pfad, attribute);
-            platform::setLastError(fehler.code, fehler.errnoValue);
-        }
     }
-    if (!ok)
-        return misslungen();
+    if (!geloescht.ok())
+        return misslungen(geloescht.code());
 
     if (erfolgLoggen)
         state.Log.ToLogT((papierkorb ? QStringLiteral("In den Papierkorb verbracht: ")
@@ -244,21 +245,25 @@ bool DelTree(TEngineState& state, const QString& ordner) {
                         QStringLiteral(" ist ") + grund);
         return false;
     }
-    if (!platform::deleteTree(ordner, PapierkorbOption(state))) {
+    const platform::Ergebnis<void> geloescht =
+        platform::deleteTree(platform::WinPath::fromWindows(ordner), PapierkorbOption(state));
+    if (!geloescht.ok()) {
         state.Log.ToLog(QStringLiteral("DelTree misslungen: ") + Anfuehrung(ordner) +
-                        Fehlerzusatz());
+                        Fehlerzusatz(geloescht.code()));
         return false;
     }
     return true;
 }
 
 bool DelTreeEx(TEngineState& state, const QString& ordner) {
-    switch (DFZustand(state, ordner)) {
+    const platform::Ergebnis<platform::PathState> zustand =
+        DFZustandMitGrund(state, ordner, platform::WinPath::fromWindows(ordner));
+    switch (zustand.value()) {
     case platform::PathState::Missing:
         return true;
     case platform::PathState::Unknown:
         state.Log.ToLog(QStringLiteral("DelTree misslungen: ") + Anfuehrung(ordner) +
-                        Fehlerzusatz());
+                        Fehlerzusatz(zustand.code()));
         return false;
     case platform::PathState::Exists:
         break;
@@ -301,11 +306,13 @@ QString VolumeNameFunction(TEngineState& state, const QString& pfad) {
     if (!pfad.isEmpty()) {
         if (!pfad.startsWith(QLatin1String("\\\\"))) {
             const QString laufwerk = RootLaufwerk(pfad);
-            platform::clearLastError();
-            if (!laufwerk.isEmpty())
-                ergebnis = platform::getVolumeInformation(laufwerk + u'\\').label;
-            if (platform::lastError().code == platform::ERROR_BAD_NETPATH)
-                ergebnis = QStringLiteral("|");
+            if (!laufwerk.isEmpty()) {
+                const platform::Ergebnis<platform::VolumeInformation> info =
+                    platform::getVolumeInformation(
+                        platform::WinPath::fromWindows(laufwerk + u'\\'));
+                ergebnis = info.code() == platform::ERROR_BAD_NETPATH ? QStringLiteral("|")
+                                                                      : info.value().label;
+            }
         } else {
             ergebnis = pfad;
             while (ergebnis.count(u'\\') > 3)
@@ -336,9 +343,8 @@ QString RootLaufwerk(const QString& pfad) {
     return {};
 }
 
-QString Fehlerzusatz() {
-    const platform::LastError fehler = platform::lastError();
-    if (fehler.code == platform::ERROR_SUCCESS)
+QString Fehlerzusatz(int windowsCode) {
+    if (windowsCode == platform::ERROR_SUCCESS)
         return {};
-    return QStringLiteral("; ") + fehler.message;
+    return QStringLiteral("; ") + platform::systemMessage(windowsCode);
 }

@@ -37,10 +37,12 @@ void RestoreCreationDate(TEngineState& state, const QString& quelle, const QStri
 // right now is not gone. Unknown is logged on the test channel.
 platform::PathState DFZustand(TEngineState& state, const QString& pfad);
 // The same for a path already resolved (ort); pfad is what the log names.
-// Sets lastError on failure, as the call with the text does.
 platform::PathState DFZustand(TEngineState& state, const QString& pfad,
                               const platform::WinPath& ort);
-// What DFZustand logs when the state cannot be told; also sets lastError.
+// The same with why the state is not Exists, for the log lines that name it.
+platform::Ergebnis<platform::PathState> DFZustandMitGrund(TEngineState& state, const QString& pfad,
+                                                          const platform::WinPath& ort);
+// What DFZustand logs when the state cannot be told.
 void DFZustandUnklar(TEngineState& state, const QString& pfad, const platform::LastError& fehler);
 // True only when the path is known to exist.
 bool DFExists(TEngineState& state, const QString& pfad);
@@ -92,5 +94,6 @@ int FLaufwerkArt(QChar laufwerk);
 // "C:" of a drive path, "\\server\share" of a network path, else empty.
 QString RootLaufwerk(const QString& pfad);
 
-// "; " and the system message of the last platform error, or nothing.
-QString Fehlerzusatz();
+// "; " and the system message of a Windows error number, or nothing for
+// ERROR_SUCCESS.
+QString Fehlerzusatz(int windowsCode);

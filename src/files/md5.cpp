@@ -4,7 +4,6 @@
 #include "platform/eventpump.h"
 #include "platform/fileattributes.h"
 #include "platform/fileoperations.h"
-#include "platform/lasterror.h"
 
 #include <openssl/evp.h>
 
@@ -50,29 +49,28 @@ std::optional<QString> MD5(TEngineState& state, const QString& dateipfad) {
                         QStringLiteral(" nicht lesbar; ") + grund);
         return std::nullopt;
     };
-    const platform::PathState zustand = platform::pathState(dateipfad);
-    if (zustand == platform::PathState::Missing) {
+    const platform::WinPath ort = platform::WinPath::fromWindows(dateipfad);
+    const platform::Ergebnis<platform::PathState> zustand = platform::pathState(ort);
+    if (zustand.value() == platform::PathState::Missing) {
         state.Log.ToLog(QStringLiteral("Funktion MD5: Datei ") + dateipfad +
                         QStringLiteral(" nicht gefunden"));
         return std::nullopt;
     }
-    if (zustand == platform::PathState::Unknown)
-        return nichtLesbar(platform::lastError().message);
+    if (zustand.value() == platform::PathState::Unknown)
+        return nichtLesbar(zustand.message());
 
     Evp ctx = neuerKontext();
     if (!ctx)
         return nichtLesbar(QStringLiteral("MD5 nicht verfügbar"));
-    const platform::Ergebnis<platform::BlockRead> gelesen = platform::readInBlocks(
-        platform::WinPath::fromWindows(dateipfad), kBlock, [&](QByteArrayView block) {
+    const platform::Ergebnis<platform::BlockRead> gelesen =
+        platform::readInBlocks(ort, kBlock, [&](QByteArrayView block) {
             if (EVP_DigestUpdate(ctx.get(), block.data(), size_t(block.size())) != 1)
                 return false;
             platform::processPendingMessages();
             return true;
         });
-    if (!gelesen.ok()) {
-        platform::setLastError(gelesen.code(), gelesen.errnoValue());
+    if (!gelesen.ok())
         return nichtLesbar(gelesen.message());
-    }
     switch (gelesen.value()) {
     case platform::BlockRead::Stopped:
         return nichtLesbar(QStringLiteral("MD5 nicht verfügbar"));

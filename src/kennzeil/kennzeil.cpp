@@ -6,7 +6,6 @@
 #include "keywords/schlagworttext.h"
 #include "platform/dialogport.h"
 #include "platform/germanformat.h"
-#include "platform/lasterror.h"
 #include "platform/textfiles.h"
 
 namespace {
@@ -49,12 +48,13 @@ bool SchlagwortdateiLaden(TKennzeilStrom& strom, QString* text) {
     if (!platform::dialogPort().openFile(QStringLiteral("Schlagwörter laden"), kFilter,
                                          QStringLiteral("txt"), &pfad))
         return false;
-    platform::TextFileContent inhalt;
-    if (!platform::readTextFile(pfad, &inhalt)) {
-        strom.Melder().Meldung(TKennzeilStrom::kCaption, platform::lastError().message);
+    const platform::Ergebnis<platform::TextFileContent> inhalt =
+        platform::readTextFile(platform::WinPath::fromWindows(pfad));
+    if (!inhalt.ok()) {
+        strom.Melder().Meldung(TKennzeilStrom::kCaption, inhalt.message());
         return false;
     }
-    *text = inhalt.lines.join(u'\n');
+    *text = inhalt.value().lines.join(u'\n');
     return true;
 }
 
@@ -70,8 +70,10 @@ bool SchlagwortdateiSpeichern(TKennzeilStrom& strom, const QString& text) {
         return false;
     platform::TextFileContent inhalt;
     inhalt.lines = SchlagwortZeilen(text);
-    if (!platform::writeTextFile(pfad, inhalt)) {
-        strom.Melder().Meldung(TKennzeilStrom::kCaption, platform::lastError().message);
+    const platform::Ergebnis<void> geschrieben =
+        platform::writeTextFile(platform::WinPath::fromWindows(pfad), inhalt);
+    if (!geschrieben.ok()) {
+        strom.Melder().Meldung(TKennzeilStrom::kCaption, geschrieben.message());
         return false;
     }
     return true;

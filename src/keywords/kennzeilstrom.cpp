@@ -7,7 +7,6 @@
 #include "platform/fileattributes.h"
 #include "platform/fileoperations.h"
 #include "platform/germanformat.h"
-#include "platform/lasterror.h"
 #include "platform/namedstreams.h"
 #include "platform/volumes.h"
 
@@ -39,7 +38,9 @@ bool TKennzeilStrom::DeleteAds(const QString& path) {
 }
 
 bool TKennzeilStrom::DFExists(const QString& path) {
-    switch (platform::pathState(path)) {
+    const platform::Ergebnis<platform::PathState> zustand =
+        platform::pathState(platform::WinPath::fromWindows(path));
+    switch (zustand.value()) {
     case platform::PathState::Exists:
         return true;
     case platform::PathState::Missing:
@@ -47,7 +48,7 @@ bool TKennzeilStrom::DFExists(const QString& path) {
     case platform::PathState::Unknown:
         break;
     }
-    melder_.Meldung(platform::lastError().message + u';', QStringLiteral("DFExists: ") + path);
+    melder_.Meldung(zustand.message() + u';', QStringLiteral("DFExists: ") + path);
     return false;
 }
 
@@ -128,10 +129,14 @@ bool TKennzeilStrom::OhneSchreibschutz(const QString& path,
         !platform::setFileAttributes(path, attribute & ~quint32(platform::FILE_ATTRIBUTE_READONLY)))
         return false;
     const bool gelungen = schreiben(path, content);
-    if (schreibgeschuetzt && !platform::setFileAttributes(path, attribute))
+    if (!schreibgeschuetzt)
+        return gelungen;
+    const platform::Ergebnis<void> wieder =
+        platform::setFileAttributes(platform::WinPath::fromWindows(path), attribute);
+    if (!wieder.ok())
         melder_.Zeile(TSchlagwortMelder::kImmer, QStringLiteral("Schreibschutz von ") + path +
                                                      QStringLiteral(" nicht wiederhergestellt: ") +
-                                                     platform::lastError().message);
+                                                     wieder.message());
     return gelungen;
 }
 

@@ -77,11 +77,16 @@ bool TSchlagwortStrom::WriteADSLogged(const QString& path, const QString& conten
 }
 
 bool TSchlagwortStrom::ADSFaehig(const QString& path) {
-    if (platform::writeStream(path, kProbeStromName, QByteArrayLiteral("TestContent\r\n"))) {
-        platform::deleteStream(path, kProbeStromName);
+    const platform::WinPath ort = platform::WinPath::fromWindows(path);
+    const platform::Ergebnis<void> probe =
+        platform::writeStream(ort, kProbeStromName, QByteArrayLiteral("TestContent\r\n"));
+    if (probe.ok()) {
+        platform::deleteStream(ort, kProbeStromName);
         return true;
     }
-    melder_.Zeile(8, QStringLiteral("In ADSFähig Exception ") + platform::lastError().message);
+    // Left for callers that still read the thread's last error.
+    platform::setLastError(probe.code(), probe.errnoValue());
+    melder_.Zeile(8, QStringLiteral("In ADSFähig Exception ") + probe.message());
     return false;
 }
 

@@ -229,6 +229,13 @@ PathState pathState(const QString& windowsPath) {
     return state.value();
 }
 
+Ergebnis<FileTimes> getFileTimes(const WinPath& path) {
+    const Ergebnis<Dateistatus> status = dateistatus(path, true);
+    if (!status.ok())
+        return status.fehler();
+    return status.value().times;
+}
+
 bool getFileTimes(const QString& windowsPath, FileTimes* times) {
     const Ergebnis<Dateistatus> status = examineWritten(windowsPath, true);
     if (!toLastError(status))

@@ -81,6 +81,7 @@ Ergebnis<void> setFileAttributes(const WinPath& path, quint32 attributes);
 // ERROR_PATH_NOT_FOUND) with the value Missing, one that cannot be examined
 // with the value Unknown.
 Ergebnis<PathState> pathState(const WinPath& path);
+Ergebnis<FileTimes> getFileTimes(const WinPath& path);
 Ergebnis<void> setFileTimes(const WinPath& path, const QDateTime& creation,
                             const QDateTime& lastAccess, const QDateTime& lastWrite);
 

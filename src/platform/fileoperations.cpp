@@ -293,13 +293,14 @@ void removeContents(int dirFd, dev_t device, int* firstError) {
     ::closedir(dir);
 }
 
-bool trash(const QByteArray& host, const QString& windowsPath) {
+Ergebnis<void> trash(const WinPath& path) {
+    const QByteArray& host = path.host();
     struct stat st;
     if (::lstat(host.constData(), &st) != 0)
-        return failOnPath(errno, host, windowsPath);
+        return fehlerAmPfad(errno, host, path.drive());
     if (!QFile::moveToTrash(QFile::decodeName(host)))
-        return failWith(ERROR_ACCESS_DENIED);
-    return true;
+        return Fehler{ERROR_ACCESS_DENIED};
+    return {};
 }
 
 } // namespace
@@ -589,11 +590,14 @@ bool deleteFile(const QString& path) {
     return toLastError(deleteFile(WinPath::fromWindows(path)));
 }
 
+Ergebnis<void> moveToTrash(const WinPath& path) {
+    if (!path.isValid())
+        return notResolved(path);
+    return trash(path);
+}
+
 bool moveToTrash(const QString& path) {
-    QByteArray host;
-    if (!resolve(path, &host))
-        return false;
-    return trash(host, path);
+    return toLastError(moveToTrash(WinPath::fromWindows(path)));
 }
 
 bool removeDirectory(const QString& path) {
@@ -641,33 +645,37 @@ bool createDirectories(const QString& path) {
     return toLastError(createDirectories(WinPath::fromWindows(path)));
 }
 
-bool deleteTree(const QString& path, bool toTrash) {
-    QByteArray host;
-    if (!resolve(path, &host))
-        return false;
-    if (isDriveFolder(WinPath::fromWindows(path)))
-        return failWith(ERROR_ACCESS_DENIED, EBUSY); // never a whole drive
+Ergebnis<void> deleteTree(const WinPath& path, bool toTrash) {
+    if (!path.isValid())
+        return notResolved(path);
+    if (isDriveFolder(path))
+        return Fehler{ERROR_ACCESS_DENIED, EBUSY}; // never a whole drive
     if (toTrash)
-        return trash(host, path);
+        return trash(path);
 
+    const QByteArray& host = path.host();
     struct stat st;
     if (::lstat(host.constData(), &st) != 0)
-        return failOnPath(errno, host, path);
+        return fehlerAmPfad(errno, host, path.drive());
     if (!S_ISDIR(st.st_mode)) {
         if (::unlink(host.constData()) != 0)
-            return fail(errno);
-        return true;
+            return fehlerAusErrno(errno);
+        return {};
     }
     const int fd = ::open(host.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
-        return fail(errno);
+        return fehlerAusErrno(errno);
     int firstError = 0;
     removeContents(fd, st.st_dev, &firstError);
     if (firstError != 0)
-        return fail(firstError);
+        return fehlerAusErrno(firstError);
     if (::rmdir(host.constData()) != 0)
-        return fail(errno);
-    return true;
+        return fehlerAusErrno(errno);
+    return {};
+}
+
+bool deleteTree(const QString& path, bool toTrash) {
+    return toLastError(deleteTree(WinPath::fromWindows(path), toTrash));
 }
 
 bool syncVolume(const QString& path) {

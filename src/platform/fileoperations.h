@@ -71,6 +71,8 @@ Ergebnis<void> copyFile(const WinPath& source, const WinPath& destination, bool 
 Ergebnis<void> moveFile(const WinPath& source, const WinPath& destination);
 Ergebnis<void> deleteFile(const WinPath& path);
 Ergebnis<void> createDirectories(const WinPath& path);
+Ergebnis<void> moveToTrash(const WinPath& path);
+Ergebnis<void> deleteTree(const WinPath& path, bool toTrash);
 
 // The size of a regular file (a link followed); fails for anything else.
 Ergebnis<qint64> fileSize(const WinPath& path);

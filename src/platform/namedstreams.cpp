@@ -37,102 +37,125 @@ QString streamNameOf(const QByteArray& xattrName) {
 }
 
 // Every spelling of the stream on the file, the exact one first.
-bool spellingsOf(const QByteArray& host, const QString& windowsPath, const QString& streamName,
-                 QList<QByteArray>* spellings) {
+Ergebnis<QList<QByteArray>> spellingsOf(const WinPath& path, const QString& streamName) {
     QList<QByteArray> names;
-    if (const int e = listXattrs(host.constData(), true, &names); e != 0)
-        return failOnPath(e, host, windowsPath);
-    spellings->clear();
+    if (const int e = listXattrs(path.host().constData(), true, &names); e != 0)
+        return fehlerAmPfad(e, path.host(), path.drive());
+    QList<QByteArray> spellings;
     for (const QByteArray& n : names) {
         const QString s = streamNameOf(n);
         if (s.isEmpty() || s.compare(streamName, Qt::CaseInsensitive) != 0)
             continue;
         if (s == streamName)
-            spellings->prepend(n);
+            spellings.prepend(n);
         else
-            spellings->append(n);
+            spellings.append(n);
     }
-    return true;
+    return spellings;
 }
 
 } // namespace
 
-bool readStream(const QString& windowsPath, const QString& streamName, QByteArray* content) {
-    QByteArray host;
-    if (!resolve(windowsPath, &host))
-        return false;
+Ergebnis<QByteArray> readStream(const WinPath& path, const QString& streamName) {
+    if (!path.isValid())
+        return notResolved(path);
     if (!validName(streamName))
-        return failWith(ERROR_INVALID_NAME);
-    if (!streamsPossible(windowsPath))
-        return failWith(ERROR_FILE_NOT_FOUND);
-    QList<QByteArray> spellings;
-    if (!spellingsOf(host, windowsPath, streamName, &spellings))
-        return false;
-    if (spellings.isEmpty())
-        return failWith(ERROR_FILE_NOT_FOUND);
-    if (const int e = getXattr(host.constData(), spellings.first().constData(), true, content);
+        return Fehler{ERROR_INVALID_NAME};
+    if (!path.streamsPossible())
+        return Fehler{ERROR_FILE_NOT_FOUND};
+    const Ergebnis<QList<QByteArray>> spellings = spellingsOf(path, streamName);
+    if (!spellings.ok())
+        return spellings.fehler();
+    if (spellings.value().isEmpty())
+        return Fehler{ERROR_FILE_NOT_FOUND};
+    QByteArray content;
+    if (const int e = getXattr(path.host().constData(), spellings.value().first().constData(), true,
+                               &content);
         e != 0)
-        return e == ENODATA ? failWith(ERROR_FILE_NOT_FOUND, e) : fail(e);
+        return e == ENODATA ? Fehler{ERROR_FILE_NOT_FOUND, e} : fehlerAusErrno(e);
+    return content;
+}
+
+bool readStream(const QString& windowsPath, const QString& streamName, QByteArray* content) {
+    const Ergebnis<QByteArray> result = readStream(WinPath::fromWindows(windowsPath), streamName);
+    if (!toLastError(result))
+        return false;
+    *content = result.value();
     return true;
 }
 
 // As on NTFS, writing "datei:abc" to a file that has "ABC" writes into "ABC":
 // the spelling that is there stays. One setxattr replaces the value as a
 // whole, so a failed write leaves the old content.
-bool writeStream(const QString& windowsPath, const QString& streamName, const QByteArray& content) {
-    QByteArray host;
-    if (!resolve(windowsPath, &host))
-        return false;
+Ergebnis<void> writeStream(const WinPath& path, const QString& streamName,
+                           const QByteArray& content) {
+    if (!path.isValid())
+        return notResolved(path);
     if (!validName(streamName))
-        return failWith(ERROR_INVALID_NAME);
-    if (!streamsPossible(windowsPath))
-        return failWith(ERROR_NOT_SUPPORTED);
-    QList<QByteArray> spellings;
-    if (!spellingsOf(host, windowsPath, streamName, &spellings))
-        return false;
+        return Fehler{ERROR_INVALID_NAME};
+    if (!path.streamsPossible())
+        return Fehler{ERROR_NOT_SUPPORTED};
+    const Ergebnis<QList<QByteArray>> found = spellingsOf(path, streamName);
+    if (!found.ok())
+        return found.fehler();
+    const QList<QByteArray>& spellings = found.value();
+    const QByteArray& host = path.host();
     const QByteArray target =
         spellings.isEmpty() ? kUserPrefix + streamName.toUtf8() : spellings.first();
     if (const int e = setXattr(host.constData(), target.constData(), content); e != 0)
-        return fail(e);
+        return fehlerAusErrno(e);
     // A second spelling would make reads depend on listing order.
     for (qsizetype i = 1; i < spellings.size(); ++i)
         if (const int e = removeXattr(host.constData(), spellings[i].constData());
             e != 0 && e != ENODATA)
-            return fail(e);
-    return true;
+            return fehlerAusErrno(e);
+    return {};
+}
+
+bool writeStream(const QString& windowsPath, const QString& streamName, const QByteArray& content) {
+    return toLastError(writeStream(WinPath::fromWindows(windowsPath), streamName, content));
+}
+
+Ergebnis<void> deleteStream(const WinPath& path, const QString& streamName) {
+    if (!path.isValid())
+        return notResolved(path);
+    if (!validName(streamName))
+        return Fehler{ERROR_INVALID_NAME};
+    if (!path.streamsPossible())
+        return {}; // such a volume holds no streams
+    const Ergebnis<QList<QByteArray>> spellings = spellingsOf(path, streamName);
+    if (!spellings.ok())
+        return spellings.fehler();
+    for (const QByteArray& n : spellings.value())
+        if (const int e = removeXattr(path.host().constData(), n.constData());
+            e != 0 && e != ENODATA)
+            return fehlerAusErrno(e);
+    return {};
 }
 
 bool deleteStream(const QString& windowsPath, const QString& streamName) {
-    QByteArray host;
-    if (!resolve(windowsPath, &host))
-        return false;
-    if (!validName(streamName))
-        return failWith(ERROR_INVALID_NAME);
-    if (!streamsPossible(windowsPath))
-        return true; // such a volume holds no streams
-    QList<QByteArray> spellings;
-    if (!spellingsOf(host, windowsPath, streamName, &spellings))
-        return false;
-    for (const QByteArray& n : spellings)
-        if (const int e = removeXattr(host.constData(), n.constData()); e != 0 && e != ENODATA)
-            return fail(e);
-    return true;
+    return toLastError(deleteStream(WinPath::fromWindows(windowsPath), streamName));
 }
 
-QStringList listStreams(const QString& windowsPath) {
-    QByteArray host;
-    if (!resolve(windowsPath, &host) || !streamsPossible(windowsPath))
-        return {};
+Ergebnis<QStringList> listStreams(const WinPath& path) {
+    if (!path.isValid())
+        return notResolved(path);
+    if (!path.streamsPossible())
+        return QStringList();
     QList<QByteArray> names;
-    if (const int e = listXattrs(host.constData(), true, &names); e != 0) {
-        failOnPath(e, host, windowsPath);
-        return {};
-    }
+    if (const int e = listXattrs(path.host().constData(), true, &names); e != 0)
+        return fehlerAmPfad(e, path.host(), path.drive());
     QStringList streams;
     for (const QByteArray& n : names)
         if (const QString s = streamNameOf(n); !s.isEmpty())
             streams << s;
     return streams;
+}
+
+QStringList listStreams(const QString& windowsPath) {
+    const Ergebnis<QStringList> result = listStreams(WinPath::fromWindows(windowsPath));
+    toLastError(result);
+    return result.value();
 }
 
 } // namespace platform

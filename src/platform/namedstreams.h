@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ergebnis.h"
+#include "winpath.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,5 +21,15 @@ bool deleteStream(const QString& windowsPath, const QString& streamName);
 // The stream names, without the attributes that live in extended attributes
 // too (user.DOSATTRIB, user.SiHofCTime, user.SiHofAClear).
 QStringList listStreams(const QString& windowsPath);
+
+// The calls above on a resolved path. They report through the result, not
+// through lastError; an invalid path fails with its own error. A volume
+// without streams lists none and deletes any (ok), reads none
+// (ERROR_FILE_NOT_FOUND) and writes none (ERROR_NOT_SUPPORTED).
+Ergebnis<QByteArray> readStream(const WinPath& path, const QString& streamName);
+Ergebnis<void> writeStream(const WinPath& path, const QString& streamName,
+                           const QByteArray& content);
+Ergebnis<void> deleteStream(const WinPath& path, const QString& streamName);
+Ergebnis<QStringList> listStreams(const WinPath& path);
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "textfiles.h"
 
+#include "hostfiles.h"
 #include "lasterror.h"
 #include "pathmapping.h"
 
@@ -7,6 +8,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <cerrno>
 
 namespace platform {
 
@@ -176,48 +179,62 @@ QByteArray encodeText(const TextFileContent& content) {
     return {};
 }
 
-bool readTextFileHost(const QString& hostPath, TextFileContent* content) {
+namespace {
+
+Ergebnis<TextFileContent> readHost(const QString& hostPath) {
     QFile f(hostPath);
-    if (!f.open(QIODevice::ReadOnly)) {
-        setLastErrorFromErrno(f.exists() ? EACCES : ENOENT);
-        return false;
-    }
+    if (!f.open(QIODevice::ReadOnly))
+        return fehlerAusErrno(f.exists() ? EACCES : ENOENT);
     const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        setLastErrorFromErrno(EIO);
+    if (f.error() != QFileDevice::NoError)
+        return fehlerAusErrno(EIO);
+    return decodeText(bytes);
+}
+
+Ergebnis<void> writeHost(const QString& hostPath, const TextFileContent& content) {
+    QSaveFile f(hostPath);
+    const QByteArray bytes = encodeText(content);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        return Fehler{f.error() == QFileDevice::ResourceError ? ERROR_DISK_FULL
+                                                              : ERROR_ACCESS_DENIED};
+    return {};
+}
+
+bool toContent(const Ergebnis<TextFileContent>& result, TextFileContent* content) {
+    if (!host::toLastError(result))
         return false;
-    }
-    *content = decodeText(bytes);
+    *content = result.value();
     return true;
+}
+
+} // namespace
+
+Ergebnis<TextFileContent> readTextFile(const WinPath& path) {
+    if (!path.isValid())
+        return host::notResolved(path);
+    return readHost(hostPathText(path));
+}
+
+bool readTextFileHost(const QString& hostPath, TextFileContent* content) {
+    return toContent(readHost(hostPath), content);
 }
 
 bool readTextFile(const QString& windowsPath, TextFileContent* content) {
-    const QString host = toHostPath(windowsPath);
-    if (host.isEmpty()) {
-        setLastError(ERROR_PATH_NOT_FOUND);
-        return false;
-    }
-    return readTextFileHost(host, content);
+    return toContent(readTextFile(WinPath::fromWindows(windowsPath)), content);
+}
+
+Ergebnis<void> writeTextFile(const WinPath& path, const TextFileContent& content) {
+    if (!path.isValid())
+        return host::notResolved(path);
+    return writeHost(hostPathText(path), content);
 }
 
 bool writeTextFileHost(const QString& hostPath, const TextFileContent& content) {
-    QSaveFile f(hostPath);
-    const QByteArray bytes = encodeText(content);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        setLastError(f.error() == QFileDevice::ResourceError ? ERROR_DISK_FULL
-                                                             : ERROR_ACCESS_DENIED);
-        return false;
-    }
-    return true;
+    return host::toLastError(writeHost(hostPath, content));
 }
 
 bool writeTextFile(const QString& windowsPath, const TextFileContent& content) {
-    const QString host = toHostPath(windowsPath);
-    if (host.isEmpty()) {
-        setLastError(ERROR_PATH_NOT_FOUND);
-        return false;
-    }
-    return writeTextFileHost(host, content);
+    return host::toLastError(writeTextFile(WinPath::fromWindows(windowsPath), content));
 }
 
 } // namespace platform

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ergebnis.h"
+#include "winpath.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +32,11 @@ QStringList splitLines(const QString& text, bool* endsWithLineBreak = nullptr);
 bool writeTextFile(const QString& windowsPath, const TextFileContent& content);
 bool writeTextFileHost(const QString& hostPath, const TextFileContent& content);
 QByteArray encodeText(const TextFileContent& content);
+
+// The calls above on a resolved path. They report through the result, not
+// through lastError; an invalid path fails with its own error.
+Ergebnis<TextFileContent> readTextFile(const WinPath& path);
+Ergebnis<void> writeTextFile(const WinPath& path, const TextFileContent& content);
 
 bool fitsWindows1252(const QString& text);
 QByteArray toWindows1252(const QString& text);

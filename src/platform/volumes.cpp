@@ -32,24 +32,28 @@ const Drive* driveOf(const QString& windowsPath) {
     return driveTable().find(path);
 }
 
-// Sets lastError like a drive without a medium when the host folder is gone.
-bool hostFolderReady(const Drive& drive) {
+// A gone host folder is a drive without a medium; ERROR_SUCCESS when ready.
+Fehler hostFolderState(const Drive& drive) {
     struct stat st {};
     const QByteArray host = QFile::encodeName(drive.hostFolder);
     if (::stat(host.constData(), &st) != 0) {
         const int e = errno;
-        setLastError(e == ENOENT || e == ENOTDIR ? ERROR_NOT_READY : ERROR_ACCESS_DENIED, e);
-        return false;
+        return {e == ENOENT || e == ENOTDIR ? ERROR_NOT_READY : ERROR_ACCESS_DENIED, e};
     }
-    if (!S_ISDIR(st.st_mode)) {
-        setLastError(ERROR_NOT_READY, ENOTDIR);
-        return false;
-    }
-    if (::access(host.constData(), R_OK | X_OK) != 0) {
-        setLastErrorFromErrno(errno);
-        return false;
-    }
-    return true;
+    if (!S_ISDIR(st.st_mode))
+        return {ERROR_NOT_READY, ENOTDIR};
+    if (::access(host.constData(), R_OK | X_OK) != 0)
+        return fehlerAusErrno(errno);
+    return {};
+}
+
+// The same through lastError.
+bool hostFolderReady(const Drive& drive) {
+    const Fehler f = hostFolderState(drive);
+    if (f.code == ERROR_SUCCESS)
+        return true;
+    setLastError(f.code, f.errnoValue);
+    return false;
 }
 
 QString labelMarkerPath(const Drive& drive) {
@@ -207,23 +211,39 @@ bool probeUserAttributes(const QString& hostFolder) {
     return probeStreams(hostFolder) == Streams::Yes;
 }
 
-VolumeInformation getVolumeInformation(const QString& windowsPath) {
+namespace {
+
+Ergebnis<VolumeInformation> volumeInformation(const Drive& drive) {
+    if (const Fehler f = hostFolderState(drive); f.code != ERROR_SUCCESS)
+        return f;
     VolumeInformation info;
+    bool hasMarker = false;
+    const QString marker = markerLabel(drive, &hasMarker);
+    info.label = hasMarker ? marker : drive.label;
+    info.fileSystemName =
+        drive.fileSystem.isEmpty() ? actualFileSystem(drive.hostFolder) : drive.fileSystem;
+    info.serialNumber = volumeSerial(drive.hostFolder);
+    info.ok = true;
+    return info;
+}
+
+} // namespace
+
+Ergebnis<VolumeInformation> getVolumeInformation(const WinPath& path) {
+    if (!path.isValid())
+        return host::notResolved(path);
+    return volumeInformation(*path.drive());
+}
+
+VolumeInformation getVolumeInformation(const QString& windowsPath) {
     const Drive* drive = driveOf(windowsPath);
     if (!drive) {
         setLastError(ERROR_PATH_NOT_FOUND);
-        return info;
+        return {};
     }
-    if (!hostFolderReady(*drive))
-        return info;
-    bool hasMarker = false;
-    const QString marker = markerLabel(*drive, &hasMarker);
-    info.label = hasMarker ? marker : drive->label;
-    info.fileSystemName =
-        drive->fileSystem.isEmpty() ? actualFileSystem(drive->hostFolder) : drive->fileSystem;
-    info.serialNumber = volumeSerial(drive->hostFolder);
-    info.ok = true;
-    return info;
+    const Ergebnis<VolumeInformation> info = volumeInformation(*drive);
+    host::toLastError(info);
+    return info.value();
 }
 
 bool setVolumeLabel(const QString& windowsRoot, const QString& label) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ergebnis.h"
+#include "winpath.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -15,6 +18,9 @@ struct VolumeInformation {
 
 // GetVolumeInformation for the drive holding the Windows path ("C:\", "\\srv\share\").
 VolumeInformation getVolumeInformation(const QString& windowsPath);
+// The same for the drive of a resolved path, reporting through the result,
+// not through lastError; an invalid path fails with its own error.
+Ergebnis<VolumeInformation> getVolumeInformation(const WinPath& path);
 
 // SetVolumeLabel without root rights: writes the label into the marker file
 // at the volume's root; reading a label prefers that file.

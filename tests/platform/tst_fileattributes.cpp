@@ -219,6 +219,41 @@ private Q_SLOTS:
         QCOMPARE(t.lastWrite, utc(1700000000000));
     }
 
+    // On a resolved path the times, or why there are none, come in the
+    // result; the thread's last error stays as it was.
+    void resolvedTimes_data() {
+        QTest::addColumn<QString>("path"); // empty: a fresh file on T:
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("file") << "" << 0 << "";
+        QTest::newRow("missing") << "T:\\fehlt.txt" << int(ERROR_FILE_NOT_FOUND)
+                                 << "Das System kann die angegebene Datei nicht finden.";
+        QTest::newRow("drive not connected")
+            << "M:\\datei.txt" << int(ERROR_NOT_READY) << "Das Gerät ist nicht bereit.";
+        QTest::newRow("unknown drive") << "Q:\\datei.txt" << int(ERROR_PATH_NOT_FOUND)
+                                       << "Das System kann den angegebenen Pfad nicht finden.";
+    }
+    void resolvedTimes() {
+        QFETCH(QString, path);
+        QFETCH(int, error);
+        QFETCH(QString, message);
+        const QString pfad = path.isEmpty() ? freshFile("T", "a.txt") : path;
+        const QDateTime creation = utc(1500000000123);
+        const QDateTime write = utc(1600000000456);
+        if (path.isEmpty())
+            QVERIFY(setFileTimes(pfad, creation, {}, write));
+        setLastError(ERROR_DISK_FULL);
+        const Ergebnis<FileTimes> t = getFileTimes(WinPath::fromWindows(pfad));
+        QCOMPARE(t.ok(), error == 0);
+        QCOMPARE(t.code(), error);
+        QCOMPARE(t.message(), message);
+        QCOMPARE(lastError().code, int(ERROR_DISK_FULL));
+        if (t.ok()) {
+            QCOMPARE(t.value().creation, creation);
+            QCOMPARE(t.value().lastWrite, write);
+        }
+    }
+
     void creationEncoding_data() {
         QTest::addColumn<QByteArray>("value");
         QTest::addColumn<qint64>("ms"); // -1: the fallback (birth or last write)

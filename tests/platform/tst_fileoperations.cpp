@@ -328,6 +328,45 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(host + "/aussen/wichtig.txt"));
     }
 
+    // On a resolved path a deletion says why in its result and leaves the
+    // thread's last error alone.
+    void resolvedDeletionFailures_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("toTrash"); // deleteTree's; trash alone: moveToTrash
+        QTest::addColumn<bool>("tree");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("message");
+        const QString dateiFehlt = "Das System kann die angegebene Datei nicht finden.";
+        QTest::newRow("tree missing")
+            << "T:\\fehlt" << false << true << int(ERROR_FILE_NOT_FOUND) << dateiFehlt;
+        QTest::newRow("tree to trash missing")
+            << "T:\\fehlt" << true << true << int(ERROR_FILE_NOT_FOUND) << dateiFehlt;
+        QTest::newRow("tree is a drive")
+            << "T:\\" << false << true << int(ERROR_ACCESS_DENIED) << "Zugriff verweigert";
+        QTest::newRow("tree on a drive not connected")
+            << "M:\\ordner" << false << true << int(ERROR_NOT_READY)
+            << "Das Gerät ist nicht bereit.";
+        QTest::newRow("trash missing")
+            << "T:\\fehlt.txt" << true << false << int(ERROR_FILE_NOT_FOUND) << dateiFehlt;
+        QTest::newRow("trash on an unknown drive")
+            << "Q:\\datei.txt" << true << false << int(ERROR_PATH_NOT_FOUND)
+            << "Das System kann den angegebenen Pfad nicht finden.";
+    }
+    void resolvedDeletionFailures() {
+        QFETCH(QString, path);
+        QFETCH(bool, toTrash);
+        QFETCH(bool, tree);
+        QFETCH(int, error);
+        QFETCH(QString, message);
+        setLastError(ERROR_DISK_FULL);
+        const WinPath ort = WinPath::fromWindows(path);
+        const Ergebnis<void> result = tree ? deleteTree(ort, toTrash) : moveToTrash(ort);
+        QVERIFY(!result.ok());
+        QCOMPARE(result.code(), error);
+        QCOMPARE(result.message(), message);
+        QCOMPARE(lastError().code, int(ERROR_DISK_FULL));
+    }
+
     void createDirectories() {
         QString host;
         const QString folder = freshFolder(&host);

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <tuple>
 
 #include <sys/xattr.h>
 
@@ -149,6 +150,101 @@ private Q_SLOTS:
     void missingFile() {
         QVERIFY(!writeStream("T:\\fehlt.txt", "SiHofDSc", "x"));
         QCOMPARE(lastError().code, int(ERROR_FILE_NOT_FOUND));
+    }
+
+    // The calls on a resolved path say why in their result and leave the
+    // thread's last error alone. An empty path column stands for a fresh file
+    // on the drive.
+    void resolvedPathResults_data() {
+        QTest::addColumn<QString>("drive");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("stream");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        const QString dateiFehlt = "Das System kann die angegebene Datei nicht finden.";
+        const QString pfadFehlt = "Das System kann den angegebenen Pfad nicht finden.";
+        for (const QString call : {"read", "write", "delete", "list"})
+            QTest::newRow(qPrintable("missing file, " + call))
+                << "T"
+                << "T:\\fehlt.txt" << call << "SiHofDSc" << int(ERROR_FILE_NOT_FOUND) << dateiFehlt;
+        QTest::newRow("missing folder") << "T"
+                                        << "T:\\fehlt\\datei.txt"
+                                        << "write"
+                                        << "SiHofDSc" << int(ERROR_PATH_NOT_FOUND) << pfadFehlt;
+        QTest::newRow("unknown drive") << "T"
+                                       << "Q:\\datei.txt"
+                                       << "read"
+                                       << "SiHofDSc" << int(ERROR_PATH_NOT_FOUND) << pfadFehlt;
+        QTest::newRow("FAT, write")
+            << "F"
+            << ""
+            << "write"
+            << "SiHofDSc" << int(ERROR_NOT_SUPPORTED) << "Die Anforderung wird nicht unterstützt.";
+        QTest::newRow("FAT, read") << "F"
+                                   << ""
+                                   << "read"
+                                   << "SiHofDSc" << int(ERROR_FILE_NOT_FOUND) << dateiFehlt;
+        QTest::newRow("FAT, delete") << "F"
+                                     << ""
+                                     << "delete"
+                                     << "SiHofDSc" << int(ERROR_SUCCESS) << "";
+        QTest::newRow("FAT, list") << "F"
+                                   << ""
+                                   << "list"
+                                   << "" << int(ERROR_SUCCESS) << "";
+        QTest::newRow("no such stream") << "T"
+                                        << ""
+                                        << "read"
+                                        << "SiHofDSc" << int(ERROR_FILE_NOT_FOUND) << dateiFehlt;
+        QTest::newRow("attribute name")
+            << "T"
+            << ""
+            << "write"
+            << "DOSATTRIB" << int(ERROR_INVALID_NAME)
+            << "Die Syntax für den Dateinamen, Verzeichnisnamen oder die Datenträgerbezeichnung "
+               "ist falsch.";
+    }
+    void resolvedPathResults() {
+        QFETCH(QString, drive);
+        QFETCH(QString, path);
+        QFETCH(QString, call);
+        QFETCH(QString, stream);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        QString host;
+        const WinPath ort = WinPath::fromWindows(path.isEmpty() ? freshFile(drive, &host) : path);
+        setLastError(ERROR_DISK_FULL);
+        // Every call's failure as one: whether it failed, its number, its message.
+        const auto bericht = [](const auto& r) {
+            return std::tuple{r.ok(), r.code(), r.message()};
+        };
+        std::tuple<bool, int, QString> gemeldet;
+        if (call == "read") {
+            gemeldet = bericht(readStream(ort, stream));
+        } else if (call == "write") {
+            gemeldet = bericht(writeStream(ort, stream, "x"));
+        } else if (call == "delete") {
+            gemeldet = bericht(deleteStream(ort, stream));
+        } else {
+            const Ergebnis<QStringList> r = listStreams(ort);
+            gemeldet = bericht(r);
+            QVERIFY(r.value().isEmpty());
+        }
+        QCOMPARE(std::get<0>(gemeldet), code == ERROR_SUCCESS);
+        QCOMPARE(std::get<1>(gemeldet), code);
+        QCOMPARE(std::get<2>(gemeldet), message);
+        QCOMPARE(lastError().code, int(ERROR_DISK_FULL));
+    }
+
+    void resolvedPathRoundTrip() {
+        QString host;
+        const WinPath ort = WinPath::fromWindows(freshFile("T", &host));
+        QVERIFY(writeStream(ort, "SiHofDSc", "Urlaub").ok());
+        QCOMPARE(readStream(ort, "sihofdsc").value(), QByteArray("Urlaub"));
+        QCOMPARE(listStreams(ort).value(), QStringList{"SiHofDSc"});
+        QVERIFY(deleteStream(ort, "SIHOFDSC").ok());
+        QVERIFY(rawNames(host).isEmpty());
     }
 };
 

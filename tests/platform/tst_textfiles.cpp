@@ -1,4 +1,6 @@
+#include "platform/lasterror.h"
 #include "platform/textfiles.h"
+#include "support/testdrives.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -108,6 +110,59 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(path));
         TextFileContent read;
         QVERIFY(!readTextFileHost(path, &read));
+    }
+
+    // On a resolved path the text file calls say why in their result and
+    // leave the thread's last error alone.
+    void resolvedPathResults_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("write");
+        QTest::addColumn<int>("error"); // 0: done
+        QTest::addColumn<QString>("message");
+        QTest::newRow("read") << "T:\\da.txt" << false << 0 << "";
+        QTest::newRow("write") << "T:\\neu.txt" << true << 0 << "";
+        QTest::newRow("read missing") << "T:\\fehlt.txt" << false << int(ERROR_FILE_NOT_FOUND)
+                                      << "Das System kann die angegebene Datei nicht finden.";
+        QTest::newRow("read on an unknown drive")
+            << "Q:\\da.txt" << false << int(ERROR_PATH_NOT_FOUND)
+            << "Das System kann den angegebenen Pfad nicht finden.";
+        QTest::newRow("write into a missing folder")
+            << "T:\\fehlt\\neu.txt" << true << int(ERROR_ACCESS_DENIED) << "Zugriff verweigert";
+    }
+    void resolvedPathResults() {
+        QFETCH(QString, path);
+        QFETCH(bool, write);
+        QFETCH(int, error);
+        QFETCH(QString, message);
+        TestDrives drives;
+        drives.add('T');
+        drives.apply();
+        drives.writeFile("T:\\da.txt", "eins\r\nzwei\r\n");
+        setLastError(ERROR_DISK_FULL);
+        const WinPath ort = WinPath::fromWindows(path);
+        TextFileContent inhalt;
+        inhalt.lines = QStringList{"eins", "zwei"};
+        int code = 0;
+        QString gemeldet;
+        if (write) {
+            const Ergebnis<void> r = writeTextFile(ort, inhalt);
+            code = r.code();
+            gemeldet = r.message();
+        } else {
+            const Ergebnis<TextFileContent> r = readTextFile(ort);
+            code = r.code();
+            gemeldet = r.message();
+            if (r.ok())
+                QCOMPARE(r.value().lines, inhalt.lines);
+        }
+        QCOMPARE(code, error);
+        QCOMPARE(gemeldet, message);
+        QCOMPARE(lastError().code, int(ERROR_DISK_FULL));
+        if (write && error == 0) {
+            const Ergebnis<TextFileContent> zurueck = readTextFile(ort);
+            QVERIFY(zurueck.ok());
+            QCOMPARE(zurueck.value().lines, inhalt.lines);
+        }
     }
 };
 

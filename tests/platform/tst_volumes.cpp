@@ -36,6 +36,8 @@ private Q_SLOTS:
     void labelMarkerWins();
     void setVolumeLabelRoundTrip();
     void volumeInformation();
+    void resolvedVolumeInformation_data();
+    void resolvedVolumeInformation();
     void driveType_data();
     void driveType();
     void streams_data();
@@ -119,6 +121,42 @@ void TestVolumes::volumeInformation() {
     clearLastError();
     QVERIFY(!getVolumeInformation("Q:\\").ok);
     QCOMPARE(lastError().code, int(ERROR_PATH_NOT_FOUND));
+}
+
+// On a resolved path the volume's information or why there is none comes
+// in the result; the thread's last error stays as it was.
+void TestVolumes::resolvedVolumeInformation_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("error"); // 0: ok
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("drive") << "F:\\Daten" << 0 << ""
+                           << "STICK";
+    QTest::newRow("drive not connected")
+        << "M:\\" << int(ERROR_NOT_READY) << "Das Gerät ist nicht bereit."
+        << "";
+    QTest::newRow("unknown drive") << "Q:\\" << int(ERROR_PATH_NOT_FOUND)
+                                   << "Das System kann den angegebenen Pfad nicht finden."
+                                   << "";
+}
+
+void TestVolumes::resolvedVolumeInformation() {
+    QFETCH(QString, path);
+    QFETCH(int, error);
+    QFETCH(QString, message);
+    QFETCH(QString, label);
+    TestDrives drives;
+    drives.add('F', "STICK", "FAT32", "wechselbar");
+    drives.addMissing('M');
+    drives.apply();
+    setLastError(ERROR_DISK_FULL);
+    const Ergebnis<VolumeInformation> info = getVolumeInformation(WinPath::fromWindows(path));
+    QCOMPARE(info.ok(), error == 0);
+    QCOMPARE(info.value().ok, error == 0);
+    QCOMPARE(info.code(), error);
+    QCOMPARE(info.message(), message);
+    QCOMPARE(info.value().label, label);
+    QCOMPARE(lastError().code, int(ERROR_DISK_FULL));
 }
 
 void TestVolumes::driveType_data() {
