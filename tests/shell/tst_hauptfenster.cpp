@@ -19,7 +19,7 @@
 
 // The main window driven as a user would, on the offscreen platform. With
 // SICHERHOF_BILDER set to a folder, each step leaves a picture there.
-class TestForm01 : public QObject {
+class TestHauptfenster : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestDrives> drives_;
@@ -179,5 +179,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestForm01)
+QTEST_MAIN(TestHauptfenster)
 #include "tst_hauptfenster.moc"
