@@ -1,7 +1,6 @@
 #include "platform/environment.h"
 #include "platform/fileoperations.h"
 #include "support/programmumgebung.h"
-#include "support/testdrives.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -50,55 +49,6 @@ int zaehlen(const QString& ordner) {
     }
     return n;
 }
-
-class Programm {
-public:
-    Programm() {
-        root_ = drives_.add('T');
-        drives_.apply();
-        const QString ini =
-            QStringLiteral("T:\\IniFolder\\Sicherhof_%1.ini").arg(platform::userName());
-        drives_.writeFile(ini, "Wartezeit=0\r\n");
-        drives_.writeFile(QStringLiteral("T:\\DsdFolder\\Woche.dsd"), "T:\\Q\\ > T:\\Z\\\r\n");
-    }
-    TestDrives& drives() { return drives_; }
-    QString wurzel() const { return root_; }
-
-    // Starts one batch pass; vorbereiten runs in the child before the program.
-    void starten(QProcess& p, std::function<void()> vorbereiten = {}) const {
-        const QProcessEnvironment umgebung = programmumgebung(root_);
-        p.setProcessEnvironment(umgebung);
-        if (vorbereiten)
-            p.setChildProcessModifier(vorbereiten);
-        p.start(QStringLiteral(SICHERHOF_PROGRAMM),
-                {QStringLiteral("Woche.dsd"), QStringLiteral("/B")});
-    }
-
-    // A whole pass; its exit status, -1 when it did not end normally.
-    int durchlaufen(std::function<void()> vorbereiten = {}) const {
-        QProcess p;
-        starten(p, vorbereiten);
-        if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
-            return -1;
-        return p.exitCode();
-    }
-
-    // The ends of the logs, for the failure message.
-    QString log() const {
-        QString text;
-        const QDir ordner(root_ + QStringLiteral("/LogFolder"));
-        for (const QFileInfo& datei : ordner.entryInfoList(QDir::Files, QDir::Name)) {
-            QFile f(datei.filePath());
-            if (f.open(QIODevice::ReadOnly))
-                text += datei.fileName() + u'\n' + QString::fromLatin1(f.readAll().right(1500));
-        }
-        return text.isEmpty() ? QStringLiteral("(kein Log)") : text;
-    }
-
-private:
-    TestDrives drives_;
-    QString root_;
-};
 
 } // namespace
 
@@ -166,7 +116,7 @@ private Q_SLOTS:
         const int status = programm.durchlaufen();
         QVERIFY2(status == 0, qPrintable(QString::number(status) + u' ' + programm.log()));
         if (verwaist)
-            QVERIFY2(programm.log().contains(QStringLiteral("Verwaiste Sperre von ")),
+            QVERIFY2(programm.logText().contains(QStringLiteral("Verwaiste Sperre von ")),
                      qPrintable(programm.log()));
         QVERIFY(!QFile::exists(sperre));
         QCOMPARE(lesenBaum(quelle), vorher);

@@ -46,33 +46,16 @@ private Q_SLOTS:
     // A lock file a killed run left behind does not stop the next unattended
     // start: it is lifted and named in the log.
     void verwaisteSperreHaeltNichtAuf() {
-        TestDrives drives;
-        const QString root = drives.add('T');
-        drives.apply();
-        const QString ini =
-            QStringLiteral("T:\\IniFolder\\Sicherhof_%1.ini").arg(platform::userName());
-        QVERIFY(!drives.writeFile(ini, "Wartezeit=0\r\n").isEmpty());
-        QVERIFY(
-            !drives.writeFile(QStringLiteral("T:\\DsdFolder\\Woche.dsd"), "T:\\Q\\ > T:\\Z\\\r\n")
-                 .isEmpty());
-        QVERIFY(!drives.writeFile(QStringLiteral("T:\\Q\\a.txt"), "a").isEmpty());
-        QVERIFY(!drives
+        Programm programm;
+        QVERIFY(!programm.drives().writeFile(QStringLiteral("T:\\Q\\a.txt"), "a").isEmpty());
+        QVERIFY(!programm.drives()
                      .writeFile(QStringLiteral("T:\\Sicherhof.Lock"),
                                 platform::userName().toUtf8() + "\r\n")
                      .isEmpty());
-        QProcess programm;
-        programm.setProcessEnvironment(programmumgebung(root));
-        programm.start(QStringLiteral(SICHERHOF_PROGRAMM),
-                       {QStringLiteral("Woche.dsd"), QStringLiteral("/B")});
-        QVERIFY(programm.waitForFinished(120000));
-        QFile log(root +
-                  QStringLiteral("/LogFolder/Sicherhof_%1-Log-01.txt").arg(platform::userName()));
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(log.readAll());
-        QVERIFY2(programm.exitCode() == 0, qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("Verwaiste Sperre von ")));
-        QVERIFY(QFile::exists(root + QStringLiteral("/Z/a.txt")));
-        QVERIFY(!QFile::exists(root + QStringLiteral("/Sicherhof.Lock")));
+        QVERIFY2(programm.durchlaufen() == 0, qPrintable(programm.log()));
+        QVERIFY(programm.logText().contains(QStringLiteral("Verwaiste Sperre von ")));
+        QVERIFY(QFile::exists(programm.wurzel() + QStringLiteral("/Z/a.txt")));
+        QVERIFY(!QFile::exists(programm.wurzel() + QStringLiteral("/Sicherhof.Lock")));
     }
 
     // Help, version and unknown dash words are answered at once, on the
