@@ -439,7 +439,11 @@ bool SperrdateiPruefen(TEngineState& state) {
         const QString wann = platform::getFileTimes(datei, &zeiten)
                                  ? platform::formatDateTimeC(zeiten.lastWrite.toLocalTime())
                                  : QStringLiteral("unbekannt");
-        platform::deleteFile(datei);
+        if (!platform::deleteFile(datei)) {
+            state.Log.ToLog(
+                QStringLiteral("Verwaiste Sperre von %1 ließ sich nicht aufheben").arg(wann));
+            return true;
+        }
         state.Log.ToLog(QStringLiteral("Verwaiste Sperre von %1 aufgehoben").arg(wann));
     } else if (existiert(datei)) {
         const QString halter = erstesWort(datei);
