@@ -98,9 +98,12 @@ private Q_SLOTS:
             while (p.state() == QProcess::Running && (moment == 0 || zaehlen(ziel) < moment))
                 if (moment == 0 || p.waitForFinished(1))
                     break;
-            if (p.state() == QProcess::Running)
+            // The pass may end on its own before the moment comes; waiting
+            // for a process that has already finished reports false.
+            if (p.state() == QProcess::Running) {
                 ::kill(pid_t(p.processId()), SIGKILL);
-            QVERIFY(p.waitForFinished(30000));
+                QVERIFY(p.waitForFinished(30000));
+            }
         }
         // Whatever the kill met: no destination under a real name differs
         // from its source, except the untouched old copy.
