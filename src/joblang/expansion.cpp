@@ -44,7 +44,9 @@ bool JobslisteExpandieren(TEngineState& state) {
         return false;
     Sperre sperre(state);
     const QStringList geschrieben = state.Jobsliste;
-    QStringList zeilen = geschrieben;
+    QStringList zeilen;
+    for (const QString& zeile : geschrieben)
+        zeilen << JobzeileInWindowsform(zeile).zeile;
     if (enthaelt(zeilen, {u"einbeziehen "}))
         zeilen = IncludesEinmischen(state, zeilen);
     if (enthaelt(zeilen, {u"for :v=", u"for :var="}))
@@ -52,6 +54,8 @@ bool JobslisteExpandieren(TEngineState& state) {
     for (QString& zeile : zeilen) {
         VariableSetzen(state, zeile);
         PlatzhalterErsetzen(state, zeile);
+        // Included lines and values of variables may bring host paths too.
+        zeile = JobzeileInWindowsform(zeile).zeile;
     }
     state.setJobsliste(zeilen);
     state.DsdSave = geschrieben;

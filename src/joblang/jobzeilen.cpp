@@ -1,9 +1,11 @@
 #include "joblang/jobzeilen.h"
 
 #include "core/enginestate.h"
+#include "joblang/einbeziehen.h"
 #include "joblang/platzhalter.h"
 #include "joblang/umschaltzeilen.h"
 #include "platform/fileattributes.h"
+#include "platform/winpath.h"
 
 #include <array>
 #include <initializer_list>
@@ -180,7 +182,32 @@ TJobZeilenart klassifizieren(QString s) {
     return zaUndefiniert;
 }
 
-// An include names a file beside the control file.
+// One path of a line: [anfang, ende) of zeile, rewritten in place when it
+// is a host path. False, with the reason, when no drive holds it.
+bool pfadInWindowsform(QString& zeile, qsizetype anfang, qsizetype ende, const QString& rolle,
+                       QString* grund) {
+    const QString teil = zeile.mid(anfang, ende - anfang);
+    const QString pfad = teil.trimmed();
+    if (pfad.isEmpty())
+        return true;
+    const platform::WindowsForm form = platform::windowsFormOfHostPath(pfad);
+    if (form.form == platform::HostPathForm::OnNoDrive) {
+        *grund = QStringLiteral("%1 \"%2\" liegt auf keinem Laufwerk der Laufwerkstabelle")
+                     .arg(rolle, pfad);
+        return false;
+    }
+    if (form.form == platform::HostPathForm::Mapped)
+        zeile.replace(anfang + teil.indexOf(pfad), pfad.size(), form.path);
+    return true;
+}
+
+// Where the comment of a line starts (its first ";"), or its end.
+qsizetype kommentarAnfang(const QString& zeile, qsizetype ab = 0) {
+    const qsizetype pos = zeile.indexOf(u';', ab);
+    return pos < 0 ? zeile.size() : pos;
+}
+
+// An include names a file beside the control file, or anywhere by its full path.
 G includeStatus(TEngineState& state, const QString& zeileWieGeschrieben) {
     const QString zeile = zeileWieGeschrieben.trimmed();
     const QString name = nachErstemBlank(zeile).trimmed();
@@ -188,8 +215,7 @@ G includeStatus(TEngineState& state, const QString& zeileWieGeschrieben) {
         state.Log.ToLog(QStringLiteral("Fehlerhafte Einbeziehen-Anweisung ") + zeile);
         return G::jzUngueltig;
     }
-    const QString ordner = state.DsdName.left(state.DsdName.lastIndexOf(u'\\') + 1);
-    const QString inkludat = ordner + name;
+    const QString inkludat = InkludatPfad(state, name);
     if (platform::getFileAttributes(inkludat) != platform::INVALID_FILE_ATTRIBUTES)
         return G::jzGueltig;
     state.Log.ToLog(QStringLiteral("Inkludat %1 nicht gefunden").arg(inkludat));
@@ -235,6 +261,43 @@ private:
 
 } // namespace
 
+TJobzeileWindowsform JobzeileInWindowsform(const QString& zeile) {
+    QString s = zeile;
+    QString grund;
+    const QString klein = zeile.trimmed().toLower();
+    const qsizetype einzug = zeile.indexOf(zeile.trimmed());
+    const qsizetype nachWort = einzug + klein.indexOf(u' ') + 1;
+    bool gut = true;
+    switch (klassifizieren(klein)) {
+    case zaSicherungsjob: {
+        const qsizetype pfeil = s.indexOf(u'>', einzug + 1);
+        gut = pfadInWindowsform(s, pfeil + 1, kommentarAnfang(s, pfeil), QStringLiteral("Ziel"),
+                                &grund) &&
+              pfadInWindowsform(s, einzug, pfeil, QStringLiteral("Quelle"), &grund);
+        break;
+    }
+    case zaDeleteJob:
+    case zaEraseJob:
+        gut = pfadInWindowsform(s, nachWort, kommentarAnfang(s), QStringLiteral("Ordner"), &grund);
+        break;
+    case zaInclude: {
+        const qsizetype ende = s.indexOf(QStringLiteral(";;"));
+        gut = pfadInWindowsform(s, nachWort, ende < 0 ? s.size() : ende, QStringLiteral("Datei"),
+                                &grund);
+        break;
+    }
+    case zaMasterjob: {
+        const qsizetype strich = s.indexOf(u'|');
+        gut = pfadInWindowsform(s, nachWort, strich < 0 ? kommentarAnfang(s) : strich,
+                                QStringLiteral("Programm"), &grund);
+        break;
+    }
+    default:
+        break;
+    }
+    return gut ? TJobzeileWindowsform{s, QString()} : TJobzeileWindowsform{zeile, grund};
+}
+
 QString JobZeilenartName(TJobZeilenart art) {
     const auto i = std::size_t(art);
     return i < kNamen.size() ? QString::fromLatin1(kNamen[i]) : QString::number(i);
@@ -252,7 +315,8 @@ TJobZeilenart FJobZeilenart(TEngineState& state, const QString& s) {
 TJobZeileGueltigkeit FJobZeileStatus(TEngineState& state, int index, bool melden) {
     if (index < 0 || index >= state.Jobsliste.size())
         return G::jzLeer;
-    const QString wieGeschrieben = state.Jobsliste.at(index);
+    const TJobzeileWindowsform form = JobzeileInWindowsform(state.Jobsliste.at(index));
+    const QString& wieGeschrieben = form.zeile;
     const TVariablenPruefung pruefung(state);
     QString geschrieben = wieGeschrieben.trimmed();
     QString s = geschrieben.toLower();
@@ -264,7 +328,12 @@ TJobZeileGueltigkeit FJobZeileStatus(TEngineState& state, int index, bool melden
     zuweisungMerken(state, geschrieben);
 
     G ergebnis = G::jzUngueltig;
-    switch (FJobZeilenart(state, s)) {
+    TJobZeilenart art = FJobZeilenart(state, s);
+    if (!form.grund.isEmpty()) {
+        state.Log.ToLog(form.grund);
+        art = zaUndefiniert; // a path that leads nowhere makes any kind invalid
+    }
+    switch (art) {
     case zaLeer:
         ergebnis = G::jzLeer;
         break;

@@ -9,6 +9,16 @@ class TEngineState;
 // The log text of a kind.
 QString JobZeilenartName(TJobZeilenart art);
 
+// A job line with the host paths it names in Windows form: source and
+// destination of a backup line, the folder of a delete or erase line, the
+// file of an include, the program of a program line. The control file keeps
+// what the user wrote; judging, expansion and the pass take this form.
+struct TJobzeileWindowsform {
+    QString zeile; // the line as written while grund is set
+    QString grund; // a host path lies on no drive of the drive table; empty otherwise
+};
+TJobzeileWindowsform JobzeileInWindowsform(const QString& zeile);
+
 // Classifies one line. The caller passes it trimmed and lower-cased; keywords
 // are compared exactly.
 TJobZeilenart FJobZeilenart(TEngineState& state, const QString& s);
