@@ -58,6 +58,7 @@ bool JobslisteExpandieren(TEngineState& state) {
         zeile = JobzeileInWindowsform(zeile).zeile;
     }
     state.setJobsliste(zeilen);
+    state.JobzeilenGruende.clear(); // the lines are numbered anew
     state.DsdSave = geschrieben;
     for (int i = 0; i < state.Jobsliste.size(); ++i)
         FJobZeileStatus(state, i, true);
@@ -69,6 +70,7 @@ bool JobslisteExpansionZuruecknehmen(TEngineState& state) {
         return false;
     Sperre sperre(state);
     state.setJobsliste(state.DsdSave);
+    state.JobzeilenGruende.clear();
     state.DsdSave.clear();
     return true;
 }

@@ -212,13 +212,13 @@ G includeStatus(TEngineState& state, const QString& zeileWieGeschrieben) {
     const QString zeile = zeileWieGeschrieben.trimmed();
     const QString name = nachErstemBlank(zeile).trimmed();
     if (name.isEmpty()) {
-        state.Log.ToLog(QStringLiteral("Fehlerhafte Einbeziehen-Anweisung ") + zeile);
+        state.JobzeilenGrund = QStringLiteral("Fehlerhafte Einbeziehen-Anweisung ") + zeile;
         return G::jzUngueltig;
     }
     const QString inkludat = InkludatPfad(state, name);
     if (platform::getFileAttributes(inkludat) != platform::INVALID_FILE_ATTRIBUTES)
         return G::jzGueltig;
-    state.Log.ToLog(QStringLiteral("Inkludat %1 nicht gefunden").arg(inkludat));
+    state.JobzeilenGrund = QStringLiteral("Inkludat %1 nicht gefunden").arg(inkludat);
     return G::jzUngueltig;
 }
 
@@ -258,6 +258,20 @@ private:
     TEngineState& state_;
     bool vorher_;
 };
+
+// Logs the reason of an invalid line once, not again while it stays the
+// reason of that line.
+void grundMerken(TEngineState& state, int index, bool ungueltig) {
+    if (!ungueltig) {
+        state.JobzeilenGruende.remove(index);
+        return;
+    }
+    const auto bekannt = state.JobzeilenGruende.constFind(index);
+    if (!state.JobzeilenGrund.isEmpty() &&
+        (bekannt == state.JobzeilenGruende.cend() || *bekannt != state.JobzeilenGrund))
+        state.Log.ToLog(state.JobzeilenGrund);
+    state.JobzeilenGruende.insert(index, state.JobzeilenGrund);
+}
 
 } // namespace
 
@@ -329,10 +343,9 @@ TJobZeileGueltigkeit FJobZeileStatus(TEngineState& state, int index, bool melden
 
     G ergebnis = G::jzUngueltig;
     TJobZeilenart art = FJobZeilenart(state, s);
-    if (!form.grund.isEmpty()) {
-        state.Log.ToLog(form.grund);
+    state.JobzeilenGrund = form.grund;
+    if (!form.grund.isEmpty())
         art = zaUndefiniert; // a path that leads nowhere makes any kind invalid
-    }
     switch (art) {
     case zaLeer:
         ergebnis = G::jzLeer;
@@ -413,6 +426,7 @@ TJobZeileGueltigkeit FJobZeileStatus(TEngineState& state, int index, bool melden
         break;
     }
 
+    grundMerken(state, index, ergebnis == G::jzUngueltig);
     if (ergebnis == G::jzUngueltig) {
         const QString zeile = wieGeschrieben.trimmed();
         state.Log.ToLogT(QStringLiteral("FJobZeileStatus: Ungültige Jobzeile ") + zeile);
@@ -442,6 +456,8 @@ bool FJobslisteBereit(TEngineState& state, bool melden) {
             ++ungueltig;
     }
     state.JobsChangeEventBlocked = warGesperrt;
+    state.JobzeilenGruende.removeIf(
+        [&state](const auto& eintrag) { return eintrag.key() >= state.Jobsliste.size(); });
     state.setJobscount(gueltig);
     state.JobsListeBereitFlag = gueltig > 0 && ungueltig == 0;
     return state.JobsListeBereitFlag;
@@ -462,7 +478,8 @@ TJobZeileGueltigkeit JobzeileSicherungStatus(TEngineState& state, const QString&
     const QString quelle = zeile.left(pfeil).trimmed();
     const QString ziel = zeile.mid(pfeil + 1).trimmed();
     if (!ziel.endsWith(u'\\')) {
-        state.Log.ToLog(QStringLiteral("Zielangabe \"%1\" endet nicht mit BackSlash").arg(ziel));
+        state.JobzeilenGrund =
+            QStringLiteral("Zielangabe \"%1\" endet nicht mit BackSlash").arg(ziel);
         return G::jzUngueltig;
     }
     return BereichBeginnGueltig(quelle) && BereichBeginnGueltig(ziel) ? G::jzGueltig
@@ -482,6 +499,21 @@ bool BereichBeginnGueltig(const QString& s) {
     const QString t = s.toLower().remove(u' ');
     return (t.size() >= 2 && t.at(1) == u':') || t.startsWith(u"\\\\") || t.startsWith(u":v:") ||
            t.startsWith(u":var:");
+}
+
+QString JobslisteFehlergrund(TEngineState& state) {
+    for (int i = 0; i < state.Jobsliste.size(); ++i) {
+        if (FJobZeileStatus(state, i, false) != G::jzUngueltig)
+            continue;
+        QString text = QStringLiteral("Ungültige Jobzeile %1: \"%2\"")
+                           .arg(i + 1)
+                           .arg(state.Jobsliste.at(i).trimmed());
+        const QString grund = state.JobzeilenGruende.value(i);
+        if (!grund.isEmpty())
+            text += QStringLiteral(" (%1)").arg(grund);
+        return text;
+    }
+    return QStringLiteral("Die Jobsliste enthält keinen Job");
 }
 
 bool JobslisteEnthaelt(const TEngineState& state, const QString& zeilenAnfang) {

@@ -25,12 +25,19 @@ TJobZeilenart FJobZeilenart(TEngineState& state, const QString& s);
 
 // Validity of line `index` of state.Jobsliste. Assignment lines fill
 // VarName..VarName3 on the way, so the lines below are judged with their values.
+// The reason of an invalid line is kept in state.JobzeilenGruende and logged
+// when it is new for that line.
 TJobZeileGueltigkeit FJobZeileStatus(TEngineState& state, int index, bool melden);
 
 // Judges the whole job list, sets Jobscount and JobsListeBereitFlag.
 bool FJobslisteBereit(TEngineState& state, bool melden);
 
-// The rules of single kinds, each on the line as written.
+// Why the job list cannot run: its first invalid line with the reason the
+// log names, else that it has no job.
+QString JobslisteFehlergrund(TEngineState& state);
+
+// The rules of single kinds, each on the line as written; the reason of a
+// refusal goes to state.JobzeilenGrund.
 TJobZeileGueltigkeit JobzeileSicherungStatus(TEngineState& state, const QString& s);
 TJobZeileGueltigkeit JobzeileMasterStatus(const QString& s);
 bool FDeltaJobGueltig(const QString& s);

@@ -348,19 +348,7 @@ void Initialize(TEngineState& state, const QStringList& arguments) {
     state.Log.ToPreLog(QStringLiteral("Nach Initialize"));
 }
 
-namespace {
-
-// Why a job list cannot run: its first invalid line, else that it has no job.
-QString JobslisteFehlergrund(TEngineState& state) {
-    for (int i = 0; i < state.Jobsliste.size(); ++i)
-        if (FJobZeileStatus(state, i, false) == TJobZeileGueltigkeit::jzUngueltig)
-            return QStringLiteral("Ungültige Jobzeile %1: \"%2\"")
-                .arg(i + 1)
-                .arg(state.Jobsliste.at(i).trimmed());
-    return QStringLiteral("Die Jobsliste enthält keinen Job");
-}
-
-} // namespace
+namespace {} // namespace
 
 void InitializeSub(TEngineState& state, bool delayed) {
     state.Log.ToLogIfNeeded(2);

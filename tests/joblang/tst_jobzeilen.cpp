@@ -39,6 +39,7 @@ private Q_SLOTS:
     void jobslisteBereit_data();
     void jobslisteBereit();
     void ungueltigeZeileGemeldet();
+    void grundEinmalProAenderung();
     void jobslisteEnthaelt();
     void platzhalterErsetzen_data();
     void platzhalterErsetzen();
@@ -385,6 +386,42 @@ void TstJobzeilen::ungueltigeZeileGemeldet() {
     QVERIFY(!FJobslisteBereit(state, true));
     QCOMPARE(state.Log.Meldungen,
              QStringList{QStringLiteral(" Ungültige JobZeile 2: \"Quatsch Zeile\"")});
+}
+
+// The editor judges the list on every keystroke and cursor move: a reason
+// reaches the log when it is new for its line, and the text for the status
+// line names it.
+void TstJobzeilen::grundEinmalProAenderung() {
+    TEngineState state;
+    const QString grundSich = QStringLiteral("Zielangabe \"d:\\sich\" endet nicht mit BackSlash");
+    const QString grundSi = QStringLiteral("Zielangabe \"d:\\si\" endet nicht mit BackSlash");
+    const auto anzahl = [&state](const QString& grund) {
+        return state.Log.Sitzungslog.filter(grund).size();
+    };
+    const auto bearbeiten = [&state](const QString& zeile2) {
+        state.Jobsliste = {QStringLiteral("c:\\a\\ > d:\\b\\"), zeile2};
+        FJobslisteBereit(state, false);
+        FJobZeileStatus(state, 1, false); // the cursor's line, for the position text
+    };
+
+    bearbeiten(QStringLiteral("c:\\daten\\ > d:\\sich"));
+    bearbeiten(QStringLiteral("c:\\daten\\ > d:\\sich"));
+    QCOMPARE(anzahl(grundSich), 1);
+    QCOMPARE(
+        JobslisteFehlergrund(state),
+        QStringLiteral("Ungültige Jobzeile 2: \"c:\\daten\\ > d:\\sich\" (%1)").arg(grundSich));
+
+    bearbeiten(QStringLiteral("c:\\daten\\ > d:\\si")); // a new reason
+    QCOMPARE(anzahl(grundSi), 1);
+    bearbeiten(QStringLiteral("c:\\daten\\ > d:\\sich\\")); // mended
+    QVERIFY(state.JobsListeBereitFlag);
+    QVERIFY(state.JobzeilenGruende.isEmpty());
+    bearbeiten(QStringLiteral("c:\\daten\\ > d:\\sich")); // broken again: told again
+    QCOMPARE(anzahl(grundSich), 2);
+
+    // A line without a rule of its own is named by its text alone.
+    state.Jobsliste = {QStringLiteral("Quatsch")};
+    QCOMPARE(JobslisteFehlergrund(state), QStringLiteral("Ungültige Jobzeile 1: \"Quatsch\""));
 }
 
 void TstJobzeilen::jobslisteEnthaelt() {

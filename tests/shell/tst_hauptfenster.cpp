@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 
 // The main window driven as a user would, on the offscreen platform. With
@@ -94,6 +95,38 @@ private Q_SLOTS:
         QVERIFY(dsd.open(QIODevice::ReadOnly));
         QVERIFY(dsd.readAll().contains("unbekannt\r\n"));
         QVERIFY(!QDir(root_ + QStringLiteral("/IniFolder")).entryList(QDir::Files).isEmpty());
+    }
+
+    // Typing a job line: the status line names why it is invalid, and the
+    // log names each reason once, not again on every keystroke or cursor move.
+    void typedErrorIsNamedInStatusLineAndLoggedOnce() {
+        ScriptedDialogPort script;
+        ScopedDialogPort scope(&script);
+        TEngineState state;
+        EngineAnbinden(state);
+        state.Einstellungen.Wartezeit = 0;
+        FormCreate(state, QStringLiteral("/opt/sicherhof/sicherhof"));
+        THauptfenster fenster(state, {});
+        fenster.show();
+        Initialize(state, {});
+        fenster.jobsMemo()->clear();
+        fenster.jobsMemo()->setFocus();
+
+        QTest::keyClicks(fenster.jobsMemo(), QStringLiteral("T:\\Daten\\ > T:\\Sicherung"));
+        const QString grund =
+            QStringLiteral("Zielangabe \"T:\\Sicherung\" endet nicht mit BackSlash");
+        QCOMPARE(fenster.statusBar()->currentMessage(),
+                 QStringLiteral("Ungültige Jobzeile 1: \"T:\\Daten\\ > T:\\Sicherung\" (%1)")
+                     .arg(grund));
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(fenster.jobsMemo(), i % 2 ? Qt::Key_End : Qt::Key_Home);
+        QCOMPARE(state.Log.Sitzungslog.filter(grund).size(), 1);
+        bild(fenster, QStringLiteral("hauptfenster-zeilenfehler"));
+
+        QTest::keyClick(fenster.jobsMemo(), Qt::Key_End);
+        QTest::keyClicks(fenster.jobsMemo(), QStringLiteral("\\"));
+        QVERIFY(state.JobsListeBereitFlag);
+        QCOMPARE(fenster.statusBar()->currentMessage(), QString());
     }
 
     void startButtonRunsPassAndShowsCounters() {
