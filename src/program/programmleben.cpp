@@ -11,6 +11,7 @@
 #include "joblang/jobzeilen.h"
 #include "platform/desktoplauncher.h"
 #include "platform/dialogport.h"
+#include "platform/drivelist.h"
 #include "platform/environment.h"
 #include "platform/eventpump.h"
 #include "platform/fileattributes.h"
@@ -211,6 +212,10 @@ void LogdateiFuellen0(TEngineState& state) {
     };
     for (const auto& [label, wert] : zeilen)
         log.ToLog(polsterung(label) + wert);
+    // Which folder each letter stands for: a job line's path is read by it.
+    log.ToLog(QStringLiteral("Laufwerkstabelle:"));
+    for (const QString& zeile : platform::driveRowLines(platform::driveRows()))
+        log.ToLog(QStringLiteral("  ") + zeile);
 }
 
 bool KommandozeileAuswerten(TEngineState& state, const QStringList& arguments) {

@@ -4,10 +4,12 @@
 #include "program/engineanbindung.h"
 #include "program/programmleben.h"
 #include "shell/ui/hauptfenster.h"
+#include "shell/ui/laufwerkefenster.h"
 #include "shell/ui/mausknopf.h"
 #include "support/scripteddialogport.h"
 #include "support/testdrives.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -16,7 +18,9 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 // The main window driven as a user would, on the offscreen platform. With
 // SICHERHOF_BILDER set to a folder, each step leaves a picture there.
@@ -127,6 +131,41 @@ private Q_SLOTS:
         QTest::keyClicks(fenster.jobsMemo(), QStringLiteral("\\"));
         QVERIFY(state.JobsListeBereitFlag);
         QCOMPARE(fenster.statusBar()->currentMessage(), QString());
+    }
+
+    // The button "Laufwerke..." shows the drive table: a missing medium is
+    // there, not ready.
+    void laufwerkeZeigtDieTabelle() {
+        const QString f = drives_->add('F', QStringLiteral("STICK"), QStringLiteral("FAT32"),
+                                       QStringLiteral("wechselbar"));
+        drives_->addMissing('M');
+        drives_->apply();
+        ScriptedDialogPort script;
+        ScopedDialogPort scope(&script);
+        TEngineState state;
+        EngineAnbinden(state);
+        THauptfenster fenster(state, {});
+        fenster.show();
+
+        fenster.laufwerkeButton()->click();
+        auto* laufwerke = fenster.findChild<TLaufwerkefenster*>();
+        QVERIFY(laufwerke && laufwerke->isVisible());
+        QCOMPARE(laufwerke->windowTitle(), QStringLiteral("Laufwerke"));
+        const QTableWidget* t = laufwerke->tabelle();
+        QStringList zeilen;
+        for (int z = 0; z < t->rowCount(); ++z) {
+            QStringList zellen;
+            for (int s = 0; s < t->columnCount(); ++s)
+                zellen << t->item(z, s)->text();
+            zeilen << zellen.join(u'|');
+        }
+        bild(*laufwerke, QStringLiteral("laufwerke"));
+        QCOMPARE(zeilen.size(), 3);
+        QCOMPARE(zeilen[0], QStringLiteral("F:|%1|STICK|FAT32|wechselbar|ja").arg(f));
+        QVERIFY2(zeilen[1].startsWith(QStringLiteral("M:|")) &&
+                     zeilen[1].endsWith(QStringLiteral("|fest|nein")),
+                 qPrintable(zeilen[1]));
+        QVERIFY2(zeilen[2].startsWith(QStringLiteral("T:|") + root_ + u'|'), qPrintable(zeilen[2]));
     }
 
     void startButtonRunsPassAndShowsCounters() {
