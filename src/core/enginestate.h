@@ -176,6 +176,12 @@ public:
     QString PruefVarName2;
     QString PruefVarName3;
     bool VariablenPruefung = false;
+    // Why lines of the job list are invalid, by line index, as last judged.
+    // The editor judges the list on every keystroke and cursor move; a
+    // reason reaches the log only when it is new for its line.
+    QHash<int, QString> JobzeilenGruende;
+    // The reason of the line being judged, set by the rule that fails it.
+    QString JobzeilenGrund;
     // Both copies, when a control file is loaded or the options are reset.
     void VariablenLoeschen();
     void setJobscount(int n); // the job counter field follows

@@ -133,7 +133,7 @@ void schluesselLesen(TEngineState& state, const TEinstellungsschluessel& k,
     case TEinstellungsart::Zeitstempel:
         return;
     case TEinstellungsart::Steuerdatei:
-        state.DsdName = IniWert(liste, name);
+        state.DsdName = IniPfadwert(liste, name);
         if (state.DsdName.isEmpty())
             state.DsdName = state.DsdFolderEx + u'\\' + state.Stammname + QStringLiteral(".dsd");
         return;

@@ -1,5 +1,7 @@
 #include "core/iniwerte.h"
 
+#include "platform/winpath.h"
+
 #include <QStringView>
 
 #include <algorithm>
@@ -13,6 +15,10 @@ QString IniWert(const QStringList& liste, const QString& schluessel) {
             return z.mid(gleich + 1);
     }
     return {};
+}
+
+QString IniPfadwert(const QStringList& liste, const QString& schluessel) {
+    return platform::windowsFormOfHostPath(IniWert(liste, schluessel)).path;
 }
 
 bool IniZahl(const QString& text, int* wert) {

@@ -163,11 +163,11 @@ void OrdnerEinstellungenLesen(TEngineState& state, const QStringList& liste, boo
     if (gefunden) {
         for (int i = 0; i < namen.size(); ++i)
             e.*namen[i] = IniWert(liste, namensSchluessel[i]);
-        e.CsvFolder = IniWert(liste, QStringLiteral("CsvFolder"));
-        e.SaverFolder = IniWert(liste, QStringLiteral("SaverFolder"));
-        e.DBFolder = IniWert(liste, QStringLiteral("DBFolder"));
+        e.CsvFolder = IniPfadwert(liste, QStringLiteral("CsvFolder"));
+        e.SaverFolder = IniPfadwert(liste, QStringLiteral("SaverFolder"));
+        e.DBFolder = IniPfadwert(liste, QStringLiteral("DBFolder"));
         for (const Bereich& b : bereiche)
-            e.*b.feld = IniWert(liste, QString::fromUtf16(b.schluessel));
+            e.*b.feld = IniPfadwert(liste, QString::fromUtf16(b.schluessel));
     }
 
     for (int i = 0; i < namen.size(); ++i)
@@ -187,11 +187,11 @@ void OrdnerEinstellungenLesen(TEngineState& state, const QStringList& liste, boo
     if (e.DBFolder.isEmpty())
         e.DBFolder = state.CatFolderEx;
 
-    const QString importOrdner = IniWert(liste, QStringLiteral("JobImportInitialdir"));
+    const QString importOrdner = IniPfadwert(liste, QStringLiteral("JobImportInitialdir"));
     if (!importOrdner.isEmpty())
         e.JobImportInitialdir = importOrdner;
 
-    e.DropboxOrdnerName = IniWert(liste, QStringLiteral("DropboxOrdnerName")).trimmed();
+    e.DropboxOrdnerName = IniPfadwert(liste, QStringLiteral("DropboxOrdnerName")).trimmed();
     if (e.DropboxOrdnerName.isEmpty())
         e.DropboxOrdnerName = DropboxSuchen();
 }

@@ -65,7 +65,8 @@ void jobschleife(TEngineState& state) {
     int naechste = 0;
     for (int i = 0; i < state.Jobsliste.size() && !state.Terminating; ++i) {
         naechste = i + 1;
-        const QString text = state.Jobsliste.at(i).trimmed();
+        // Unexpanded (the start button's pass) the line is still as written.
+        const QString text = JobzeileInWindowsform(state.Jobsliste.at(i)).zeile.trimmed();
         const TJobZeilenart art = zeilenart(state, text);
         if (!istJob(art)) {
             state.setStatuszeile(QStringLiteral("Position: Zeile %1.").arg(i + 1));

@@ -3,6 +3,13 @@
 #include "core/enginestate.h"
 #include "platform/textfiles.h"
 
+QString InkludatPfad(const TEngineState& state, const QString& name) {
+    const bool vollstaendig = (name.size() >= 2 && name.at(1) == u':') || name.startsWith(u'\\');
+    if (vollstaendig)
+        return name;
+    return state.DsdName.left(state.DsdName.lastIndexOf(u'\\') + 1) + name;
+}
+
 namespace {
 
 QString ohneKommentar(const QString& zeile) {
@@ -14,8 +21,7 @@ QString ohneKommentar(const QString& zeile) {
 bool EinbeziehenSub(TEngineState& state, const QString& zeile, QStringList& ergebnis) {
     state.Log.ToLogT(QStringLiteral("Vor EinbeziehenSub"));
     const QString name = ohneKommentar(zeile.trimmed().mid(12)).trimmed();
-    const QString ordner = state.DsdName.left(state.DsdName.lastIndexOf(u'\\') + 1);
-    const QString pfad = ordner + name;
+    const QString pfad = InkludatPfad(state, name);
     bool did = false;
     platform::TextFileContent inhalt;
     if (name.isEmpty() || !platform::readTextFile(pfad, &inhalt)) {

@@ -44,7 +44,9 @@ bool JobslisteExpandieren(TEngineState& state) {
         return false;
     Sperre sperre(state);
     const QStringList geschrieben = state.Jobsliste;
-    QStringList zeilen = geschrieben;
+    QStringList zeilen;
+    for (const QString& zeile : geschrieben)
+        zeilen << JobzeileInWindowsform(zeile).zeile;
     if (enthaelt(zeilen, {u"einbeziehen "}))
         zeilen = IncludesEinmischen(state, zeilen);
     if (enthaelt(zeilen, {u"for :v=", u"for :var="}))
@@ -52,8 +54,11 @@ bool JobslisteExpandieren(TEngineState& state) {
     for (QString& zeile : zeilen) {
         VariableSetzen(state, zeile);
         PlatzhalterErsetzen(state, zeile);
+        // Included lines and values of variables may bring host paths too.
+        zeile = JobzeileInWindowsform(zeile).zeile;
     }
     state.setJobsliste(zeilen);
+    state.JobzeilenGruende.clear(); // the lines are numbered anew
     state.DsdSave = geschrieben;
     for (int i = 0; i < state.Jobsliste.size(); ++i)
         FJobZeileStatus(state, i, true);
@@ -65,6 +70,7 @@ bool JobslisteExpansionZuruecknehmen(TEngineState& state) {
         return false;
     Sperre sperre(state);
     state.setJobsliste(state.DsdSave);
+    state.JobzeilenGruende.clear();
     state.DsdSave.clear();
     return true;
 }

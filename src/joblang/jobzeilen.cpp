@@ -1,9 +1,11 @@
 #include "joblang/jobzeilen.h"
 
 #include "core/enginestate.h"
+#include "joblang/einbeziehen.h"
 #include "joblang/platzhalter.h"
 #include "joblang/umschaltzeilen.h"
 #include "platform/fileattributes.h"
+#include "platform/winpath.h"
 
 #include <array>
 #include <initializer_list>
@@ -180,19 +182,43 @@ TJobZeilenart klassifizieren(QString s) {
     return zaUndefiniert;
 }
 
-// An include names a file beside the control file.
+// One path of a line: [anfang, ende) of zeile, rewritten in place when it
+// is a host path. False, with the reason, when no drive holds it.
+bool pfadInWindowsform(QString& zeile, qsizetype anfang, qsizetype ende, const QString& rolle,
+                       QString* grund) {
+    const QString teil = zeile.mid(anfang, ende - anfang);
+    const QString pfad = teil.trimmed();
+    if (pfad.isEmpty())
+        return true;
+    const platform::WindowsForm form = platform::windowsFormOfHostPath(pfad);
+    if (form.form == platform::HostPathForm::OnNoDrive) {
+        *grund = QStringLiteral("%1 \"%2\" liegt auf keinem Laufwerk der Laufwerkstabelle")
+                     .arg(rolle, pfad);
+        return false;
+    }
+    if (form.form == platform::HostPathForm::Mapped)
+        zeile.replace(anfang + teil.indexOf(pfad), pfad.size(), form.path);
+    return true;
+}
+
+// Where the comment of a line starts (its first ";"), or its end.
+qsizetype kommentarAnfang(const QString& zeile, qsizetype ab = 0) {
+    const qsizetype pos = zeile.indexOf(u';', ab);
+    return pos < 0 ? zeile.size() : pos;
+}
+
+// An include names a file beside the control file, or anywhere by its full path.
 G includeStatus(TEngineState& state, const QString& zeileWieGeschrieben) {
     const QString zeile = zeileWieGeschrieben.trimmed();
     const QString name = nachErstemBlank(zeile).trimmed();
     if (name.isEmpty()) {
-        state.Log.ToLog(QStringLiteral("Fehlerhafte Einbeziehen-Anweisung ") + zeile);
+        state.JobzeilenGrund = QStringLiteral("Fehlerhafte Einbeziehen-Anweisung ") + zeile;
         return G::jzUngueltig;
     }
-    const QString ordner = state.DsdName.left(state.DsdName.lastIndexOf(u'\\') + 1);
-    const QString inkludat = ordner + name;
+    const QString inkludat = InkludatPfad(state, name);
     if (platform::getFileAttributes(inkludat) != platform::INVALID_FILE_ATTRIBUTES)
         return G::jzGueltig;
-    state.Log.ToLog(QStringLiteral("Inkludat %1 nicht gefunden").arg(inkludat));
+    state.JobzeilenGrund = QStringLiteral("Inkludat %1 nicht gefunden").arg(inkludat);
     return G::jzUngueltig;
 }
 
@@ -233,7 +259,58 @@ private:
     bool vorher_;
 };
 
+// Logs the reason of an invalid line once, not again while it stays the
+// reason of that line.
+void grundMerken(TEngineState& state, int index, bool ungueltig) {
+    if (!ungueltig) {
+        state.JobzeilenGruende.remove(index);
+        return;
+    }
+    const auto bekannt = state.JobzeilenGruende.constFind(index);
+    if (!state.JobzeilenGrund.isEmpty() &&
+        (bekannt == state.JobzeilenGruende.cend() || *bekannt != state.JobzeilenGrund))
+        state.Log.ToLog(state.JobzeilenGrund);
+    state.JobzeilenGruende.insert(index, state.JobzeilenGrund);
+}
+
 } // namespace
+
+TJobzeileWindowsform JobzeileInWindowsform(const QString& zeile) {
+    QString s = zeile;
+    QString grund;
+    const QString klein = zeile.trimmed().toLower();
+    const qsizetype einzug = zeile.indexOf(zeile.trimmed());
+    const qsizetype nachWort = einzug + klein.indexOf(u' ') + 1;
+    bool gut = true;
+    switch (klassifizieren(klein)) {
+    case zaSicherungsjob: {
+        const qsizetype pfeil = s.indexOf(u'>', einzug + 1);
+        gut = pfadInWindowsform(s, pfeil + 1, kommentarAnfang(s, pfeil), QStringLiteral("Ziel"),
+                                &grund) &&
+              pfadInWindowsform(s, einzug, pfeil, QStringLiteral("Quelle"), &grund);
+        break;
+    }
+    case zaDeleteJob:
+    case zaEraseJob:
+        gut = pfadInWindowsform(s, nachWort, kommentarAnfang(s), QStringLiteral("Ordner"), &grund);
+        break;
+    case zaInclude: {
+        const qsizetype ende = s.indexOf(QStringLiteral(";;"));
+        gut = pfadInWindowsform(s, nachWort, ende < 0 ? s.size() : ende, QStringLiteral("Datei"),
+                                &grund);
+        break;
+    }
+    case zaMasterjob: {
+        const qsizetype strich = s.indexOf(u'|');
+        gut = pfadInWindowsform(s, nachWort, strich < 0 ? kommentarAnfang(s) : strich,
+                                QStringLiteral("Programm"), &grund);
+        break;
+    }
+    default:
+        break;
+    }
+    return gut ? TJobzeileWindowsform{s, QString()} : TJobzeileWindowsform{zeile, grund};
+}
 
 QString JobZeilenartName(TJobZeilenart art) {
     const auto i = std::size_t(art);
@@ -252,7 +329,8 @@ TJobZeilenart FJobZeilenart(TEngineState& state, const QString& s) {
 TJobZeileGueltigkeit FJobZeileStatus(TEngineState& state, int index, bool melden) {
     if (index < 0 || index >= state.Jobsliste.size())
         return G::jzLeer;
-    const QString wieGeschrieben = state.Jobsliste.at(index);
+    const TJobzeileWindowsform form = JobzeileInWindowsform(state.Jobsliste.at(index));
+    const QString& wieGeschrieben = form.zeile;
     const TVariablenPruefung pruefung(state);
     QString geschrieben = wieGeschrieben.trimmed();
     QString s = geschrieben.toLower();
@@ -264,7 +342,11 @@ TJobZeileGueltigkeit FJobZeileStatus(TEngineState& state, int index, bool melden
     zuweisungMerken(state, geschrieben);
 
     G ergebnis = G::jzUngueltig;
-    switch (FJobZeilenart(state, s)) {
+    TJobZeilenart art = FJobZeilenart(state, s);
+    state.JobzeilenGrund = form.grund;
+    if (!form.grund.isEmpty())
+        art = zaUndefiniert; // a path that leads nowhere makes any kind invalid
+    switch (art) {
     case zaLeer:
         ergebnis = G::jzLeer;
         break;
@@ -344,6 +426,7 @@ TJobZeileGueltigkeit FJobZeileStatus(TEngineState& state, int index, bool melden
         break;
     }
 
+    grundMerken(state, index, ergebnis == G::jzUngueltig);
     if (ergebnis == G::jzUngueltig) {
         const QString zeile = wieGeschrieben.trimmed();
         state.Log.ToLogT(QStringLiteral("FJobZeileStatus: Ungültige Jobzeile ") + zeile);
@@ -373,6 +456,8 @@ bool FJobslisteBereit(TEngineState& state, bool melden) {
             ++ungueltig;
     }
     state.JobsChangeEventBlocked = warGesperrt;
+    state.JobzeilenGruende.removeIf(
+        [&state](const auto& eintrag) { return eintrag.key() >= state.Jobsliste.size(); });
     state.setJobscount(gueltig);
     state.JobsListeBereitFlag = gueltig > 0 && ungueltig == 0;
     return state.JobsListeBereitFlag;
@@ -393,7 +478,8 @@ TJobZeileGueltigkeit JobzeileSicherungStatus(TEngineState& state, const QString&
     const QString quelle = zeile.left(pfeil).trimmed();
     const QString ziel = zeile.mid(pfeil + 1).trimmed();
     if (!ziel.endsWith(u'\\')) {
-        state.Log.ToLog(QStringLiteral("Zielangabe \"%1\" endet nicht mit BackSlash").arg(ziel));
+        state.JobzeilenGrund =
+            QStringLiteral("Zielangabe \"%1\" endet nicht mit BackSlash").arg(ziel);
         return G::jzUngueltig;
     }
     return BereichBeginnGueltig(quelle) && BereichBeginnGueltig(ziel) ? G::jzGueltig
@@ -413,6 +499,21 @@ bool BereichBeginnGueltig(const QString& s) {
     const QString t = s.toLower().remove(u' ');
     return (t.size() >= 2 && t.at(1) == u':') || t.startsWith(u"\\\\") || t.startsWith(u":v:") ||
            t.startsWith(u":var:");
+}
+
+QString JobslisteFehlergrund(TEngineState& state) {
+    for (int i = 0; i < state.Jobsliste.size(); ++i) {
+        if (FJobZeileStatus(state, i, false) != G::jzUngueltig)
+            continue;
+        QString text = QStringLiteral("Ungültige Jobzeile %1: \"%2\"")
+                           .arg(i + 1)
+                           .arg(state.Jobsliste.at(i).trimmed());
+        const QString grund = state.JobzeilenGruende.value(i);
+        if (!grund.isEmpty())
+            text += QStringLiteral(" (%1)").arg(grund);
+        return text;
+    }
+    return QStringLiteral("Die Jobsliste enthält keinen Job");
 }
 
 bool JobslisteEnthaelt(const TEngineState& state, const QString& zeilenAnfang) {

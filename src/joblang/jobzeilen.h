@@ -9,18 +9,35 @@ class TEngineState;
 // The log text of a kind.
 QString JobZeilenartName(TJobZeilenart art);
 
+// A job line with the host paths it names in Windows form: source and
+// destination of a backup line, the folder of a delete or erase line, the
+// file of an include, the program of a program line. The control file keeps
+// what the user wrote; judging, expansion and the pass take this form.
+struct TJobzeileWindowsform {
+    QString zeile; // the line as written while grund is set
+    QString grund; // a host path lies on no drive of the drive table; empty otherwise
+};
+TJobzeileWindowsform JobzeileInWindowsform(const QString& zeile);
+
 // Classifies one line. The caller passes it trimmed and lower-cased; keywords
 // are compared exactly.
 TJobZeilenart FJobZeilenart(TEngineState& state, const QString& s);
 
 // Validity of line `index` of state.Jobsliste. Assignment lines fill
 // VarName..VarName3 on the way, so the lines below are judged with their values.
+// The reason of an invalid line is kept in state.JobzeilenGruende and logged
+// when it is new for that line.
 TJobZeileGueltigkeit FJobZeileStatus(TEngineState& state, int index, bool melden);
 
 // Judges the whole job list, sets Jobscount and JobsListeBereitFlag.
 bool FJobslisteBereit(TEngineState& state, bool melden);
 
-// The rules of single kinds, each on the line as written.
+// Why the job list cannot run: its first invalid line with the reason the
+// log names, else that it has no job.
+QString JobslisteFehlergrund(TEngineState& state);
+
+// The rules of single kinds, each on the line as written; the reason of a
+// refusal goes to state.JobzeilenGrund.
 TJobZeileGueltigkeit JobzeileSicherungStatus(TEngineState& state, const QString& s);
 TJobZeileGueltigkeit JobzeileMasterStatus(const QString& s);
 bool FDeltaJobGueltig(const QString& s);

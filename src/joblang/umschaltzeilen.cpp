@@ -77,8 +77,8 @@ TJobZeileGueltigkeit UmschaltJobzeileGueltigkeit(TEngineState& state, const QStr
 
     const QString t = ohneKommentar.toLower().trimmed();
     if (t.contains(u"start ") || t.contains(u'>')) {
-        state.Log.ToLog(
-            QStringLiteral("UmschaltJobZeileGültigkeit: Falscher String \"%1\"").arg(t));
+        state.JobzeilenGrund =
+            QStringLiteral("UmschaltJobZeileGültigkeit: Falscher String \"%1\"").arg(t);
         return TJobZeileGueltigkeit::jzUngueltig;
     }
     if (t == u"vonende" || t == u"bisende")

@@ -7,6 +7,9 @@
 #include "platform/dialogport.h"
 #include "platform/germanformat.h"
 #include "platform/textfiles.h"
+#include "platform/winpath.h"
+
+#include <QDir>
 
 namespace {
 
@@ -23,7 +26,25 @@ QString KennzeilVersion(bool voll) {
     return text;
 }
 
+QString KennzeilPfad(const QString& argument) {
+    const bool windowsForm = (argument.size() >= 2 && argument.at(1) == u':') ||
+                             argument.startsWith(u'\\') || argument.isEmpty();
+    if (windowsForm)
+        return argument;
+    const bool absolut =
+        argument.startsWith(u'/') || argument == u'~' || argument.startsWith(QLatin1String("~/"));
+    const QString host = absolut ? argument : QDir::current().absoluteFilePath(argument);
+    return platform::windowsFormOfHostPath(host).path;
+}
+
 bool AdsLaden(TKennzeilStrom& strom, const QString& path, TKennzeilDatei* datei) {
+    if (!platform::WinPath::fromWindows(path).isValid()) {
+        strom.Melder().Meldung(TKennzeilStrom::kCaption,
+                               QStringLiteral("Die Datei \"%1\" liegt auf keinem Laufwerk der "
+                                              "Laufwerkstabelle.")
+                                   .arg(path));
+        return false;
+    }
     if (!strom.DFExists(path)) {
         strom.Melder().Meldung(TKennzeilStrom::kCaption, QStringLiteral("Datei \"") + path +
                                                              QStringLiteral("\" existiert nicht"));

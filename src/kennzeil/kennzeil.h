@@ -15,8 +15,14 @@ struct TKennzeilDatei {
     QString Pfad() const { return Ordner + Datei; }
 };
 
-// Loads a file: it must exist, lie on a volume that keeps streams and sit in
-// a folder that takes new files (each refusal with its message).
+// The file named on the command line in Windows form: a Windows path as it
+// is; a host path, or a name relative to the working folder, through the
+// drive whose folder holds it. A file on no drive comes back as the host path
+// it is, and loading it says so.
+QString KennzeilPfad(const QString& argument);
+
+// Loads a file: it must lie on a drive of the drive table, exist, lie on a volume that keeps
+// streams and sit in a folder that takes new files (each refusal with its message).
 bool AdsLaden(TKennzeilStrom& strom, const QString& path, TKennzeilDatei* datei);
 
 // The text of a keyword file the user picks ("Laden"); false when cancelled

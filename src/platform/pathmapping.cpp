@@ -168,27 +168,51 @@ QString toWindowsPath(const QString& hostPath) {
     return drive->root + u'\\' + rest;
 }
 
+namespace {
+
+// "~" and "~/..." are the user's home, as a shell reads them.
+QString absoluteHostPath(const QString& text) {
+    if (text == u'~' || text.startsWith(QLatin1String("~/")))
+        return QDir::homePath() + text.mid(1);
+    if (text.startsWith(u'/') && !text.startsWith(QLatin1String("//")))
+        return text;
+    return {};
+}
+
+} // namespace
+
+WindowsForm windowsFormOfHostPath(const QString& text) {
+    const QString host = absoluteHostPath(text);
+    if (host.isEmpty())
+        return {HostPathForm::NotHostPath, text};
+    QString windows = toWindowsPath(host);
+    if (windows.isEmpty())
+        return {HostPathForm::OnNoDrive, text};
+    if ((host.endsWith(u'/') || text == u'~') && !windows.endsWith(u'\\'))
+        windows += u'\\';
+    return {HostPathForm::Mapped, windows};
+}
+
 QString hostArgumentToWindows(const QString& argument) {
     const QString& a = argument;
     if (a.isEmpty() || a.startsWith(u'\\') ||
         (a.size() >= 2 && isAsciiLetter(a[0]) && a[1] == u':'))
         return a; // already a Windows path
-    QString host;
-    if (a.startsWith(QLatin1String("~/"))) {
-        host = QDir::homePath() + a.mid(1);
-    } else if (a.startsWith(u'/')) {
-        // "/B" and its kind are switches, not the host's top folders.
-        if (!a.mid(1).contains(u'/') && !QFileInfo::exists(a))
-            return a;
-        host = a;
-    } else if (a.startsWith(QLatin1String("./")) || a.startsWith(QLatin1String("../")) ||
-               (a.contains(u'/') && QFileInfo::exists(a))) {
-        host = QDir::current().absoluteFilePath(a);
-    } else {
+    // "/B" and its kind are switches, not the host's top folders.
+    if (a.startsWith(u'/') && !a.mid(1).contains(u'/') && !QFileInfo::exists(a))
         return a;
+    QString host = a;
+    // A relative name counts from the working folder when it leads somewhere
+    // ("Woche.dsd" beside the shell); otherwise it is left to the program
+    // (a bare control file name is looked for in its own folder).
+    if (absoluteHostPath(a).isEmpty()) {
+        if (!a.startsWith(QLatin1String("./")) && !a.startsWith(QLatin1String("../")) &&
+            !QFileInfo::exists(a))
+            return a;
+        host = QDir::current().absoluteFilePath(a);
     }
-    const QString windows = toWindowsPath(host);
-    return windows.isEmpty() ? a : windows;
+    const WindowsForm form = windowsFormOfHostPath(host);
+    return form.form == HostPathForm::Mapped ? form.path : a;
 }
 
 QString hostPathText(const WinPath& path) {

@@ -75,6 +75,23 @@ bool isBlindDestination(const QString& windowsPath);
 // prefix. Empty when no drive holds the path.
 QString toWindowsPath(const QString& hostPath);
 
+// What a path written where a Windows path is expected turns out to be.
+enum class HostPathForm {
+    NotHostPath, // a Windows path, a relative name or anything else: kept as written
+    Mapped,      // a host path with its Windows form
+    OnNoDrive,   // a host path that no drive of the drive table holds
+};
+struct WindowsForm {
+    HostPathForm form = HostPathForm::NotHostPath;
+    QString path; // the Windows form when Mapped, else the text as written
+};
+
+// A host path ("/home/anna/Fotos/", "~/Fotos") in its Windows form, through
+// the drive whose host folder is its longest prefix. A trailing "/" stays a
+// trailing "\": a destination is known by it. "//..." is no host path (three
+// slashes are a blind destination).
+WindowsForm windowsFormOfHostPath(const QString& text);
+
 // A command-line argument or dialog result that is a host path ("/home/x",
 // "./a/b", an existing relative file name with "/") in its Windows form;
 // anything else comes back unchanged.

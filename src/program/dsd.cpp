@@ -186,6 +186,7 @@ bool DsdLaden(TEngineState& state, bool meldungUnterdruecken) {
 
     state.JobsChangeEventBlocked = true;
     state.setJobsliste(state.DsdListe);
+    state.JobzeilenGruende.clear(); // another file: its reasons are all new
     state.JobsChangeEventBlocked = false;
     if (!meldungUnterdruecken) {
         state.Log.MeldungenLoeschen();
@@ -468,7 +469,8 @@ void ladenUndStatusSetzen(TEngineState& state) {
     if (state.JobsListeBereitFlag) {
         state.setProgrammStatus(TProgrammStatus::BereitStatus);
     } else {
-        state.setStatuszeile(QStringLiteral("Jobsliste-Fehler in \"%1\"").arg(state.DsdName));
+        state.setStatuszeile(QStringLiteral("Jobsliste-Fehler in \"%1\": %2")
+                                 .arg(state.DsdName, JobslisteFehlergrund(state)));
         state.setProgrammStatus(TProgrammStatus::JobListFehlerStatus);
     }
 }
@@ -636,7 +638,14 @@ void JobslisteGeaendert(TEngineState& state) {
         return;
     state.JobsChangeEventBlocked = true;
     FJobslisteBereit(state, false);
+    // The status line says why the list cannot run, as the log does; an
+    // edit that mends the list takes the complaint away.
+    const QString grund = state.JobsListeBereitFlag ? QString() : JobslisteFehlergrund(state);
     state.JobsChangeEventBlocked = false;
+    if (!grund.isEmpty())
+        state.setStatuszeile(grund);
+    else if (state.ProgrammStatus == TProgrammStatus::JobListFehlerStatus)
+        state.setStatuszeile(QString());
     state.setProgrammStatus(state.JobsListeBereitFlag ? TProgrammStatus::BereitStatus
                                                       : TProgrammStatus::JobListFehlerStatus);
     state.setDsdModified(true);

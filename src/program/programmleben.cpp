@@ -11,6 +11,7 @@
 #include "joblang/jobzeilen.h"
 #include "platform/desktoplauncher.h"
 #include "platform/dialogport.h"
+#include "platform/drivelist.h"
 #include "platform/environment.h"
 #include "platform/eventpump.h"
 #include "platform/fileattributes.h"
@@ -211,6 +212,10 @@ void LogdateiFuellen0(TEngineState& state) {
     };
     for (const auto& [label, wert] : zeilen)
         log.ToLog(polsterung(label) + wert);
+    // Which folder each letter stands for: a job line's path is read by it.
+    log.ToLog(QStringLiteral("Laufwerkstabelle:"));
+    for (const QString& zeile : platform::driveRowLines(platform::driveRows()))
+        log.ToLog(QStringLiteral("  ") + zeile);
 }
 
 bool KommandozeileAuswerten(TEngineState& state, const QStringList& arguments) {
@@ -348,19 +353,7 @@ void Initialize(TEngineState& state, const QStringList& arguments) {
     state.Log.ToPreLog(QStringLiteral("Nach Initialize"));
 }
 
-namespace {
-
-// Why a job list cannot run: its first invalid line, else that it has no job.
-QString JobslisteFehlergrund(TEngineState& state) {
-    for (int i = 0; i < state.Jobsliste.size(); ++i)
-        if (FJobZeileStatus(state, i, false) == TJobZeileGueltigkeit::jzUngueltig)
-            return QStringLiteral("Ungültige Jobzeile %1: \"%2\"")
-                .arg(i + 1)
-                .arg(state.Jobsliste.at(i).trimmed());
-    return QStringLiteral("Die Jobsliste enthält keinen Job");
-}
-
-} // namespace
+namespace {} // namespace
 
 void InitializeSub(TEngineState& state, bool delayed) {
     state.Log.ToLogIfNeeded(2);

@@ -5,6 +5,7 @@
 #include "support/testdrives.h"
 
 #include <QDate>
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -33,9 +34,12 @@ private Q_SLOTS:
     void gueltigkeit();
     void einbeziehen_data();
     void einbeziehen();
+    void hostpfade_data();
+    void hostpfade();
     void jobslisteBereit_data();
     void jobslisteBereit();
     void ungueltigeZeileGemeldet();
+    void grundEinmalProAenderung();
     void jobslisteEnthaelt();
     void platzhalterErsetzen_data();
     void platzhalterErsetzen();
@@ -260,6 +264,74 @@ void TstJobzeilen::einbeziehen() {
         QVERIFY2(logEnthaelt(state, logzeile), qPrintable(state.Log.Sitzungslog.join(u'\n')));
 }
 
+void TstJobzeilen::hostpfade_data() {
+    // "@" stands for the host folder of T:, "#" for that of the nested drive S:.
+    QTest::addColumn<QString>("zeile");
+    QTest::addColumn<QString>("windowsform"); // empty: kept as written
+    QTest::addColumn<TJobZeileGueltigkeit>("erwartet");
+    QTest::addColumn<QString>("logzeile");
+
+    const auto fall = [](const char* name, const char* zeile, const char* windowsform, G g,
+                         const char* log = "") {
+        QTest::newRow(name) << QString::fromUtf8(zeile) << QString::fromUtf8(windowsform) << g
+                            << QString::fromUtf8(log);
+    };
+    fall("sicherung", "@/Fotos/ > #/Fotos/", "T:\\Fotos\\ > S:\\Fotos\\", G::jzGueltig);
+    fall("eingerückt, blanks, kommentar", "  @/Meine Fotos/ >  #/Fotos 2/ ; täglich",
+         "  T:\\Meine Fotos\\ >  S:\\Fotos 2\\ ; täglich", G::jzGueltig);
+    fall("gemischt", "@/a/*.jpg > S:\\b\\", "T:\\a\\*.jpg > S:\\b\\", G::jzGueltig);
+    fall("ziel ist laufwerkswurzel", "@/a/ > #", "T:\\a\\ > S:\\", G::jzGueltig);
+    fall("ziel ohne schrägstrich", "@/a/ > #/b", "T:\\a\\ > S:\\b", G::jzUngueltig,
+         "Zielangabe \"S:\\b\" endet nicht mit BackSlash");
+    fall("ziel auf keinem laufwerk", "@/a/ > /nirgends/b/", "", G::jzUngueltig,
+         "Ziel \"/nirgends/b/\" liegt auf keinem Laufwerk der Laufwerkstabelle");
+    fall("quelle auf keinem laufwerk", "/nirgends/a/ > #/b/", "", G::jzUngueltig,
+         "Quelle \"/nirgends/a/\" liegt auf keinem Laufwerk der Laufwerkstabelle");
+    fall("delete", "Delete #/alt/", "Delete S:\\alt\\", G::jzGueltig);
+    fall("erase mit kommentar", "era @/tmp ; weg", "era T:\\tmp ; weg", G::jzGueltig);
+    fall("delete auf keinem laufwerk", "del /nirgends/alt/", "", G::jzUngueltig,
+         "Ordner \"/nirgends/alt/\" liegt auf keinem Laufwerk der Laufwerkstabelle");
+    fall("einbeziehen", "einbeziehen @/teile/teil2.txt", "einbeziehen T:\\teile\\teil2.txt",
+         G::jzGueltig);
+    fall("einbeziehen auf keinem laufwerk", "einbeziehen /nirgends/t.txt", "", G::jzUngueltig,
+         "Datei \"/nirgends/t.txt\" liegt auf keinem Laufwerk der Laufwerkstabelle");
+    fall("programm mit parametern", "start @/bin/sichern.sh|/tmp/x ; y",
+         "start T:\\bin\\sichern.sh|/tmp/x ; y", G::jzGueltig);
+    fall("programm auf keinem laufwerk", "start /nirgends/p", "", G::jzUngueltig,
+         "Programm \"/nirgends/p\" liegt auf keinem Laufwerk der Laufwerkstabelle");
+    fall("windows-pfade bleiben", "T:\\a\\ > S:\\b\\", "", G::jzGueltig);
+    fall("andere zeilen bleiben", "Unterordner ausschließen", "", G::jzGueltig);
+}
+
+void TstJobzeilen::hostpfade() {
+    QFETCH(QString, zeile);
+    QFETCH(QString, windowsform);
+    QFETCH(TJobZeileGueltigkeit, erwartet);
+    QFETCH(QString, logzeile);
+    TestDrives d;
+    const QString t = d.add('T');
+    d.addEntry(QStringLiteral("S=") + t + QStringLiteral("/laufwerk-s"));
+    d.apply();
+    QVERIFY(QDir().mkpath(t + QStringLiteral("/laufwerk-s")));
+    QVERIFY(!d.writeFile(QStringLiteral("T:\\teile\\teil2.txt"), "cl\r\n").isEmpty());
+    const auto einsetzen = [&t](QString s) {
+        return s.replace(u'@', t).replace(u'#', t + QStringLiteral("/laufwerk-s"));
+    };
+    zeile = einsetzen(zeile);
+
+    const TJobzeileWindowsform form = JobzeileInWindowsform(zeile);
+    QCOMPARE(form.zeile, windowsform.isEmpty() ? zeile : windowsform);
+    QCOMPARE(!form.grund.isEmpty(), logzeile.contains(QStringLiteral("Laufwerkstabelle")));
+
+    TEngineState state;
+    state.DsdName = QStringLiteral("T:\\Woche.dsd");
+    state.Jobsliste = {zeile};
+    QCOMPARE(int(FJobZeileStatus(state, 0, false)), int(erwartet));
+    QCOMPARE(state.Jobsliste, QStringList{zeile}); // the control file keeps what was written
+    if (!logzeile.isEmpty())
+        QVERIFY2(logEnthaelt(state, logzeile), qPrintable(state.Log.Sitzungslog.join(u'\n')));
+}
+
 void TstJobzeilen::jobslisteBereit_data() {
     QTest::addColumn<QStringList>("liste");
     QTest::addColumn<bool>("bereit");
@@ -314,6 +386,42 @@ void TstJobzeilen::ungueltigeZeileGemeldet() {
     QVERIFY(!FJobslisteBereit(state, true));
     QCOMPARE(state.Log.Meldungen,
              QStringList{QStringLiteral(" Ungültige JobZeile 2: \"Quatsch Zeile\"")});
+}
+
+// The editor judges the list on every keystroke and cursor move: a reason
+// reaches the log when it is new for its line, and the text for the status
+// line names it.
+void TstJobzeilen::grundEinmalProAenderung() {
+    TEngineState state;
+    const QString grundSich = QStringLiteral("Zielangabe \"d:\\sich\" endet nicht mit BackSlash");
+    const QString grundSi = QStringLiteral("Zielangabe \"d:\\si\" endet nicht mit BackSlash");
+    const auto anzahl = [&state](const QString& grund) {
+        return state.Log.Sitzungslog.filter(grund).size();
+    };
+    const auto bearbeiten = [&state](const QString& zeile2) {
+        state.Jobsliste = {QStringLiteral("c:\\a\\ > d:\\b\\"), zeile2};
+        FJobslisteBereit(state, false);
+        FJobZeileStatus(state, 1, false); // the cursor's line, for the position text
+    };
+
+    bearbeiten(QStringLiteral("c:\\daten\\ > d:\\sich"));
+    bearbeiten(QStringLiteral("c:\\daten\\ > d:\\sich"));
+    QCOMPARE(anzahl(grundSich), 1);
+    QCOMPARE(
+        JobslisteFehlergrund(state),
+        QStringLiteral("Ungültige Jobzeile 2: \"c:\\daten\\ > d:\\sich\" (%1)").arg(grundSich));
+
+    bearbeiten(QStringLiteral("c:\\daten\\ > d:\\si")); // a new reason
+    QCOMPARE(anzahl(grundSi), 1);
+    bearbeiten(QStringLiteral("c:\\daten\\ > d:\\sich\\")); // mended
+    QVERIFY(state.JobsListeBereitFlag);
+    QVERIFY(state.JobzeilenGruende.isEmpty());
+    bearbeiten(QStringLiteral("c:\\daten\\ > d:\\sich")); // broken again: told again
+    QCOMPARE(anzahl(grundSich), 2);
+
+    // A line without a rule of its own is named by its text alone.
+    state.Jobsliste = {QStringLiteral("Quatsch")};
+    QCOMPARE(JobslisteFehlergrund(state), QStringLiteral("Ungültige Jobzeile 1: \"Quatsch\""));
 }
 
 void TstJobzeilen::jobslisteEnthaelt() {

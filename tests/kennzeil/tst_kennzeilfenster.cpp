@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -128,6 +129,7 @@ private Q_SLOTS:
         QCOMPARE(strom("T:\\Fotos\\Bild.jpg"), "Urlaub\r\nMeer\r\nStrand\r\n");
         QCOMPARE(abbild("T:\\Fotos\\").size(), vorher.size()); // no probe file left
         QVERIFY(script.questions.isEmpty());
+        QCOMPARE(f->exitStatus(), 0);
     }
 
     void okOhneAenderung_data() {
@@ -155,6 +157,14 @@ private Q_SLOTS:
         QTest::newRow("fehlende Datei") << "T:\\fehlt.txt"
                                         << "Sicherhof-Schlagwort-Werkzeug"
                                         << "Datei \"T:\\fehlt.txt\" existiert nicht";
+        QTest::newRow("auf keinem Laufwerk")
+            << "/nirgends/a.txt"
+            << "Sicherhof-Schlagwort-Werkzeug"
+            << "Die Datei \"/nirgends/a.txt\" liegt auf keinem Laufwerk der Laufwerkstabelle.";
+        QTest::newRow("unbekannter Buchstabe")
+            << "Q:\\a.txt"
+            << "Sicherhof-Schlagwort-Werkzeug"
+            << "Die Datei \"Q:\\a.txt\" liegt auf keinem Laufwerk der Laufwerkstabelle.";
         QTest::newRow("FAT32") << "F:\\a.txt"
                                << "NTFS-Fehler"
                                << "Die ausgewählte Datei\r\n\"F:\\a.txt\"\r\nliegt auf einem "
@@ -179,6 +189,64 @@ private Q_SLOTS:
         QCOMPARE(script.questions[0].text, text);
         QCOMPARE(ende.size(), 1);
         QVERIFY(!f.isVisible());
+        QCOMPARE(f.exitStatus(), 1);
+    }
+
+    // A name on the command line: relative to the working folder, a host
+    // path, or a Windows path.
+    void kennzeilPfad_data() {
+        QTest::addColumn<QString>("argument"); // "@" stands for the host folder of T:
+        QTest::addColumn<QString>("pfad");
+        QTest::newRow("im eigenen Ordner") << "Bild.jpg"
+                                           << "T:\\Fotos\\Bild.jpg";
+        QTest::newRow("fehlt im eigenen Ordner") << "fehlt.txt"
+                                                 << "T:\\Fotos\\fehlt.txt";
+        QTest::newRow("darüber") << "../liste.txt"
+                                 << "T:\\liste.txt";
+        QTest::newRow("Hostpfad") << "@/Fotos/Bild.jpg"
+                                  << "T:\\Fotos\\Bild.jpg";
+        QTest::newRow("Windows-Pfad") << "F:\\a.txt"
+                                      << "F:\\a.txt";
+        QTest::newRow("auf keinem Laufwerk") << "/nirgends/a.txt"
+                                             << "/nirgends/a.txt";
+    }
+    void kennzeilPfad() {
+        QFETCH(QString, argument);
+        QFETCH(QString, pfad);
+        const QString t = drives_->hostRoot('T');
+        const QString vorher = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(t + "/Fotos"));
+        const QString ergebnis = KennzeilPfad(argument.replace('@', t));
+        QDir::setCurrent(vorher);
+        QCOMPARE(ergebnis, pfad);
+    }
+
+    // The program itself, started from a shell in the file's folder: it
+    // ends without waiting, says why in plain words and tells by its status.
+    void programmEndetMitStatus_data() {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("ausgabe");
+        QTest::newRow("fehlt") << "fehlt.txt"
+                               << "Datei \"T:\\Fotos\\fehlt.txt\" existiert nicht";
+        QTest::newRow("auf keinem Laufwerk")
+            << "/nirgends/a.txt"
+            << "Die Datei \"/nirgends/a.txt\" liegt auf keinem Laufwerk der Laufwerkstabelle.";
+    }
+    void programmEndetMitStatus() {
+        QFETCH(QString, argument);
+        QFETCH(QString, ausgabe);
+        QProcess p;
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert("QT_QPA_PLATFORM", "offscreen");
+        umgebung.insert("XDG_STATE_HOME", drives_->basePath() + "/state");
+        p.setProcessEnvironment(umgebung);
+        p.setWorkingDirectory(drives_->hostRoot('T') + "/Fotos");
+        p.start(QStringLiteral(KENNZEIL_PROGRAMM), {argument});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        const QString fehler = QString::fromLocal8Bit(p.readAllStandardError());
+        QVERIFY2(fehler.contains(ausgabe), qPrintable(fehler));
+        QCOMPARE(p.exitCode(), 1);
     }
 
     void kontextmenue() {
@@ -234,6 +302,7 @@ private Q_SLOTS:
         QVERIFY(f->isVisible());
         QCOMPARE(f->memo()->toPlainText(), "Ur\"laub");
         QCOMPARE(strom("T:\\Fotos\\Bild.jpg"), "Urlaub\r\nMeer\r\n");
+        QCOMPARE(f->exitStatus(), 1); // closed now, the change would be lost
     }
 
     void loeschenEntferntStrom() {

@@ -27,6 +27,8 @@ private Q_SLOTS:
     void toWindowsPath();
     void hostArgument_data();
     void hostArgument();
+    void windowsFormOfHostPath_data();
+    void windowsFormOfHostPath();
     void blindDestination();
     void specialPlacesInWindowsForm_data();
     void specialPlacesInWindowsForm();
@@ -209,6 +211,10 @@ void TestPathMapping::hostArgument_data() {
                           << "C:\\home\\Woche.dsd";
     QTest::newRow("outside every drive") << "/nirgends/x.dsd"
                                          << "/nirgends/x.dsd";
+    QTest::newRow("plain name beside the shell") << "Beiliegend.dsd"
+                                                 << "C:\\Jobs\\Beiliegend.dsd";
+    QTest::newRow("folder keeps its separator") << "@/c/Jobs/"
+                                                << "C:\\Jobs\\";
 }
 
 void TestPathMapping::hostArgument() {
@@ -218,9 +224,10 @@ void TestPathMapping::hostArgument() {
     EnvGuard home("HOME");
     qputenv("HOME", QFile::encodeName(base_ + "/c/home"));
     QVERIFY(QDir().mkpath(base_ + "/c/Jobs/Teil"));
-    QFile existing(base_ + "/c/Jobs/Teil/Woche.dsd");
-    QVERIFY(existing.open(QIODevice::WriteOnly));
-    existing.close();
+    for (const char* name : {"/c/Jobs/Teil/Woche.dsd", "/c/Jobs/Beiliegend.dsd"}) {
+        QFile existing(base_ + name);
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+    }
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(base_ + "/c/Jobs"));
 
@@ -228,6 +235,38 @@ void TestPathMapping::hostArgument() {
     const QString result = hostArgumentToWindows(argument);
     QDir::setCurrent(previous);
     QCOMPARE(result, expected);
+}
+
+void TestPathMapping::windowsFormOfHostPath_data() {
+    QTest::addColumn<QString>("text"); // "@" stands for the base folder
+    QTest::addColumn<HostPathForm>("form");
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("source folder") << "@/c/Fotos/" << HostPathForm::Mapped << "C:\\Fotos\\";
+    QTest::newRow("file, no separator")
+        << "@/c/data/a b.txt" << HostPathForm::Mapped << "D:\\a b.txt";
+    QTest::newRow("root of a nested drive") << "@/c/data/" << HostPathForm::Mapped << "D:\\";
+    QTest::newRow("root without separator") << "@/c/data" << HostPathForm::Mapped << "D:\\";
+    QTest::newRow("wildcard stays") << "@/c/x/*.jpg" << HostPathForm::Mapped << "C:\\x\\*.jpg";
+    QTest::newRow("home") << "~/Fotos/" << HostPathForm::Mapped << "C:\\home\\Fotos\\";
+    QTest::newRow("home alone") << "~" << HostPathForm::Mapped << "C:\\home\\";
+    QTest::newRow("on no drive") << "/nirgends/x/" << HostPathForm::OnNoDrive << "/nirgends/x/";
+    QTest::newRow("windows path") << "D:\\x\\" << HostPathForm::NotHostPath << "D:\\x\\";
+    QTest::newRow("blind destination")
+        << "///Sicherung/x" << HostPathForm::NotHostPath << "///Sicherung/x";
+    QTest::newRow("relative") << "x/y" << HostPathForm::NotHostPath << "x/y";
+}
+
+void TestPathMapping::windowsFormOfHostPath() {
+    QFETCH(QString, text);
+    QFETCH(HostPathForm, form);
+    QFETCH(QString, path);
+
+    EnvGuard home("HOME");
+    qputenv("HOME", QFile::encodeName(base_ + "/c/home"));
+    const WindowsForm result = platform::windowsFormOfHostPath(text.replace('@', base_));
+    QCOMPARE(result.form, form);
+    QCOMPARE(result.path, path.replace('@', base_));
 }
 
 void TestPathMapping::blindDestination() {

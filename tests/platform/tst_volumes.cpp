@@ -1,3 +1,4 @@
+#include "platform/drivelist.h"
 #include "platform/drivetable.h"
 #include "platform/lasterror.h"
 #include "platform/volumes.h"
@@ -45,6 +46,7 @@ private Q_SLOTS:
     void probeTouchesNothing();
     void freeSpace();
     void logicalDrivesInOrder();
+    void driveRowsShowTheTable();
 };
 
 void TestVolumes::labelMarkerWins_data() {
@@ -259,6 +261,39 @@ void TestVolumes::logicalDrivesInOrder() {
     drives.addMissing('D');
     drives.apply();
     QCOMPARE(logicalDrives(), (QStringList{"C:", "D:", "S:", "Z:", "\\\\nas\\Daten"}));
+}
+
+// What the window "Laufwerke" and the log's start block show: a missing
+// medium is not ready and keeps the table's label; a ready one shows the
+// label its marker file names.
+void TestVolumes::driveRowsShowTheTable() {
+    TestDrives drives;
+    const QString t = drives.add('T');
+    const QString f = drives.add('F', "STICK", "FAT32", "wechselbar");
+    drives.addEntry("N=" + drives.basePath() + "/fehlt|ARCHIV|ext4|netz");
+    drives.apply();
+    QFile marker(f + "/" + kVolumeLabelFile);
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.write("URLAUB\n");
+    marker.close();
+
+    QStringList zeilen;
+    for (const DriveRow& row : driveRows())
+        zeilen << driveRowCells(row).join(u'|');
+    QCOMPARE(zeilen, (QStringList{"F:|" + f + "|URLAUB|FAT32|wechselbar|ja",
+                                  "N:|" + drives.basePath() + "/fehlt|ARCHIV|ext4|Netz|nein",
+                                  "T:|" + t + "||" + driveRows().at(2).fileSystem + "|fest|ja"}));
+    QVERIFY(!driveRows().at(2).fileSystem.isEmpty()); // asked of the system
+
+    // The log's lines: titles first, every column starts at one place.
+    const QStringList text = driveRowLines(driveRows());
+    QCOMPARE(text.size(), 4);
+    QVERIFY(text[0].startsWith("Laufwerk  Ordner"));
+    const qsizetype spalte = text[0].indexOf("Bezeichnung");
+    QCOMPARE(text[1].indexOf("URLAUB"), spalte);
+    QCOMPARE(text[2].indexOf("ARCHIV"), spalte);
+    QVERIFY(text[2].endsWith("nein"));
+    QCOMPARE(text[2].lastIndexOf("nein"), text[0].indexOf("Bereit"));
 }
 
 QTEST_GUILESS_MAIN(TestVolumes)

@@ -7,6 +7,7 @@
 #include "support/testumgebung.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -86,6 +87,23 @@ private Q_SLOTS:
         QVERIFY(KommandozeileAuswerten(state, {root_ + QStringLiteral("/Jobs/Woche.dsd"), "/B"}));
         QCOMPARE(state.DsdName, QStringLiteral("T:\\Jobs\\Woche.dsd"));
         QVERIFY(state.Batchmode);
+    }
+
+    // The start block of the log names the drive table, ready or not.
+    void startblockNenntLaufwerke() {
+        umgebung_->drives().addMissing('M');
+        umgebung_->drives().apply();
+        TEngineState& state = umgebung_->state();
+        LogdateiFuellen0(state);
+        const QStringList log = state.Log.Sitzungslog;
+        const qsizetype kopf = log.indexOf(QRegularExpression(".*Laufwerkstabelle:$"));
+        QVERIFY2(kopf >= 0, qPrintable(log.join(u'\n')));
+        QVERIFY(log.value(kopf + 1).contains(QStringLiteral("Laufwerk  Ordner")));
+        QVERIFY(log.value(kopf + 2).contains(QStringLiteral("  M:")));
+        QVERIFY(log.value(kopf + 2).endsWith(QStringLiteral("nein")));
+        QVERIFY(log.value(kopf + 3).contains(QStringLiteral("  T:")));
+        QVERIFY(log.value(kopf + 3).contains(root_));
+        QVERIFY(log.value(kopf + 3).endsWith(QStringLiteral("ja")));
     }
 
     void wrongCommandLineEndsWithThree_data() {

@@ -175,6 +175,42 @@ private Q_SLOTS:
         }
         QCOMPARE(QFile::exists(root + QStringLiteral("/Q/a.txt")), true);
     }
+
+    // A control file written with host paths, named relative to the shell's
+    // working folder: the pass works in Windows form, the file stays as written.
+    void hostpfadeWieGeschrieben_data() {
+        QTest::addColumn<QString>("jobs"); // "@" stands for the host folder of T:
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("logzeile");
+        QTest::newRow("auf T:") << "@/Q/ > @/Z/\r\n"
+                                << 0 << "Job 001: 1 Auftrag (T:\\Q\\ > T:\\Z\\)";
+        QTest::newRow("auf keinem Laufwerk")
+            << "/nirgends/Q/ > @/Z/\r\n"
+            << 3 << "Quelle \"/nirgends/Q/\" liegt auf keinem Laufwerk der Laufwerkstabelle";
+    }
+    void hostpfadeWieGeschrieben() {
+        QFETCH(QString, jobs);
+        QFETCH(int, status);
+        QFETCH(QString, logzeile);
+        Programm programm;
+        const QString root = programm.wurzel();
+        const QByteArray geschrieben = jobs.replace(u'@', root).toUtf8();
+        QVERIFY(!programm.drives().writeFile("T:\\Jobs\\Haus.dsd", geschrieben).isEmpty());
+        QVERIFY(!programm.drives().writeFile("T:\\Q\\sub\\b.txt", "b").isEmpty());
+
+        QProcess p;
+        p.setProcessEnvironment(programmumgebung(root));
+        p.setWorkingDirectory(root + QStringLiteral("/Jobs"));
+        p.start(QStringLiteral(SICHERHOF_PROGRAMM), {"Haus.dsd", "/B"});
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.exitCode() == status, qPrintable(programm.log()));
+        QVERIFY2(programm.logText().contains(logzeile), qPrintable(programm.logText()));
+        QCOMPARE(QFile::exists(root + QStringLiteral("/Z/sub/b.txt")), status == 0);
+        QFile datei(root + QStringLiteral("/Jobs/Haus.dsd"));
+        QVERIFY(datei.open(QIODevice::ReadOnly));
+        QCOMPARE(datei.readAll(), geschrieben);
+    }
 };
 
 int main(int argc, char* argv[]) {

@@ -4,10 +4,12 @@
 #include "program/engineanbindung.h"
 #include "program/programmleben.h"
 #include "shell/ui/hauptfenster.h"
+#include "shell/ui/laufwerkefenster.h"
 #include "shell/ui/mausknopf.h"
 #include "support/scripteddialogport.h"
 #include "support/testdrives.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -15,7 +17,10 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QStatusBar>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 // The main window driven as a user would, on the offscreen platform. With
 // SICHERHOF_BILDER set to a folder, each step leaves a picture there.
@@ -94,6 +99,73 @@ private Q_SLOTS:
         QVERIFY(dsd.open(QIODevice::ReadOnly));
         QVERIFY(dsd.readAll().contains("unbekannt\r\n"));
         QVERIFY(!QDir(root_ + QStringLiteral("/IniFolder")).entryList(QDir::Files).isEmpty());
+    }
+
+    // Typing a job line: the status line names why it is invalid, and the
+    // log names each reason once, not again on every keystroke or cursor move.
+    void typedErrorIsNamedInStatusLineAndLoggedOnce() {
+        ScriptedDialogPort script;
+        ScopedDialogPort scope(&script);
+        TEngineState state;
+        EngineAnbinden(state);
+        state.Einstellungen.Wartezeit = 0;
+        FormCreate(state, QStringLiteral("/opt/sicherhof/sicherhof"));
+        THauptfenster fenster(state, {});
+        fenster.show();
+        Initialize(state, {});
+        fenster.jobsMemo()->clear();
+        fenster.jobsMemo()->setFocus();
+
+        QTest::keyClicks(fenster.jobsMemo(), QStringLiteral("T:\\Daten\\ > T:\\Sicherung"));
+        const QString grund =
+            QStringLiteral("Zielangabe \"T:\\Sicherung\" endet nicht mit BackSlash");
+        QCOMPARE(fenster.statusBar()->currentMessage(),
+                 QStringLiteral("Ungültige Jobzeile 1: \"T:\\Daten\\ > T:\\Sicherung\" (%1)")
+                     .arg(grund));
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(fenster.jobsMemo(), i % 2 ? Qt::Key_End : Qt::Key_Home);
+        QCOMPARE(state.Log.Sitzungslog.filter(grund).size(), 1);
+        bild(fenster, QStringLiteral("hauptfenster-zeilenfehler"));
+
+        QTest::keyClick(fenster.jobsMemo(), Qt::Key_End);
+        QTest::keyClicks(fenster.jobsMemo(), QStringLiteral("\\"));
+        QVERIFY(state.JobsListeBereitFlag);
+        QCOMPARE(fenster.statusBar()->currentMessage(), QString());
+    }
+
+    // The button "Laufwerke..." shows the drive table: a missing medium is
+    // there, not ready.
+    void laufwerkeZeigtDieTabelle() {
+        const QString f = drives_->add('F', QStringLiteral("STICK"), QStringLiteral("FAT32"),
+                                       QStringLiteral("wechselbar"));
+        drives_->addMissing('M');
+        drives_->apply();
+        ScriptedDialogPort script;
+        ScopedDialogPort scope(&script);
+        TEngineState state;
+        EngineAnbinden(state);
+        THauptfenster fenster(state, {});
+        fenster.show();
+
+        fenster.laufwerkeButton()->click();
+        auto* laufwerke = fenster.findChild<TLaufwerkefenster*>();
+        QVERIFY(laufwerke && laufwerke->isVisible());
+        QCOMPARE(laufwerke->windowTitle(), QStringLiteral("Laufwerke"));
+        const QTableWidget* t = laufwerke->tabelle();
+        QStringList zeilen;
+        for (int z = 0; z < t->rowCount(); ++z) {
+            QStringList zellen;
+            for (int s = 0; s < t->columnCount(); ++s)
+                zellen << t->item(z, s)->text();
+            zeilen << zellen.join(u'|');
+        }
+        bild(*laufwerke, QStringLiteral("laufwerke"));
+        QCOMPARE(zeilen.size(), 3);
+        QCOMPARE(zeilen[0], QStringLiteral("F:|%1|STICK|FAT32|wechselbar|ja").arg(f));
+        QVERIFY2(zeilen[1].startsWith(QStringLiteral("M:|")) &&
+                     zeilen[1].endsWith(QStringLiteral("|fest|nein")),
+                 qPrintable(zeilen[1]));
+        QVERIFY2(zeilen[2].startsWith(QStringLiteral("T:|") + root_ + u'|'), qPrintable(zeilen[2]));
     }
 
     void startButtonRunsPassAndShowsCounters() {

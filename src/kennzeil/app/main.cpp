@@ -1,9 +1,9 @@
 #include "core/programmversion.h"
+#include "kennzeil/kennzeil.h"
 #include "kennzeil/ui/kennzeilfenster.h"
 #include "platform/dialogport.h"
 #include "platform/ui/displayselection.h"
 #include "platform/ui/qtdialogport.h"
-#include "platform/winpath.h"
 
 #include <QApplication>
 
@@ -21,8 +21,8 @@ int main(int argc, char* argv[]) {
     platform::installDesktopBeep();
 
     const QStringList arguments = QApplication::arguments().mid(1);
-    TKennzeilfenster window(
-        arguments.isEmpty() ? QString() : platform::hostArgumentToWindows(arguments.first()));
+    TKennzeilfenster window(arguments.isEmpty() ? QString() : KennzeilPfad(arguments.first()));
     window.show();
-    return app.exec();
+    app.exec();
+    return window.exitStatus();
 }

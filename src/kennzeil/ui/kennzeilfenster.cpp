@@ -141,8 +141,10 @@ void TKennzeilfenster::FormActivate() {
 }
 
 void TKennzeilfenster::EinsRoutine() {
-    if (!AdsLaden(argument_))
-        ProgrammBeenden();
+    if (AdsLaden(argument_))
+        return;
+    exitStatus_ = 1;
+    ProgrammBeenden();
 }
 
 void TKennzeilfenster::NullRoutine() {
@@ -169,8 +171,11 @@ bool TKennzeilfenster::AdsLaden(const QString& path) {
 
 void TKennzeilfenster::OkButtonClick() {
     const QString text = memo_->toPlainText();
-    if (text != MemoSave && !strom_.WriteAds(ordnerEdit_->text() + dateiEdit_->text(), text))
-        return; // the message told why; the text stays for another try
+    if (text != MemoSave && !strom_.WriteAds(ordnerEdit_->text() + dateiEdit_->text(), text)) {
+        exitStatus_ = 1; // the message told why; the text stays for another try
+        return;
+    }
+    exitStatus_ = 0;
     ProgrammBeenden();
 }
 

@@ -33,6 +33,9 @@ public:
     QPushButton* hilfeButton() const { return hilfeButton_; }
     QMenu* kontextmenue() const { return kontextmenue_; }
     QString logdatei() const { return log_.Pfad(); }
+    // The program's exit status: 1 when the file named at the start could not
+    // be loaded or the last write failed, else 0 (also when closed unsaved).
+    int exitStatus() const { return exitStatus_; }
 
     bool AdsLaden(const QString& path);
     void OkButtonClick();
@@ -58,6 +61,7 @@ private:
     QString argument_;
     bool aktiviert_ = false;
     QString MemoSave;
+    int exitStatus_ = 0;
     TKennzeilLog log_;
     TKennzeilStrom strom_{log_};
 

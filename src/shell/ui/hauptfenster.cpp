@@ -9,6 +9,7 @@
 #include "program/dsd.h"
 #include "program/programmleben.h"
 #include "shell/ui/dauerbetriebleiste.h"
+#include "shell/ui/laufwerkefenster.h"
 #include "shell/ui/mausknopf.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -148,6 +150,10 @@ void THauptfenster::aufbauen() {
     stoppButton_->setEnabled(false);
     kommandoLayout->addWidget(stoppButton_);
     kommandoLayout->addStretch();
+    laufwerkeButton_ = new QPushButton(QStringLiteral("Lauf&werke..."));
+    laufwerkeButton_->setToolTip(
+        QStringLiteral("Welche Ordner die Laufwerksbuchstaben bezeichnen und ob sie bereit sind"));
+    kommandoLayout->addWidget(laufwerkeButton_);
     kommandoLayout->addWidget(endeButton_);
     auto* kommandoSpalte = new QVBoxLayout;
     kommandoSpalte->addLayout(kommandoLayout);
@@ -272,6 +278,16 @@ void THauptfenster::verbinden() {
                 listenAuffrischen();
             });
     connect(stoppButton_, &TMausKnopf::geklickt, this, [this] { StoppKommando(state_); });
+    // Not modal: the table can stay open beside the job list being written.
+    connect(laufwerkeButton_, &QPushButton::clicked, this, [this] {
+        if (!laufwerkeFenster_)
+            laufwerkeFenster_ = new TLaufwerkefenster(this);
+        else
+            laufwerkeFenster_->zeigen(platform::driveRows());
+        laufwerkeFenster_->show();
+        laufwerkeFenster_->raise();
+        laufwerkeFenster_->activateWindow();
+    });
     connect(&s, &TEngineState::zaehlerChanged, this, [this](TEngineState::TZaehler t) {
         if (anzeigeTimer_->isActive()) {
             zaehlerOffen_[int(t)] = true;

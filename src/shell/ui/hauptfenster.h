@@ -5,10 +5,12 @@
 class QLabel;
 class QListWidget;
 class QMenu;
+class QPushButton;
 class QPlainTextEdit;
 class QTimer;
 class TEngineState;
 class TDauerbetriebLeiste;
+class TLaufwerkefenster;
 class TMausKnopf;
 
 // The main window. It shows the engine state and forwards the user's
@@ -37,6 +39,7 @@ public:
     QPlainTextEdit* auftragsMemo() const { return auftragsmemo_; }
     QPlainTextEdit* ergebnisMemo() const { return ergebnismemo_; }
     QMenu* zuletztMenu() const { return zuletztMenu_; }
+    QPushButton* laufwerkeButton() const { return laufwerkeButton_; }
 
     void FarbeSetzen(bool purge);
     void SetJobsfenster(int n, int m);
@@ -100,6 +103,8 @@ private:
     TMausKnopf* startButton_ = nullptr;
     TMausKnopf* stoppButton_ = nullptr;
     TMausKnopf* endeButton_ = nullptr;
+    QPushButton* laufwerkeButton_ = nullptr;
+    TLaufwerkefenster* laufwerkeFenster_ = nullptr;
     QMenu* zuletztMenu_ = nullptr;
     TDauerbetriebLeiste* dauerbetriebLeiste_ = nullptr;
 };
