@@ -610,6 +610,19 @@ void TAusfuehrung::AuftragsZielstandErfassen() {
                     standErfassen(pfad);
 }
 
+void TAusfuehrung::KopierresteEntfernen() {
+    for (const platform::WinPath& rest : std::as_const(job_.Kopiereste)) {
+        const platform::Ergebnis<void> entfernt = platform::removeTemporaryCopy(rest);
+        if (entfernt.ok())
+            s_.Log.ToLog(QStringLiteral("Rest einer abgebrochenen Kopie entfernt: ") +
+                         Anfuehrung(rest.windows()));
+        else if (entfernt.code() != platform::ERROR_FILE_NOT_FOUND)
+            s_.Log.ToLog(QStringLiteral("Rest einer abgebrochenen Kopie nicht entfernt: ") +
+                         Anfuehrung(rest.windows()) + Fehlerzusatz(entfernt.code()));
+    }
+    job_.Kopiereste.clear();
+}
+
 void AuftragsdateiSchreiben(TEngineState& state) {
     const QString zeit =
         platform::formatDateTimeC(QDateTime::currentDateTime()).replace(u':', u'.');

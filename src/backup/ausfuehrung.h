@@ -73,6 +73,12 @@ public:
     // so what changes while the user looks at the orders is noticed.
     void AuftragsZielstandErfassen();
 
+    // Removes the leftover temporary copies planning found
+    // (TSicherungsjob::Kopiereste), each with a log line; neither an order
+    // nor counted, and a failure only logged. The job calls it before its
+    // orders run, or instead of them when there are none.
+    void KopierresteEntfernen();
+
 private:
     // How many orders still to come change each path: a path no later order
     // touches needs no fresh state after its order.

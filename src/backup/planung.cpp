@@ -7,6 +7,7 @@
 #include "files/textfunktionen.h"
 #include "joblang/optionencode.h"
 #include "platform/eventpump.h"
+#include "platform/fileoperations.h"
 #include "platform/germanformat.h"
 #include "platform/lasterror.h"
 #include "platform/volumes.h"
@@ -39,6 +40,13 @@ bool laufwerksVerwaltung(const QString& ordner, const QString& name, bool istOrd
     if (istOrdner)
         return name == QLatin1String(".Trash") || name.startsWith(QLatin1String(".Trash-"));
     return name == QLatin1String(platform::kVolumeLabelFile);
+}
+
+// The temporary name of a copy that never got its own (fileoperations.h):
+// the program's debris, not a user's file. The dot is asked first, so an
+// ordinary name costs one comparison.
+bool kopierrest(const QString& name) {
+    return name.startsWith(u'.') && platform::isTemporaryCopyName(name);
 }
 
 QString ordnerTeil(const QString& pfad) {
@@ -293,6 +301,10 @@ void TPlanung::scanDir(const Ort& vonOrt, const QString& nach, const Ort& gegenu
             break;
         if (eintrag.attributes & FILE_ATTRIBUTE_DIRECTORY)
             continue;
+        if (kopierrest(eintrag.name)) {
+            kopierrestMerken(vonOrt.pfad.child(eintrag.name), weiche_ == 2);
+            continue;
+        }
         s_.IncTZaehler(Zaehler::Geprueft);
         const QString pfad = von + u'\\' + eintrag.name;
         if (!nameVerwendbar(eintrag.name)) {
@@ -330,6 +342,17 @@ void TPlanung::scanDir(const Ort& vonOrt, const QString& nach, const Ort& gegenu
                 festziel ? gegenueber : gegenueber.unter(eintrag.name));
     }
     verlassen();
+}
+
+void TPlanung::kopierrestMerken(const platform::WinPath& pfad, bool imZiel) {
+    // The source only as far as copies go back into it.
+    if (!pfad.isValid() ||
+        !(imZiel || irgendeinBit(s_, {TOptionsbit::QuellErgaenz, TOptionsbit::QuellErsetz})))
+        return;
+    if (!kopierreste_.contains(pfad.windows())) {
+        kopierreste_.insert(pfad.windows());
+        job_.Kopiereste.append(pfad);
+    }
 }
 
 void TPlanung::DateiBehandeln(const QString& pfad, const QDateTime& zeit, qint64 groesse) {
@@ -414,8 +437,14 @@ void TPlanung::ordnerbildLaden(const Ort& ort, bool rueckwaerts) {
     if (eintraege.ok()) {
         bild_.lage = Ordnerbild::Lage::Gelesen;
         bild_.namen.reserve(eintraege.value().size());
-        for (const platform::FindData& e : eintraege.value())
+        for (const platform::FindData& e : eintraege.value()) {
+            if (kopierrest(e.name) && !(e.attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+                // A forward look lists a destination folder, a backward one a source folder.
+                kopierrestMerken(ort.pfad.child(e.name), !rueckwaerts);
+                continue;
+            }
             bild_.namen.insert(e.name, e);
+        }
         return;
     }
     const QString zusatz = Fehlerzusatz(eintraege.code());

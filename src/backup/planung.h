@@ -34,6 +34,12 @@ class TEngineState;
 // For every order it writes, the planner records what it saw of the order's
 // target (TSicherungsjob::ZielstandMerken), so execution leaves alone a
 // target that changed in the meantime.
+//
+// A copy killed before it got its name leaves ".<name>.SiHof-XXXXXX"
+// (platform::isTemporaryCopyName). Such a file is no user's file on either
+// side: it is neither counted nor copied, moved, copied back or deleted as an
+// orphan. Those in the folders the job writes go to TSicherungsjob::Kopiereste
+// for execution to remove.
 
 // Reads the entries of one folder whose names match maske as
 // platform::findFilesForScan does: files kept by the first attribute mask,
@@ -131,6 +137,9 @@ private:
     Gegenstueck nachsehen(const QString& pfad, bool rueckwaerts);
     void ordnerbildLaden(const Ort& ordner, bool rueckwaerts);
     bool imUnvollstaendigenQuellbaum(const QString& ordner) const;
+    // Notes a leftover temporary copy for removal when the job writes its
+    // folder: the destination (imZiel), or the source of copies back.
+    void kopierrestMerken(const platform::WinPath& pfad, bool imZiel);
     // grund: the Windows error number that kept the folder from being read.
     void ordnerNichtLesbar(const QString& ordner, int grund);
 
@@ -144,6 +153,7 @@ private:
     Ort gegenueber_;
     QSet<QString> zielpfade_;
     QSet<QString> unvollstaendig_; // source folders not read completely
+    QSet<QString> kopierreste_;    // in job_.Kopiereste already
     Ordnerbild bild_;
     bool bildGueltig_ = false;
     bool ordnerVollstaendig_ = true; // the source folder whose files are compared

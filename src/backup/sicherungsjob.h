@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/winpath.h"
+
 #include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 // What planning saw of an order's target (the to-path, or the path of a
@@ -35,6 +38,9 @@ struct TSicherungsjob {
     QString VolumeName;
     // Filled by planning, read and brought up to date by execution.
     TZielstaende AuftragsZielstaende;
+    // What copies killed before their naming left in the folders this job
+    // writes: found by planning, removed by execution, never orders.
+    QList<platform::WinPath> Kopiereste;
 
     // What planning saw of an order's target: missing, or present with this
     // size and last-write time (UTC). Execution carries out the order only

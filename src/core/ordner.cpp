@@ -3,6 +3,7 @@
 #include "core/enginestate.h"
 #include "core/iniwerte.h"
 #include "platform/dialogport.h"
+#include "platform/drivetable.h"
 #include "platform/fileattributes.h"
 #include "platform/fileoperations.h"
 #include "platform/specialfolders.h"
@@ -53,7 +54,7 @@ QString programmOrdnerHost() {
 
 } // namespace
 
-QString MyDirErmitteln() {
+QString ProgrammordnerHost() {
     QString host = qEnvironmentVariable("SICHERHOF_HOME");
     if (!host.isEmpty())
         host = QDir::cleanPath(QDir(host).absolutePath());
@@ -63,7 +64,32 @@ QString MyDirErmitteln() {
         host =
             QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                             QStringLiteral("/Sicherhof"));
-    return mitBackslash(platform::toWindowsPath(host));
+    return host;
+}
+
+QString MyDirErmitteln() {
+    return mitBackslash(platform::toWindowsPath(ProgrammordnerHost()));
+}
+
+QString ProgrammordnerOhneLaufwerkText() {
+    const platform::DriveTable& tabelle = platform::driveTable();
+    QString quelle;
+    switch (tabelle.source) {
+    case platform::DriveTableSource::Environment:
+        quelle = QStringLiteral("aus der Umgebungsvariablen SICHERHOF_LAUFWERKE");
+        break;
+    case platform::DriveTableSource::ConfigFile:
+        quelle = QStringLiteral("aus der Datei \"") + tabelle.sourceFile + u'"';
+        break;
+    case platform::DriveTableSource::Mounts:
+        quelle = QStringLiteral("aus den Einhängepunkten des Systems");
+        break;
+    }
+    return QStringLiteral("Der Programmordner \"") + ProgrammordnerHost() +
+           QStringLiteral("\" liegt auf keinem Laufwerk der Laufwerkstabelle (") + quelle +
+           QStringLiteral(").\r\nBitte ein Laufwerk für diesen Ordner eintragen oder "
+                          "SICHERHOF_HOME auf einen Ordner eines Laufwerks setzen.\r\n"
+                          "Sicherhof wird abgebrochen.");
 }
 
 QString Ordnername(int csidl, bool mitSchluss) {

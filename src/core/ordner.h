@@ -12,6 +12,11 @@ class TEngineState;
 // program file's folder when it is writable (a portable installation or the
 // build tree), else ~/.local/share/Sicherhof/. Empty when no drive holds it.
 QString MyDirErmitteln();
+// The same folder as a host path, whether a drive holds it or not.
+QString ProgrammordnerHost();
+// Why the start cannot go on when no drive holds the program folder: names
+// the folder and where the drive table came from.
+QString ProgrammordnerOhneLaufwerkText();
 
 // At window creation: MyDir and everything fixed by it, and the shell
 // folders. The folders the settings can change get their defaults when the

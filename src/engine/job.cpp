@@ -165,6 +165,8 @@ void Sicherungsjob(TEngineState& state, TSicherungsjob& job, const QString& s, i
 
     const qint64 anzahl = state.TZaehlerValue(Z::Erteilt) - state.AuftragsAnzahlAlt;
     if (state.Auftragsliste.isEmpty()) {
+        if (!state.StopFlag)
+            ausfuehrung.KopierresteEntfernen();
         state.Log.ToLog(QStringLiteral("Job %1: Kein Auftrag").arg(nnn));
         return;
     }
@@ -181,6 +183,8 @@ void Sicherungsjob(TEngineState& state, TSicherungsjob& job, const QString& s, i
     } else {
         t[2] = QDateTime::currentDateTime();
         bool fehler = false;
+        // First, so a mirror finds the folders they alone kept full empty.
+        ausfuehrung.KopierresteEntfernen();
         ausfuehrung.Ausfuehrungsteil(state.Auftragsliste, fehler);
         if (fehler)
             state.ErrorFlag = true;

@@ -457,6 +457,7 @@ DriveTable DriveTable::fromSystem() {
     if (!fromEnvironment.trimmed().isEmpty()) {
         DriveTable t = fromEntries(fromEnvironment);
         if (!t.drives.isEmpty()) {
+            t.source = DriveTableSource::Environment;
             t.mountedShares = sharesOf(systemMounts());
             return t;
         }
@@ -466,6 +467,8 @@ DriveTable DriveTable::fromSystem() {
     if (file.open(QIODevice::ReadOnly)) {
         DriveTable t = fromEntries(QString::fromUtf8(file.readAll()));
         if (!t.drives.isEmpty()) {
+            t.source = DriveTableSource::ConfigFile;
+            t.sourceFile = file.fileName();
             t.problems = problems + t.problems;
             t.mountedShares = sharesOf(systemMounts());
             return t;

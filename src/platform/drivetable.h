@@ -29,6 +29,9 @@ struct Drive {
     int type = DRIVE_FIXED;
 };
 
+// Where the table came from: the first of these that has entries.
+enum class DriveTableSource { Environment, ConfigFile, Mounts };
+
 // One line of the kernel's mount table.
 struct MountEntry {
     QString source;     // "/dev/sdb1", "//srv/share", "srv:/export"
@@ -53,6 +56,8 @@ struct DriveTable {
     // cifs/nfs mounts by their "\\server\share": where a UNC path goes when no
     // entry names its share. Filled from the mounts whatever the table's source.
     QList<Drive> mountedShares;
+    DriveTableSource source = DriveTableSource::Mounts;
+    QString sourceFile; // the configuration file's host path, for ConfigFile
 
     // Builds the table from the sources above, first one that has entries.
     static DriveTable fromSystem();

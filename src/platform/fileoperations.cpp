@@ -293,6 +293,22 @@ void removeContents(int dirFd, dev_t device, int* firstError) {
     ::closedir(dir);
 }
 
+// Removes the entry at path (a link as a link) unless refuse, shown what
+// is there, gives the reason not to.
+template <typename Refuse> Ergebnis<void> unlinkUnless(const WinPath& path, Refuse refuse) {
+    if (!path.isValid())
+        return notResolved(path);
+    const QByteArray& host = path.host();
+    struct stat st;
+    if (::lstat(host.constData(), &st) != 0)
+        return fehlerAmPfad(errno, host, path.drive());
+    if (const std::optional<Fehler> nein = refuse(st))
+        return *nein;
+    if (::unlink(host.constData()) != 0)
+        return fehlerAmPfad(errno, host, path.drive());
+    return {};
+}
+
 Ergebnis<void> trash(const WinPath& path) {
     const QByteArray& host = path.host();
     struct stat st;
@@ -368,6 +384,16 @@ bool isTemporaryCopyName(const QString& name) {
         if (c.unicode() > 127 || !c.isLetterOrNumber())
             return false;
     return true;
+}
+
+Ergebnis<void> removeTemporaryCopy(const WinPath& path) {
+    // Unlike DeleteFile, the read-only bit does not protect it: the copy
+    // takes its source's mode before it is named.
+    return unlinkUnless(path, [&](const struct stat& st) -> std::optional<Fehler> {
+        if (!S_ISREG(st.st_mode) || !isTemporaryCopyName(path.name()))
+            return Fehler{ERROR_ACCESS_DENIED, EPERM};
+        return std::nullopt;
+    });
 }
 
 Ergebnis<void> copyFile(const WinPath& source, const WinPath& destination, bool failIfExists,
@@ -571,19 +597,13 @@ bool moveFile(const QString& source, const QString& destination) {
 }
 
 Ergebnis<void> deleteFile(const WinPath& path) {
-    if (!path.isValid())
-        return notResolved(path);
-    const QByteArray& host = path.host();
-    struct stat st;
-    if (::lstat(host.constData(), &st) != 0)
-        return fehlerAmPfad(errno, host, path.drive());
-    if (S_ISDIR(st.st_mode))
-        return Fehler{ERROR_ACCESS_DENIED, EISDIR};
-    if (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
-        return Fehler{ERROR_ACCESS_DENIED, EACCES};
-    if (::unlink(host.constData()) != 0)
-        return fehlerAmPfad(errno, host, path.drive());
-    return {};
+    return unlinkUnless(path, [](const struct stat& st) -> std::optional<Fehler> {
+        if (S_ISDIR(st.st_mode))
+            return Fehler{ERROR_ACCESS_DENIED, EISDIR};
+        if (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
+            return Fehler{ERROR_ACCESS_DENIED, EACCES};
+        return std::nullopt;
+    });
 }
 
 bool deleteFile(const QString& path) {

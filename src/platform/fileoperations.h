@@ -64,6 +64,11 @@ bool syncVolume(const QString& path);
 // this tells those leftovers from the user's files.
 bool isTemporaryCopyName(const QString& name);
 
+// Removes such a leftover, read-only or not: only a regular file whose name
+// isTemporaryCopyName accepts (ERROR_ACCESS_DENIED for anything else), so a
+// user's file can never be taken for one.
+Ergebnis<void> removeTemporaryCopy(const WinPath& path);
+
 // The calls above on resolved paths. They report through the result, not
 // through lastError; an invalid path fails with its own error.
 Ergebnis<void> copyFile(const WinPath& source, const WinPath& destination, bool failIfExists,

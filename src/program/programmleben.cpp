@@ -104,7 +104,7 @@ QString Aufrufhilfe() {
         "Exit-Status:\n"
         "  0  Alle Jobs ohne Fehler ausgeführt, oder Hilfe und Version ausgegeben\n"
         "  2  Start abgebrochen: Einstellungen nicht lesbar oder nicht schreibbar,\n"
-        "     Steuerungsdatei nicht vorhanden\n"
+        "     Steuerungsdatei nicht vorhanden, Programmordner auf keinem Laufwerk\n"
         "  3  Ein Job ist gescheitert, die Jobsliste ist fehlerhaft oder die\n"
         "     Aufrufzeile ist falsch\n"
         "  7  Eine Sperrdatei verhindert den Start\n"
@@ -143,7 +143,8 @@ void FormCreate(TEngineState& state, const QString& programmDatei) {
     state.Log.MaxLogs = 16;
     state.Log.MaxMegabytes = 18;
     OrdnerBestimmen(state);
-    einzeiligSchreiben(myDirTxt(), state.MyDir);
+    if (!state.MyDir.isEmpty())
+        einzeiligSchreiben(myDirTxt(), state.MyDir);
     state.Stammname = QFileInfo(programmDatei).completeBaseName();
     // Programs are installed in lower case here; the files the program names
     // after itself keep the name users know ("Sicherhof.dsd").
@@ -308,6 +309,23 @@ void initializeRest(TEngineState& state) {
 void Initialize(TEngineState& state, const QStringList& arguments) {
     state.Log.ToPreLog(QStringLiteral("Vor Initialize"));
     state.Log.Entering(QStringLiteral("Initialize"));
+    if (state.MyDir.isEmpty()) {
+        // Every file of the program would land nowhere, and the settings
+        // file would be taken for damaged: the start ends at once, says
+        // why on the terminal as well, and writes nothing.
+        const QString text = ProgrammordnerOhneLaufwerkText();
+        std::fprintf(stderr, "Sicherhof: %s\n",
+                     QString(text)
+                         .replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+                         .toLocal8Bit()
+                         .constData());
+        if (!state.OhneBildschirm)
+            platform::dialogPort().message(QStringLiteral("Sicherhof"), text,
+                                           DialogPort::Icon::Error);
+        state.Terminating = true;
+        Q_EMIT state.programmEnde(ExitStatusFuer(2));
+        return;
+    }
     if (!IniDateiLesen(state)) {
         // A damaged or unwritable settings file ends the start at once and
         // writes nothing, so the file stays as it is for inspection.
@@ -573,7 +591,9 @@ void ProgrammlebenAnbinden(TEngineState& state) {
                      [&state](int selektor) { ProgrammBeenden(state, selektor); });
 }
 
-void FormDestroy(TEngineState&) {
+void FormDestroy(TEngineState& state) {
+    if (state.MyDir.isEmpty())
+        return; // FormCreate wrote nothing
     const QString datei = myDirTxt();
     if (existiert(datei))
         platform::deleteFile(datei);

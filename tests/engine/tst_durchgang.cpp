@@ -63,11 +63,13 @@ class TstDurchgang : public QObject {
     }
     // One check: "path" exists, "!path" is missing, "path=text" has that
     // content, "log:text" a log line ends with it, "box:text" the message box
-    // does, "erteilt:n" the Erteilt counter shows n.
+    // does, "erteilt:n" the Erteilt counter shows n, "geprüft:n" the Geprueft one.
     void pruefen(const QStringList& pruefungen) {
         for (const QString& p : pruefungen) {
             if (p.startsWith(QStringLiteral("erteilt:"))) {
                 QCOMPARE(s().TZaehlerValue(TZaehler::Erteilt), p.mid(8).toLongLong());
+            } else if (p.startsWith(QStringLiteral("geprüft:"))) {
+                QCOMPARE(s().TZaehlerValue(TZaehler::Geprueft), p.mid(8).toLongLong());
             } else if (p.startsWith(QStringLiteral("log:"))) {
                 QVERIFY2(geloggt(s(), p.mid(4)), qPrintable(p));
             } else if (p.startsWith(QStringLiteral("box:"))) {
@@ -98,6 +100,8 @@ private Q_SLOTS:
     void uebergabeAnDauerbetrieb_data();
     void uebergabeAnDauerbetrieb();
     void zusammenfassungUndListen();
+    void kopierreste_data();
+    void kopierreste();
 };
 
 void TstDurchgang::init() {
@@ -407,6 +411,75 @@ void TstDurchgang::zusammenfassungUndListen() {
     QCOMPARE(s().Jobindex, 5);
     QVERIFY(geloggt(s(), QStringLiteral("Vor Job 005")));
     QVERIFY(geloggt(s(), QStringLiteral("war ein WhiteList-Kommando: tw *.x")));
+}
+
+// What a copy killed before its naming leaves (".<name>.SiHof-" and six
+// letters or digits) is no user's file in any mode: the counters are those
+// of the fixture without it, nothing copies, moves or copies it back, and the
+// pass removes it from the folders it writes, with a log line.
+void TstDurchgang::kopierreste_data() {
+    QTest::addColumn<QStringList>("zeilen");
+    QTest::addColumn<QStringList>("pruefungen");
+
+    const QString job = QStringLiteral("T:\\Q\\ > T:\\Z\\");
+    const QStringList zielRestWeg{
+        "!T:\\Z\\.a.txt.SiHof-Ab12Cd", "!T:\\Z\\sub\\.b.txt.SiHof-x9Y8z7",
+        "log:Rest einer abgebrochenen Kopie entfernt: \"T:\\Z\\.a.txt.SiHof-Ab12Cd\"",
+        "log:Rest einer abgebrochenen Kopie entfernt: \"T:\\Z\\sub\\.b.txt.SiHof-x9Y8z7\""};
+    // The source's leftover never reaches the destination; a user's file
+    // whose name only starts with a dot is backed up.
+    const QStringList nieKopiert{"!T:\\Z\\.e.txt.SiHof-Qu3ll3", "T:\\Z\\.profil=p"};
+
+    QTest::newRow("standard") << QStringList{job}
+                              << zielRestWeg + nieKopiert +
+                                     QStringList{"T:\\Q\\.e.txt.SiHof-Qu3ll3",
+                                                 "T:\\Z\\.nah.SiHof-kurz", "erteilt:3",
+                                                 "geprüft:3"};
+    // The near miss is a user's file, and an orphan in a mirror.
+    QTest::newRow("spiegeln") << QStringList{"spiegeln", job}
+                              << zielRestWeg + nieKopiert +
+                                     QStringList{"T:\\Q\\.e.txt.SiHof-Qu3ll3",
+                                                 "!T:\\Z\\.nah.SiHof-kurz", "erteilt:6",
+                                                 "geprüft:10"};
+    // Two ways: the source is written too, so its leftover goes as well,
+    // and none is carried from one side to the other.
+    QTest::newRow("abgleichen") << QStringList{"abgleichen", job}
+                                << zielRestWeg + nieKopiert +
+                                       QStringList{"!T:\\Q\\.e.txt.SiHof-Qu3ll3",
+                                                   "!T:\\Q\\.a.txt.SiHof-Ab12Cd",
+                                                   "!T:\\Q\\sub\\.b.txt.SiHof-x9Y8z7",
+                                                   "T:\\Q\\.nah.SiHof-kurz=n",
+                                                   "log:Rest einer abgebrochenen Kopie entfernt: "
+                                                   "\"T:\\Q\\.e.txt.SiHof-Qu3ll3\"",
+                                                   "erteilt:5",
+                                                   "geprüft:6"};
+    QTest::newRow("verlagern") << QStringList{"verlagern", job}
+                               << zielRestWeg + QStringList{"T:\\Q\\.e.txt.SiHof-Qu3ll3",
+                                                            "!T:\\Z\\.e.txt.SiHof-Qu3ll3",
+                                                            "!T:\\Q\\.profil",
+                                                            "T:\\Z\\.profil=p",
+                                                            "erteilt:3",
+                                                            "geprüft:3"};
+    QTest::newRow("sammeln") << QStringList{"sammeln", job}
+                             << zielRestWeg + nieKopiert +
+                                    QStringList{"T:\\Q\\.e.txt.SiHof-Qu3ll3", "erteilt:3",
+                                                "geprüft:3"};
+}
+
+void TstDurchgang::kopierreste() {
+    QFETCH(QStringList, zeilen);
+    QFETCH(QStringList, pruefungen);
+    schreiben(QStringLiteral("T:\\Z\\.a.txt.SiHof-Ab12Cd"), "halb");
+    schreiben(QStringLiteral("T:\\Z\\sub\\.b.txt.SiHof-x9Y8z7"), "halb");
+    // A copy takes its source's mode before it is named.
+    QVERIFY(QFile::setPermissions(host(QStringLiteral("T:\\Z\\sub\\.b.txt.SiHof-x9Y8z7")),
+                                  QFile::ReadOwner));
+    schreiben(QStringLiteral("T:\\Q\\.e.txt.SiHof-Qu3ll3"), "halb");
+    schreiben(QStringLiteral("T:\\Z\\.nah.SiHof-kurz"), "n");
+    schreiben(QStringLiteral("T:\\Q\\.profil"), "p");
+    durchgang(zeilen);
+    QCOMPARE(s().FehlgeschlageneJobs, 0);
+    pruefen(pruefungen);
 }
 
 QTEST_GUILESS_MAIN(TstDurchgang)

@@ -402,11 +402,32 @@ private Q_SLOTS:
         QTest::newRow("no leading dot") << "brief.txt.SiHof-aZ09xQ" << false;
         QTest::newRow("suffix too short") << ".brief.txt.SiHof-aZ09x" << false;
         QTest::newRow("user's dot file") << ".bashrc" << false;
+        QTest::newRow("marker without a name") << ".SiHof-aZ09xQ" << false;
+        QTest::newRow("suffix not letters or digits") << ".brief.txt.SiHof-aZ_9x!" << false;
+        QTest::newRow("suffix too long") << ".brief.txt.SiHof-aZ09xQ7" << false;
     }
+    // Only a leftover is removed, read-only as a copy of a read-only source
+    // leaves it; a user's file of a similar name stays.
     void temporaryNames() {
         QFETCH(QString, name);
         QFETCH(bool, temporary);
         QCOMPARE(isTemporaryCopyName(name), temporary);
+        QString host;
+        const QString folder = freshFolder(&host);
+        drives_->writeFile(folder + "\\" + name, "halb");
+        QVERIFY(QFile::setPermissions(host + "/" + name, QFile::ReadOwner));
+        const Ergebnis<void> removed =
+            removeTemporaryCopy(WinPath::fromWindows(folder + "\\" + name));
+        QCOMPARE(removed.ok(), temporary);
+        QCOMPARE(entriesOf(host).isEmpty(), temporary);
+        if (!temporary) {
+            QCOMPARE(removed.code(), int(ERROR_ACCESS_DENIED));
+            return;
+        }
+        // A folder of such a name is never the copier's.
+        QVERIFY(QDir(host).mkdir(name));
+        QVERIFY(!removeTemporaryCopy(WinPath::fromWindows(folder + "\\" + name)).ok());
+        QVERIFY(QFileInfo(host + "/" + name).isDir());
     }
 };
 

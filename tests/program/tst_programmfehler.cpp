@@ -130,10 +130,9 @@ private Q_SLOTS:
             QVERIFY2(nachher.value(pfad) == inhalt, qPrintable(pfad));
         // Copies are written unnamed: a kill while one is written leaves
         // nothing; only the moment between naming the replacement and
-        // renaming it could leave its temporary file.
-        for (const QString& rest : std::as_const(reste))
-            QVERIFY2(QFileInfo(rest).fileName().startsWith(QStringLiteral(".Datei7.bin.SiHof-")),
-                     qPrintable(rest));
+        // renaming it could leave its temporary file, which the next pass
+        // removes.
+        QCOMPARE(reste, QStringList());
     }
 
     // A file-size limit, as a full disk or a quota, while the pass copies:

@@ -3,9 +3,25 @@
 #include "support/testdrives.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+
+namespace {
+
+// Every file and folder below folder, relative to it, sorted.
+QStringList alleEintraege(const QString& ordner) {
+    QStringList eintraege;
+    QDirIterator it(ordner, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        eintraege << QDir(ordner).relativeFilePath(it.next());
+    eintraege.sort();
+    return eintraege;
+}
+
+} // namespace
 
 // The real program, started as a script or a timer would start it.
 class TestProgrammstart : public QObject {
@@ -56,6 +72,64 @@ private Q_SLOTS:
         QVERIFY(programm.logText().contains(QStringLiteral("Verwaiste Sperre von ")));
         QVERIFY(QFile::exists(programm.wurzel() + QStringLiteral("/Z/a.txt")));
         QVERIFY(!QFile::exists(programm.wurzel() + QStringLiteral("/Sicherhof.Lock")));
+    }
+
+    // A program folder that no drive of the table holds: the start names
+    // the folder and the table's source, ends with status 2 and writes
+    // nothing (no settings, no log, no note in the temporary folder).
+    void programmordnerAufKeinemLaufwerk_data() {
+        QTest::addColumn<bool>("ausDatei"); // the table from Laufwerke.txt, not the variable
+        QTest::newRow("Umgebungsvariable") << false;
+        QTest::newRow("Laufwerke.txt") << true;
+    }
+    void programmordnerAufKeinemLaufwerk() {
+        QFETCH(bool, ausDatei);
+        TestDrives drives;
+        const QString root = drives.add('T');
+        drives.apply();
+        const QString heim = drives.basePath() + QStringLiteral("/Heim");
+        const QString laufzeit = drives.basePath() + QStringLiteral("/Laufzeit");
+        QVERIFY(QDir().mkpath(heim) && QDir().mkpath(laufzeit));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/tmp")));
+        QProcessEnvironment umgebung = programmumgebung(root);
+        umgebung.insert(QStringLiteral("SICHERHOF_HOME"), heim);
+        umgebung.insert(QStringLiteral("XDG_RUNTIME_DIR"), laufzeit);
+        umgebung.insert(QStringLiteral("TEMP"), root + QStringLiteral("/tmp"));
+        QString quelle = QStringLiteral("aus der Umgebungsvariablen SICHERHOF_LAUFWERKE");
+        if (ausDatei) {
+            const QString datei = root + QStringLiteral("/.config/Sicherhof/Laufwerke.txt");
+            QVERIFY(QDir().mkpath(QFileInfo(datei).path()));
+            QFile f(datei);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(("T=" + root + "\n").toUtf8());
+            f.close();
+            umgebung.remove(QStringLiteral("SICHERHOF_LAUFWERKE"));
+            quelle = QStringLiteral("aus der Datei \"") + datei + u'"';
+        }
+        const QStringList vorher = alleEintraege(drives.basePath());
+
+        QProcess programm;
+        programm.setProcessEnvironment(umgebung);
+        programm.start(QStringLiteral(SICHERHOF_PROGRAMM),
+                       {QStringLiteral("Woche.dsd"), QStringLiteral("/B")});
+        QVERIFY(programm.waitForFinished(120000));
+        const QString fehler = QString::fromLocal8Bit(programm.readAllStandardError());
+        QCOMPARE(programm.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(programm.exitCode() == 2, qPrintable(fehler));
+        QVERIFY2(fehler.contains(QStringLiteral("Der Programmordner \"") + heim +
+                                 QStringLiteral("\" liegt auf keinem Laufwerk der "
+                                                "Laufwerkstabelle (") +
+                                 quelle + u')'),
+                 qPrintable(fehler));
+        QVERIFY2(!fehler.contains(QStringLiteral("Ini-Datei")) &&
+                     !fehler.contains(QStringLiteral("Schreibrecht")),
+                 qPrintable(fehler));
+        QCOMPARE(QString::fromLocal8Bit(programm.readAllStandardOutput()), QString());
+        // The runtime folder holds the single-instance lock, nothing else may change.
+        QStringList nachher = alleEintraege(drives.basePath());
+        nachher.removeIf(
+            [](const QString& e) { return e.startsWith(QStringLiteral("Laufzeit/")); });
+        QCOMPARE(nachher, vorher);
     }
 
     // Help, version and unknown dash words are answered at once, on the
