@@ -21,7 +21,8 @@ constexpr int kGegenstueckMaxLaenge = 255;
 
 // A name that cannot stand in an order line or a Windows path: ">" would
 // split the line, "\" would name another file, wildcards would make a later
-// search find other files.
+// search find other files. A listing gives such characters in their
+// private-use form, so only a name from elsewhere can fail here.
 bool nameVerwendbar(const QString& name) {
     for (const QChar c : name)
         if (c == u'\\' || c == u'>' || c == u'*' || c == u'?' || c.unicode() < 0x20)
@@ -194,6 +195,12 @@ void TPlanung::ordnerNichtLesbar(const QString& ordner, int grund) {
     }
 }
 
+void TPlanung::nameNichtVerwendbar(const QString& pfad) {
+    lesefehler_ = true;
+    s_.IncTZaehler(Zaehler::Gescheitert);
+    s_.Log.ToLog(QStringLiteral("Name nicht verwendbar, übergangen: ") + Anfuehrung(pfad));
+}
+
 void TPlanung::ScanDir(const QString& von, const QString& nach) {
     // A walk started from outside: its folders are resolved from here.
     const auto ort = [](const QString& text) {
@@ -296,7 +303,7 @@ void TPlanung::scanDir(const Ort& vonOrt, const QString& nach, const Ort& gegenu
         s_.IncTZaehler(Zaehler::Geprueft);
         const QString pfad = von + u'\\' + eintrag.name;
         if (!nameVerwendbar(eintrag.name)) {
-            s_.Log.ToLog(QStringLiteral("Name nicht verwendbar, übergangen: ") + Anfuehrung(pfad));
+            nameNichtVerwendbar(pfad);
             continue;
         }
         if (laufwerksVerwaltung(von, eintrag.name, false))
@@ -318,8 +325,7 @@ void TPlanung::scanDir(const Ort& vonOrt, const QString& nach, const Ort& gegenu
         if (!(eintrag.attributes & FILE_ATTRIBUTE_DIRECTORY))
             continue;
         if (!nameVerwendbar(eintrag.name)) {
-            s_.Log.ToLog(QStringLiteral("Name nicht verwendbar, übergangen: ") +
-                         Anfuehrung(von + u'\\' + eintrag.name));
+            nameNichtVerwendbar(von + u'\\' + eintrag.name);
             if (weiche_ == 1)
                 unvollstaendig_.insert(von);
             continue;

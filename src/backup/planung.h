@@ -133,6 +133,8 @@ private:
     bool imUnvollstaendigenQuellbaum(const QString& ordner) const;
     // grund: the Windows error number that kept the folder from being read.
     void ordnerNichtLesbar(const QString& ordner, int grund);
+    // A name that cannot stand in an order line: counted as failed.
+    void nameNichtVerwendbar(const QString& pfad);
 
     TEngineState& s_;
     TSicherungsjob& job_;

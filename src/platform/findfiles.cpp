@@ -2,9 +2,9 @@
 
 #include "hostfiles.h"
 #include "lasterror.h"
+#include "pathmapping.h"
 #include "volumes.h"
 
-#include <QFile>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -159,16 +159,6 @@ bool nameMatchesMask(const QString& name, const QString& mask) {
 
 namespace {
 
-// Names are mostly ASCII: those are taken without a decoder.
-QString decodedName(const char* raw) {
-    const char* c = raw;
-    while (*c && static_cast<unsigned char>(*c) < 0x80)
-        ++c;
-    if (*c == 0)
-        return QString::fromLatin1(raw, c - raw);
-    return QFile::decodeName(raw);
-}
-
 // The order NTFS lists a folder in: without regard to case, ties broken by
 // the exact name. ASCII letters are compared directly; the rest as Qt folds
 // case.
@@ -257,7 +247,7 @@ Ergebnis<QList<FindData>> listFolder(const WinPath& folder, const QString& mask,
         default:
             break;
         }
-        const QString name = decodedName(raw);
+        const QString name = windowsName(raw);
         if (!matcher.matches(name))
             continue;
 
