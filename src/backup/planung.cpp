@@ -7,6 +7,7 @@
 #include "files/textfunktionen.h"
 #include "joblang/optionencode.h"
 #include "platform/eventpump.h"
+#include "platform/fileoperations.h"
 #include "platform/germanformat.h"
 #include "platform/lasterror.h"
 #include "platform/volumes.h"
@@ -312,7 +313,9 @@ void TPlanung::scanDir(const Ort& vonOrt, const QString& nach, const Ort& gegenu
             platform::processPendingMessages();
             if (s_.StopFlag || s_.ErrorFlag)
                 ende = true;
+            verweis_ = eintrag.attributes & platform::FILE_ATTRIBUTE_REPARSE_POINT;
             DateiBehandeln(pfad, eintrag.lastWrite, eintrag.size);
+            verweis_ = false;
         }
     }
     if (!unterordner)
@@ -486,7 +489,7 @@ TPlanung::Gegenstueck TPlanung::nachsehen(const QString& pfad, bool rueckwaerts)
     platform::WinPath ort = bild_.ordner.pfad.child(name);
     if (!ort.isValid())
         ort = platform::WinPath::fromWindows(pfad);
-    const platform::Ergebnis<platform::Dateistatus> status = platform::dateistatus(ort, false);
+    const platform::Ergebnis<platform::Dateistatus> status = platform::eintragsstatus(ort, false);
     if (!status.ok()) {
         if (status.value().state == platform::PathState::Missing)
             g.befund = Befund::Fehlt;
@@ -535,7 +538,9 @@ void TPlanung::QuellDateiVergleichen(const QString& quelle, const QDateTime& qt,
             if (ergaenzen)
                 eintragen(ZielBereitsBeauftragt(ziel) ? 3 : 2, quelle, ziel, fehlend());
         } else if (g.befund == Befund::Vorhanden && ersetzen) {
-            if (g.daten.attributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (verweis_ || (g.daten.attributes & platform::FILE_ATTRIBUTE_REPARSE_POINT)) {
+                verweiseVergleichen(quelle, ziel, g.daten);
+            } else if (g.daten.attributes & FILE_ATTRIBUTE_DIRECTORY) {
                 s_.Log.ToLog(QStringLiteral("Ziel ist ein Ordner, übergangen: ") +
                              Anfuehrung(ziel));
             } else {
@@ -570,6 +575,23 @@ void TPlanung::QuellDateiVergleichen(const QString& quelle, const QDateTime& qt,
         eintragen(0, quelle, {}, quellStand);
 }
 
+// A link is the same as its copy when both are links with the same target
+// text; times say nothing about that. Anything else is replaced where
+// destination files are replaced at all; links are never copied back.
+void TPlanung::verweiseVergleichen(const QString& quelle, const QString& ziel,
+                                   const platform::FindData& gegenstueck) {
+    if (verweis_ && (gegenstueck.attributes & platform::FILE_ATTRIBUTE_REPARSE_POINT)) {
+        const platform::Ergebnis<QByteArray> q =
+            platform::linkTarget(platform::WinPath::fromWindows(quelle));
+        const platform::Ergebnis<QByteArray> z =
+            platform::linkTarget(platform::WinPath::fromWindows(ziel));
+        if (q.ok() && z.ok() && q.value() == z.value())
+            return;
+    }
+    if (s_.SicherungsartValue == 3 || ZielErsetzGesetzt(s_))
+        eintragen(3, quelle, ziel, vorhanden(gegenstueck.size, gegenstueck.lastWrite));
+}
+
 void TPlanung::VerschiedenaltSubroutine(const QString& q, const QString& z, const QDateTime& qt,
                                         const QDateTime& zt) {
     if (s_.SicherungsartValue == 3) {
@@ -590,7 +612,7 @@ void TPlanung::VerschiedenaltSubroutine(const QString& q, const QString& z, cons
 void TPlanung::ZielDateiVergleichen(const QString& ziel) {
     Stand selbst;
     const platform::Ergebnis<platform::Dateistatus> status =
-        platform::dateistatus(platform::WinPath::fromWindows(ziel), false);
+        platform::eintragsstatus(platform::WinPath::fromWindows(ziel), false);
     if (status.ok())
         selbst = vorhanden(status.value().size, status.value().times.lastWrite);
     zielDateiVergleichen(ziel, selbst);

@@ -133,6 +133,8 @@ private:
     bool imUnvollstaendigenQuellbaum(const QString& ordner) const;
     // grund: the Windows error number that kept the folder from being read.
     void ordnerNichtLesbar(const QString& ordner, int grund);
+    void verweiseVergleichen(const QString& quelle, const QString& ziel,
+                             const platform::FindData& gegenstueck);
     // A name that cannot stand in an order line: counted as failed.
     void nameNichtVerwendbar(const QString& pfad);
 
@@ -153,4 +155,6 @@ private:
     Stand quellStand_;
     Stand zielStand_;
     bool lesefehler_ = false;
+    // The source entry at hand is a symbolic link.
+    bool verweis_ = false;
 };

@@ -12,7 +12,10 @@ namespace platform {
 
 // Everything here takes Windows paths and sets lastError on failure.
 
-// CopyFile for regular files: the copy is written unnamed or under a
+// CopyFile for regular files and symbolic links. A link is copied as a link
+// with its target text unchanged and its own times, never followed; a
+// destination that keeps no links (FAT) refuses it with ERROR_NOT_SUPPORTED.
+// A regular file: the copy is written unnamed or under a
 // temporary name in the destination folder, gets the source's times, mode and
 // every user.* extended attribute, and takes the destination's name only when
 // complete. A failed
@@ -73,6 +76,9 @@ Ergebnis<void> deleteFile(const WinPath& path);
 Ergebnis<void> createDirectories(const WinPath& path);
 Ergebnis<void> moveToTrash(const WinPath& path);
 Ergebnis<void> deleteTree(const WinPath& path, bool toTrash);
+
+// The target text of a symbolic link, byte for byte; fails for anything else.
+Ergebnis<QByteArray> linkTarget(const WinPath& path);
 
 // The size of a regular file (a link followed); fails for anything else.
 Ergebnis<qint64> fileSize(const WinPath& path);

@@ -513,7 +513,9 @@ void TstAusfuehrung::dateigroessengrenze() {
              {"Z:\\a (°1).txt", kFehlt},
              {"Z:\\[BAK-0001]\\a.txt", kFehlt}});
     zaehler(0, 1);
-    QVERIFY(geloggt(s(), QStringLiteral("*** Fehlercode KopierErfolg: 00DF")));
+    QVERIFY(geloggt(s(), QStringLiteral("*** Fehlercode KopierErfolg: 00DF; Die Dateigröße "
+                                        "überschreitet die zulässige Größe und kann nicht "
+                                        "gespeichert werden.")));
     QVERIFY(geloggt(
         s(),
         QStringLiteral("Abbruch. Ursache: --> Kopierfehler von \"Q:\\a.txt\" nach \"Z:\\a.txt\"")));

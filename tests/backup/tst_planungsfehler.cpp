@@ -59,6 +59,7 @@ private Q_SLOTS:
     void gegenstueckZuLang();
     void andereSchreibweise();
     void ungewoehnlicheNamen();
+    void verweise();
     void laufwerksverwaltungBleibt();
     void frueheresFehlerkennzeichen();
 
@@ -296,6 +297,35 @@ void TstPlanungsfehler::ungewoehnlicheNamen() {
                           zeile(u"M\uF1FCller.txt"), zeile(u"zeile\uF00Azwei\uF009.txt"),
                           zeile(u"Ordner\\\uF1E9t\uF1E9\\x\uF03F.txt"),
                           QString::fromUtf16(u"4 T:\\Z\\x \uF03E y.txt")}));
+    QCOMPARE(s_->TZaehlerValue(TEngineState::TZaehler::Gescheitert), 0);
+}
+
+// Links are entries of their own: never followed (a loop, a folder outside
+// the source), compared by their target text, and a link the source lacks
+// is an orphan of a mirror.
+void TstPlanungsfehler::verweise() {
+    TestDrives& d = *d_;
+    schreiben(d, "T:\\Q\\gut.txt");
+    schreiben(d, "T:\\Z\\gut.txt");
+    const QByteArray q = QFile::encodeName(d.hostRoot('T')) + "/Q/";
+    const QByteArray z = QFile::encodeName(d.hostRoot('T')) + "/Z/";
+    for (const auto& [pfad, ziel] : {std::pair{q + "a-gleich", "x"},
+                                     {z + "a-gleich", "x"},
+                                     {q + "b-anders", "neu"},
+                                     {z + "b-anders", "alt"},
+                                     {q + "c-ordner", "/"},
+                                     {q + "d-schleife", "."},
+                                     {q + "e-datei", "../aussen.txt"},
+                                     {z + "f-waise", "irgendwo"}})
+        QCOMPARE(::symlink(ziel, pfad.constData()), 0);
+    job("T:\\Q", "T:\\Z", 0x4A3, 3);
+    QString botschaft;
+    QVERIFY(TPlanung(*s_, job_).Planen(botschaft));
+    QCOMPARE(
+        s_->Auftragsliste,
+        (QStringList{"3 T:\\Q\\b-anders > T:\\Z\\b-anders", "2 T:\\Q\\c-ordner > T:\\Z\\c-ordner",
+                     "2 T:\\Q\\d-schleife > T:\\Z\\d-schleife", "2 T:\\Q\\e-datei > T:\\Z\\e-datei",
+                     "4 T:\\Z\\f-waise"}));
     QCOMPARE(s_->TZaehlerValue(TEngineState::TZaehler::Gescheitert), 0);
 }
 
