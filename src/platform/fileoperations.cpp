@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -176,6 +177,68 @@ int copyData(int in, int out, qint64 expectedSize) {
             done += put;
         }
     }
+}
+
+// A file with holes (fewer blocks than its size needs): only its data
+// segments are copied, each to the same offset, so the holes stay holes
+// and a mostly empty disk image does not fill the backup. 0 or errno;
+// EOPNOTSUPP when the file system cannot tell its holes (nothing written
+// then, the caller copies the plain way).
+int copySparse(int in, int out, qint64 size) {
+    off_t at = 0;
+    while (at < size) {
+        const off_t data = ::lseek(in, at, SEEK_DATA);
+        if (data < 0) {
+            if (errno == ENXIO)
+                break; // a hole up to the end
+            if (at == 0 && (errno == EINVAL || errno == EOPNOTSUPP))
+                return EOPNOTSUPP;
+            return errno;
+        }
+        off_t hole = ::lseek(in, data, SEEK_HOLE);
+        if (hole < 0)
+            return errno;
+        off_t from = data;
+        off_t to = data;
+        bool useRange = true;
+        while (from < hole) {
+            if (useRange) {
+                const ssize_t n = ::copy_file_range(in, &from, out, &to, size_t(hole - from), 0);
+                if (n > 0)
+                    continue;
+                if (n == 0)
+                    break; // cut short meanwhile
+                if (errno == EINTR)
+                    continue;
+                if (!copyRangeUnusable(errno))
+                    return errno;
+                useRange = false;
+            }
+            char buffer[65536];
+            const ssize_t got =
+                ::pread(in, buffer, size_t(std::min<off_t>(hole - from, sizeof buffer)), from);
+            if (got == 0)
+                break;
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                return errno;
+            }
+            for (ssize_t done = 0; done < got;) {
+                const ssize_t put = ::pwrite(out, buffer + done, size_t(got - done), to);
+                if (put < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    return errno;
+                }
+                done += put;
+                to += put;
+            }
+            from += got;
+        }
+        at = hole;
+    }
+    return ::ftruncate(out, size) == 0 ? 0 : errno;
 }
 
 // Every user.* attribute: the keyword stream, the stored attributes and the
@@ -554,7 +617,11 @@ Ergebnis<void> copyFile(const WinPath& source, const WinPath& destination, bool 
         std::optional<FileSizeSignalGuard> guard;
         if (fileSizeLimited())
             guard.emplace();
-        error = copyData(in.get(), out.get(), opened.size);
+        // Sparse: fewer 512-byte blocks than the size needs.
+        const bool sparse = qint64(src.st_blocks) * 512 < opened.size;
+        error = sparse ? copySparse(in.get(), out.get(), opened.size) : EOPNOTSUPP;
+        if (error == EOPNOTSUPP)
+            error = copyData(in.get(), out.get(), opened.size);
     }
     const bool destinationStreams = destination.streamsPossible();
     bool creationCarried = false;

@@ -15,10 +15,10 @@ namespace platform {
 // CopyFile for regular files and symbolic links. A link is copied as a link
 // with its target text unchanged and its own times, never followed; a
 // destination that keeps no links (FAT) refuses it with ERROR_NOT_SUPPORTED.
-// A regular file: the copy is written unnamed or under a
-// temporary name in the destination folder, gets the source's times, mode and
-// every user.* extended attribute, and takes the destination's name only when
-// complete. A failed
+// A regular file keeps its holes (a sparse file stays sparse). The copy is
+// written unnamed or under a temporary name in the destination folder, gets
+// the source's times, mode and every user.* extended attribute, and takes the
+// destination's name only when complete. A failed
 // copy leaves neither a partial destination nor the temporary file, and an
 // existing destination stays as it was. As CopyFile, it fails with
 // ERROR_ACCESS_DENIED on a read-only destination and with ERROR_FILE_EXISTS on

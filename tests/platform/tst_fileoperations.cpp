@@ -257,6 +257,39 @@ private Q_SLOTS:
         QCOMPARE(text.value(), target);
     }
 
+    // A sparse file stays sparse: its copy has as few blocks as its data
+    // needs and the same content, holes read as zeros.
+    void copyKeepsHoles_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QList<qint64>>("data"); // offsets of 4 KiB of data each
+        QTest::newRow("data in the middle") << qint64(64 << 20) << QList<qint64>{1 << 20};
+        QTest::newRow("data at both ends")
+            << qint64(64 << 20) << QList<qint64>{0, (64 << 20) - 4096};
+        QTest::newRow("only a hole") << qint64(64 << 20) << QList<qint64>{};
+        QTest::newRow("hole at the end") << qint64(32 << 20) << QList<qint64>{8192, 1 << 20};
+    }
+    void copyKeepsHoles() {
+        QFETCH(qint64, size);
+        QFETCH(QList<qint64>, data);
+        QString host;
+        const QString folder = freshFolder(&host);
+        const QByteArray source = enc(host + "/abbild.img");
+        const int fd = ::open(source.constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::ftruncate(fd, size), 0);
+        for (const qint64 at : data)
+            QCOMPARE(::pwrite(fd, QByteArray(4096, 'd').constData(), 4096, at), 4096);
+        ::close(fd);
+
+        QVERIFY(copyFile(folder + "\\abbild.img", folder + "\\kopie.img", true));
+        const struct stat copy = statOf(host + "/kopie.img");
+        QCOMPARE(qint64(copy.st_size), size);
+        QVERIFY2(qint64(copy.st_blocks) * 512 <=
+                     statOf(host + "/abbild.img").st_blocks * 512 + 65536,
+                 qPrintable(QString::number(copy.st_blocks)));
+        QCOMPARE(contentOf(host + "/kopie.img"), contentOf(host + "/abbild.img"));
+    }
+
     // A file-size limit: the copy fails with EFBIG instead of SIGXFSZ ending
     // the process, and nothing of it stays behind.
     void copyUnderFileSizeLimit() {
