@@ -99,7 +99,7 @@ platform::WinPath TAusfuehrung::ort(const QString& pfad) {
 bool TAusfuehrung::zielstandLesen(const QString& pfad, TZielstand* stand) {
     *stand = TZielstand();
     const platform::Ergebnis<platform::Dateistatus> status =
-        platform::dateistatus(ort(pfad), false);
+        platform::eintragsstatus(ort(pfad), false);
     if (!status.ok()) {
         switch (status.value().state) {
         case platform::PathState::Missing:
@@ -399,14 +399,16 @@ bool TAusfuehrung::ErsetzauftragDirekt(const QString& von, const QString& nach, 
     // A replacement overwrites a read-only copy as well: the copy carries the
     // source's mode, so a read-only source would otherwise be backed up once
     // and never again. "Schreibschutz beachten" guards deletions only.
+    // A link in the destination is replaced as itself: what it points to is
+    // never touched.
     const platform::WinPath ziel = ort(nach);
-    const platform::Ergebnis<quint32> attribute = platform::getFileAttributes(ziel);
+    const platform::Ergebnis<platform::Dateistatus> status = platform::eintragsstatus(ziel, false);
     const bool schreibgeschuetzt =
-        attribute.ok() && (attribute.value() & platform::FILE_ATTRIBUTE_READONLY);
+        status.ok() && (status.value().attributes & platform::FILE_ATTRIBUTE_READONLY);
     // Cleared for the overwrite; the old attributes come back when it fails.
     quint32 alteAttribute = 0;
     if (schreibgeschuetzt) {
-        alteAttribute = attribute.value();
+        alteAttribute = status.value().attributes;
         const quint32 ohne = alteAttribute & ~quint32(platform::FILE_ATTRIBUTE_READONLY);
         platform::setFileAttributes(ziel, ohne ? ohne : platform::FILE_ATTRIBUTE_NORMAL);
     }
@@ -509,7 +511,8 @@ bool TAusfuehrung::KopierErfolg(const QString& von, const QString& nach, bool da
         if (!ok) {
             const int c = kopiert.code();
             s_.Log.ToLog(QStringLiteral("*** Fehlercode KopierErfolg: ") +
-                         QString::number(c, 16).toUpper().rightJustified(4, u'0'));
+                         QString::number(c, 16).toUpper().rightJustified(4, u'0') +
+                         Fehlerzusatz(c));
             if (c == platform::ERROR_DISK_FULL)
                 s_.Log.ToLog(QStringLiteral("*** Datenträger vermutlich voll."));
         }

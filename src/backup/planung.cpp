@@ -22,7 +22,8 @@ constexpr int kGegenstueckMaxLaenge = 255;
 
 // A name that cannot stand in an order line or a Windows path: ">" would
 // split the line, "\" would name another file, wildcards would make a later
-// search find other files.
+// search find other files. A listing gives such characters in their
+// private-use form, so only a name from elsewhere can fail here.
 bool nameVerwendbar(const QString& name) {
     for (const QChar c : name)
         if (c == u'\\' || c == u'>' || c == u'*' || c == u'?' || c.unicode() < 0x20)
@@ -202,6 +203,12 @@ void TPlanung::ordnerNichtLesbar(const QString& ordner, int grund) {
     }
 }
 
+void TPlanung::nameNichtVerwendbar(const QString& pfad) {
+    lesefehler_ = true;
+    s_.IncTZaehler(Zaehler::Gescheitert);
+    s_.Log.ToLog(QStringLiteral("Name nicht verwendbar, übergangen: ") + Anfuehrung(pfad));
+}
+
 void TPlanung::ScanDir(const QString& von, const QString& nach) {
     // A walk started from outside: its folders are resolved from here.
     const auto ort = [](const QString& text) {
@@ -308,7 +315,7 @@ void TPlanung::scanDir(const Ort& vonOrt, const QString& nach, const Ort& gegenu
         s_.IncTZaehler(Zaehler::Geprueft);
         const QString pfad = von + u'\\' + eintrag.name;
         if (!nameVerwendbar(eintrag.name)) {
-            s_.Log.ToLog(QStringLiteral("Name nicht verwendbar, übergangen: ") + Anfuehrung(pfad));
+            nameNichtVerwendbar(pfad);
             continue;
         }
         if (laufwerksVerwaltung(von, eintrag.name, false))
@@ -317,7 +324,9 @@ void TPlanung::scanDir(const Ort& vonOrt, const QString& nach, const Ort& gegenu
             platform::processPendingMessages();
             if (s_.StopFlag || s_.ErrorFlag)
                 ende = true;
+            verweis_ = eintrag.attributes & platform::FILE_ATTRIBUTE_REPARSE_POINT;
             DateiBehandeln(pfad, eintrag.lastWrite, eintrag.size);
+            verweis_ = false;
         }
     }
     if (!unterordner)
@@ -330,8 +339,7 @@ void TPlanung::scanDir(const Ort& vonOrt, const QString& nach, const Ort& gegenu
         if (!(eintrag.attributes & FILE_ATTRIBUTE_DIRECTORY))
             continue;
         if (!nameVerwendbar(eintrag.name)) {
-            s_.Log.ToLog(QStringLiteral("Name nicht verwendbar, übergangen: ") +
-                         Anfuehrung(von + u'\\' + eintrag.name));
+            nameNichtVerwendbar(von + u'\\' + eintrag.name);
             if (weiche_ == 1)
                 unvollstaendig_.insert(von);
             continue;
@@ -509,7 +517,7 @@ TPlanung::Gegenstueck TPlanung::nachsehen(const QString& pfad, bool rueckwaerts)
     platform::WinPath ort = bild_.ordner.pfad.child(name);
     if (!ort.isValid())
         ort = platform::WinPath::fromWindows(pfad);
-    const platform::Ergebnis<platform::Dateistatus> status = platform::dateistatus(ort, false);
+    const platform::Ergebnis<platform::Dateistatus> status = platform::eintragsstatus(ort, false);
     if (!status.ok()) {
         if (status.value().state == platform::PathState::Missing)
             g.befund = Befund::Fehlt;
@@ -558,7 +566,9 @@ void TPlanung::QuellDateiVergleichen(const QString& quelle, const QDateTime& qt,
             if (ergaenzen)
                 eintragen(ZielBereitsBeauftragt(ziel) ? 3 : 2, quelle, ziel, fehlend());
         } else if (g.befund == Befund::Vorhanden && ersetzen) {
-            if (g.daten.attributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (verweis_ || (g.daten.attributes & platform::FILE_ATTRIBUTE_REPARSE_POINT)) {
+                verweiseVergleichen(quelle, ziel, g.daten);
+            } else if (g.daten.attributes & FILE_ATTRIBUTE_DIRECTORY) {
                 s_.Log.ToLog(QStringLiteral("Ziel ist ein Ordner, übergangen: ") +
                              Anfuehrung(ziel));
             } else {
@@ -593,6 +603,23 @@ void TPlanung::QuellDateiVergleichen(const QString& quelle, const QDateTime& qt,
         eintragen(0, quelle, {}, quellStand);
 }
 
+// A link is the same as its copy when both are links with the same target
+// text; times say nothing about that. Anything else is replaced where
+// destination files are replaced at all; links are never copied back.
+void TPlanung::verweiseVergleichen(const QString& quelle, const QString& ziel,
+                                   const platform::FindData& gegenstueck) {
+    if (verweis_ && (gegenstueck.attributes & platform::FILE_ATTRIBUTE_REPARSE_POINT)) {
+        const platform::Ergebnis<QByteArray> q =
+            platform::linkTarget(platform::WinPath::fromWindows(quelle));
+        const platform::Ergebnis<QByteArray> z =
+            platform::linkTarget(platform::WinPath::fromWindows(ziel));
+        if (q.ok() && z.ok() && q.value() == z.value())
+            return;
+    }
+    if (s_.SicherungsartValue == 3 || ZielErsetzGesetzt(s_))
+        eintragen(3, quelle, ziel, vorhanden(gegenstueck.size, gegenstueck.lastWrite));
+}
+
 void TPlanung::VerschiedenaltSubroutine(const QString& q, const QString& z, const QDateTime& qt,
                                         const QDateTime& zt) {
     if (s_.SicherungsartValue == 3) {
@@ -613,7 +640,7 @@ void TPlanung::VerschiedenaltSubroutine(const QString& q, const QString& z, cons
 void TPlanung::ZielDateiVergleichen(const QString& ziel) {
     Stand selbst;
     const platform::Ergebnis<platform::Dateistatus> status =
-        platform::dateistatus(platform::WinPath::fromWindows(ziel), false);
+        platform::eintragsstatus(platform::WinPath::fromWindows(ziel), false);
     if (status.ok())
         selbst = vorhanden(status.value().size, status.value().times.lastWrite);
     zielDateiVergleichen(ziel, selbst);

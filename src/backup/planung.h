@@ -142,6 +142,10 @@ private:
     void kopierrestMerken(const platform::WinPath& pfad, bool imZiel);
     // grund: the Windows error number that kept the folder from being read.
     void ordnerNichtLesbar(const QString& ordner, int grund);
+    void verweiseVergleichen(const QString& quelle, const QString& ziel,
+                             const platform::FindData& gegenstueck);
+    // A name that cannot stand in an order line: counted as failed.
+    void nameNichtVerwendbar(const QString& pfad);
 
     TEngineState& s_;
     TSicherungsjob& job_;
@@ -161,4 +165,6 @@ private:
     Stand quellStand_;
     Stand zielStand_;
     bool lesefehler_ = false;
+    // The source entry at hand is a symbolic link.
+    bool verweis_ = false;
 };

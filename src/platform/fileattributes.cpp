@@ -45,7 +45,7 @@ Ergebnis<PathState> unseen(int e, const QByteArray& host, const Drive* drive) {
 // second statx, for its target. A dangling link is still an entry (a plain
 // file without content), so it is not taken for missing.
 Ergebnis<Dateistatus> examine(const QByteArray& host, const WinPath* where, bool dotName,
-                              bool withCreation) {
+                              bool withCreation, bool followLink = true) {
     const Drive* drive = where ? where->drive() : nullptr;
     Dateistatus d;
     Status status;
@@ -56,6 +56,17 @@ Ergebnis<Dateistatus> examine(const QByteArray& host, const WinPath* where, bool
     }
     d.state = PathState::Exists;
     d.isLink = S_ISLNK(status.mode);
+    if (d.isLink && !followLink) {
+        // As a listing shows it: the link's own size and times.
+        d.size = status.size;
+        d.attributes = attributesOf(status, dotName, Stored{}) | FILE_ATTRIBUTE_REPARSE_POINT;
+        if (withCreation)
+            d.times.creation = toDateTime(creationOf(status, Stored{}));
+        d.times.lastAccess = toDateTime(status.access);
+        d.times.lastWrite = toDateTime(status.write);
+        d.times.change = toDateTime(status.change);
+        return d;
+    }
     bool followed = true;
     if (d.isLink) {
         Status target;
@@ -108,6 +119,12 @@ Ergebnis<Dateistatus> dateistatus(const WinPath& path, bool mitErstellzeit) {
     if (!path.isValid())
         return notResolved(path);
     return examine(path.host(), &path, isDotName(path), mitErstellzeit);
+}
+
+Ergebnis<Dateistatus> eintragsstatus(const WinPath& path, bool mitErstellzeit) {
+    if (!path.isValid())
+        return notResolved(path);
+    return examine(path.host(), &path, isDotName(path), mitErstellzeit, false);
 }
 
 Ergebnis<quint32> getFileAttributes(const WinPath& path) {

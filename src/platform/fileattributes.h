@@ -74,6 +74,10 @@ struct Dateistatus {
 // be examined for another reason than being gone fails with state Exists.
 // mitErstellzeit false spares reading the stored creation time.
 Ergebnis<Dateistatus> dateistatus(const WinPath& path, bool mitErstellzeit = true);
+// The same for the entry as a listing shows it: a symbolic link is looked
+// at as itself (its own size and times, FILE_ATTRIBUTE_REPARSE_POINT), never
+// followed. For code that compares with findFilesForScan.
+Ergebnis<Dateistatus> eintragsstatus(const WinPath& path, bool mitErstellzeit = true);
 // Fails with INVALID_FILE_ATTRIBUTES as its value.
 Ergebnis<quint32> getFileAttributes(const WinPath& path);
 Ergebnis<void> setFileAttributes(const WinPath& path, quint32 attributes);

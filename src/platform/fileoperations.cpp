@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -178,6 +179,68 @@ int copyData(int in, int out, qint64 expectedSize) {
     }
 }
 
+// A file with holes (fewer blocks than its size needs): only its data
+// segments are copied, each to the same offset, so the holes stay holes
+// and a mostly empty disk image does not fill the backup. 0 or errno;
+// EOPNOTSUPP when the file system cannot tell its holes (nothing written
+// then, the caller copies the plain way).
+int copySparse(int in, int out, qint64 size) {
+    off_t at = 0;
+    while (at < size) {
+        const off_t data = ::lseek(in, at, SEEK_DATA);
+        if (data < 0) {
+            if (errno == ENXIO)
+                break; // a hole up to the end
+            if (at == 0 && (errno == EINVAL || errno == EOPNOTSUPP))
+                return EOPNOTSUPP;
+            return errno;
+        }
+        off_t hole = ::lseek(in, data, SEEK_HOLE);
+        if (hole < 0)
+            return errno;
+        off_t from = data;
+        off_t to = data;
+        bool useRange = true;
+        while (from < hole) {
+            if (useRange) {
+                const ssize_t n = ::copy_file_range(in, &from, out, &to, size_t(hole - from), 0);
+                if (n > 0)
+                    continue;
+                if (n == 0)
+                    break; // cut short meanwhile
+                if (errno == EINTR)
+                    continue;
+                if (!copyRangeUnusable(errno))
+                    return errno;
+                useRange = false;
+            }
+            char buffer[65536];
+            const ssize_t got =
+                ::pread(in, buffer, size_t(std::min<off_t>(hole - from, sizeof buffer)), from);
+            if (got == 0)
+                break;
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                return errno;
+            }
+            for (ssize_t done = 0; done < got;) {
+                const ssize_t put = ::pwrite(out, buffer + done, size_t(got - done), to);
+                if (put < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    return errno;
+                }
+                done += put;
+                to += put;
+            }
+            from += got;
+        }
+        at = hole;
+    }
+    return ::ftruncate(out, size) == 0 ? 0 : errno;
+}
+
 // Every user.* attribute: the keyword stream, the stored attributes and the
 // creation time. A destination that keeps none takes the file without them,
 // as a FAT volume takes a file from NTFS.
@@ -224,6 +287,20 @@ int renameNoReplace(int fromDir, const char* from, int toDir, const char* to, bo
     if (errno != ENOENT)
         return errno;
     return ::renameat(fromDir, from, toDir, to) == 0 ? 0 : errno;
+}
+
+// The finished copy takes its name; a failure leaves no temporary behind.
+// 0 or errno.
+int renameFromTemporary(int dir, const QByteArray& temp, const QByteArray& name,
+                        bool failIfExists) {
+    int error = 0;
+    if (failIfExists)
+        error = renameNoReplace(dir, temp.constData(), dir, name.constData(), false);
+    else if (::renameat(dir, temp.constData(), dir, name.constData()) != 0)
+        error = errno;
+    if (error != 0)
+        ::unlinkat(dir, temp.constData(), 0);
+    return error;
 }
 
 int openSource(const QByteArray& path) {
@@ -374,6 +451,98 @@ int nameUnnamed(int fd, int dir, const QByteArray& name, bool failIfExists, bool
 
 } // namespace
 
+namespace {
+
+// FAT and its kin keep no symbolic links; a kernel that has them mounted
+// refuses with EPERM, a test drive says so by its file system's name.
+bool keepsNoLinks(const Drive* drive) {
+    static const QStringList without = {QStringLiteral("fat"),   QStringLiteral("fat12"),
+                                        QStringLiteral("fat16"), QStringLiteral("fat32"),
+                                        QStringLiteral("vfat"),  QStringLiteral("exfat"),
+                                        QStringLiteral("msdos")};
+    return drive && without.contains(drive->fileSystem.trimmed().toLower());
+}
+
+// 0 or errno; target gets the link's text byte for byte.
+int readLinkText(const char* path, QByteArray* target) {
+    QByteArray text(256, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink(path, text.data(), size_t(text.size()));
+        if (n < 0)
+            return errno;
+        if (n < text.size()) {
+            text.truncate(n);
+            *target = text;
+            return 0;
+        }
+        text.resize(text.size() * 2);
+    }
+}
+
+// A link is copied as a link, its target text unchanged, as "cp -a" does:
+// what it points to is none of the backup's business (it may be outside the
+// source, missing, or the link's own folder). Made under a temporary name
+// and renamed, like a file.
+Ergebnis<void> copyLink(const WinPath& source, const WinPath& destination, bool failIfExists,
+                        const struct stat& src) {
+    const QByteArray& from = source.host();
+    const QByteArray& to = destination.host();
+    if (keepsNoLinks(destination.drive()))
+        return Fehler{ERROR_NOT_SUPPORTED, EPERM};
+    QByteArray target;
+    if (const int e = readLinkText(from.constData(), &target); e != 0)
+        return fehlerAmPfad(e, from, source.drive());
+    if (!failIfExists) {
+        struct stat old;
+        if (::lstat(to.constData(), &old) == 0) {
+            if (S_ISDIR(old.st_mode))
+                return Fehler{ERROR_ACCESS_DENIED, EISDIR};
+            if (old.st_dev == src.st_dev && old.st_ino == src.st_ino)
+                return Fehler{ERROR_SHARING_VIOLATION, 0};
+            if (S_ISREG(old.st_mode) && !(old.st_mode & S_IWUSR))
+                return Fehler{ERROR_ACCESS_DENIED, EACCES};
+        } else if (errno != ENOENT) {
+            return fehlerAmPfad(errno, to, destination.drive());
+        }
+    }
+    const QByteArray folder = parentOf(to);
+    const QByteArray name = nameOf(to);
+    Fd dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0)
+        return fehlerAmPfad(errno, to, destination.drive());
+    QByteArray temp;
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        temp = temporaryNameFor(name);
+        error = ::symlinkat(target.constData(), dir.get(), temp.constData()) == 0 ? 0 : errno;
+    }
+    if (error == EPERM || error == ENOTSUP)
+        return Fehler{ERROR_NOT_SUPPORTED, error};
+    if (error != 0)
+        return fehlerAusErrno(error);
+    const timespec times[2] = {src.st_atim, src.st_mtim};
+    if (::utimensat(dir.get(), temp.constData(), times, AT_SYMLINK_NOFOLLOW) != 0) {
+        error = errno;
+        ::unlinkat(dir.get(), temp.constData(), 0);
+    } else {
+        error = renameFromTemporary(dir.get(), temp, name, failIfExists);
+    }
+    if (error != 0)
+        return error == EEXIST ? Fehler{ERROR_FILE_EXISTS, EEXIST} : fehlerAusErrno(error);
+    return {};
+}
+
+} // namespace
+
+Ergebnis<QByteArray> linkTarget(const WinPath& path) {
+    if (!path.isValid())
+        return notResolved(path);
+    QByteArray target;
+    if (const int e = readLinkText(path.host().constData(), &target); e != 0)
+        return fehlerAmPfad(e, path.host(), path.drive());
+    return target;
+}
+
 bool isTemporaryCopyName(const QString& name) {
     const qsizetype tail = qsizetype(sizeof kTempMarker) - 1 + kTempRandomLength;
     if (!name.startsWith(u'.') || name.size() < 2 + tail)
@@ -406,8 +575,10 @@ Ergebnis<void> copyFile(const WinPath& source, const WinPath& destination, bool 
     const QByteArray& to = destination.host();
 
     struct stat src;
-    if (::stat(from.constData(), &src) != 0)
+    if (::lstat(from.constData(), &src) != 0)
         return fehlerAmPfad(errno, from, source.drive());
+    if (S_ISLNK(src.st_mode))
+        return copyLink(source, destination, failIfExists, src);
     // Checked before opening: opening a FIFO waits for a writer, opening a
     // device may act on it.
     if (!S_ISREG(src.st_mode))
@@ -472,7 +643,11 @@ Ergebnis<void> copyFile(const WinPath& source, const WinPath& destination, bool 
         std::optional<FileSizeSignalGuard> guard;
         if (fileSizeLimited())
             guard.emplace();
-        error = copyData(in.get(), out.get(), opened.size);
+        // Sparse: fewer 512-byte blocks than the size needs.
+        const bool sparse = qint64(src.st_blocks) * 512 < opened.size;
+        error = sparse ? copySparse(in.get(), out.get(), opened.size) : EOPNOTSUPP;
+        if (error == EOPNOTSUPP)
+            error = copyData(in.get(), out.get(), opened.size);
     }
     const bool destinationStreams = destination.streamsPossible();
     bool creationCarried = false;
@@ -521,15 +696,11 @@ Ergebnis<void> copyFile(const WinPath& source, const WinPath& destination, bool 
     // close reports delayed write errors of some file systems (NFS).
     if (::close(out.release()) != 0 && error == 0)
         error = errno;
-    if (error == 0) {
-        if (failIfExists)
-            error =
-                renameNoReplace(dir.get(), temp.constData(), dir.get(), name.constData(), false);
-        else if (::renameat(dir.get(), temp.constData(), dir.get(), name.constData()) != 0)
-            error = errno;
-    }
-    if (error != 0) {
+    if (error == 0)
+        error = renameFromTemporary(dir.get(), temp, name, failIfExists);
+    else
         ::unlinkat(dir.get(), temp.constData(), 0);
+    if (error != 0) {
         if (error == EEXIST)
             return Fehler{ERROR_FILE_EXISTS, EEXIST};
         return fehlerAusErrno(error);

@@ -12,10 +12,13 @@ namespace platform {
 
 // Everything here takes Windows paths and sets lastError on failure.
 
-// CopyFile for regular files: the copy is written unnamed or under a
-// temporary name in the destination folder, gets the source's times, mode and
-// every user.* extended attribute, and takes the destination's name only when
-// complete. A failed
+// CopyFile for regular files and symbolic links. A link is copied as a link
+// with its target text unchanged and its own times, never followed; a
+// destination that keeps no links (FAT) refuses it with ERROR_NOT_SUPPORTED.
+// A regular file keeps its holes (a sparse file stays sparse). The copy is
+// written unnamed or under a temporary name in the destination folder, gets
+// the source's times, mode and every user.* extended attribute, and takes the
+// destination's name only when complete. A failed
 // copy leaves neither a partial destination nor the temporary file, and an
 // existing destination stays as it was. As CopyFile, it fails with
 // ERROR_ACCESS_DENIED on a read-only destination and with ERROR_FILE_EXISTS on
@@ -78,6 +81,9 @@ Ergebnis<void> deleteFile(const WinPath& path);
 Ergebnis<void> createDirectories(const WinPath& path);
 Ergebnis<void> moveToTrash(const WinPath& path);
 Ergebnis<void> deleteTree(const WinPath& path, bool toTrash);
+
+// The target text of a symbolic link, byte for byte; fails for anything else.
+Ergebnis<QByteArray> linkTarget(const WinPath& path);
 
 // The size of a regular file (a link followed); fails for anything else.
 Ergebnis<qint64> fileSize(const WinPath& path);

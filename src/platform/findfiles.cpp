@@ -2,9 +2,9 @@
 
 #include "hostfiles.h"
 #include "lasterror.h"
+#include "pathmapping.h"
 #include "volumes.h"
 
-#include <QFile>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -159,16 +159,6 @@ bool nameMatchesMask(const QString& name, const QString& mask) {
 
 namespace {
 
-// Names are mostly ASCII: those are taken without a decoder.
-QString decodedName(const char* raw) {
-    const char* c = raw;
-    while (*c && static_cast<unsigned char>(*c) < 0x80)
-        ++c;
-    if (*c == 0)
-        return QString::fromLatin1(raw, c - raw);
-    return QFile::decodeName(raw);
-}
-
 // The order NTFS lists a folder in: without regard to case, ties broken by
 // the exact name. ASCII letters are compared directly; the rest as Qt folds
 // case.
@@ -257,7 +247,7 @@ Ergebnis<QList<FindData>> listFolder(const WinPath& folder, const QString& mask,
         default:
             break;
         }
-        const QString name = decodedName(raw);
+        const QString name = windowsName(raw);
         if (!matcher.matches(name))
             continue;
 
@@ -267,35 +257,22 @@ Ergebnis<QList<FindData>> listFolder(const WinPath& folder, const QString& mask,
                 continue; // deleted since readdir
             return fehlerAusErrno(e);
         }
-        bool followLink = false;
-        bool linkToFolder = false;
-        if (S_ISLNK(status.mode)) {
-            Status target;
-            if (statPath(dirFd, raw, true, &target) != 0)
-                continue; // dangling: there is nothing to copy
-            if (S_ISREG(target.mode)) {
-                status = target;
-                followLink = true;
-            } else if (S_ISDIR(target.mode)) {
-                linkToFolder = true;
-                status.mode = S_IFREG | (status.mode & 07777);
-                status.size = 0;
-            } else {
-                continue;
-            }
-        } else if (!S_ISREG(status.mode) && !S_ISDIR(status.mode)) {
+        // A link is an entry of its own, dangling or not: its target is never
+        // looked at, so no loop and no place outside the tree is reached.
+        const bool link = S_ISLNK(status.mode);
+        if (!link && !S_ISREG(status.mode) && !S_ISDIR(status.mode))
             continue;
-        }
 
         const bool isFolder = S_ISDIR(status.mode);
         Stored stored;
-        if (xattrs && !linkToFolder && (isFolder ? storedForFolders : storedForFiles)) {
+        if (xattrs && !link && (isFolder ? storedForFolders : storedForFiles)) {
             path.truncate(prefix);
             path += raw;
-            if (readStored(path.constData(), followLink, &stored, allAttributes) == ENOTSUP)
+            if (readStored(path.constData(), false, &stored, allAttributes) == ENOTSUP)
                 xattrs = false; // the volume keeps none after all: spare the rest the call
         }
-        const quint32 attributes = attributesOf(status, raw[0] == '.', stored);
+        const quint32 attributes = attributesOf(status, raw[0] == '.', stored) |
+                                   (link ? quint32(FILE_ATTRIBUTE_REPARSE_POINT) : 0u);
         if ((attributes & kFiltered) & ~(isFolder ? folderMask : fileMask))
             continue;
 

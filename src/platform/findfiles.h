@@ -24,9 +24,10 @@ struct FindData {
 // matches names without extension too). An entry is listed when its hidden,
 // system and directory bits are all contained in attributeMask; entries
 // without those bits are always listed. "." and ".." are never listed.
-// Symbolic links to folders are listed as plain entries without the directory
-// bit and are never entered; FIFOs, sockets and devices are skipped.
-// A symbolic link to a file is listed with the file's data. The result is
+// A symbolic link is listed as itself with FILE_ATTRIBUTE_REPARSE_POINT,
+// never with the directory bit, whatever it points to and whether its target
+// exists: its size is the length of its target text, its times its own.
+// FIFOs, sockets and devices are skipped. The result is
 // sorted by name without regard to case, as NTFS lists a folder.
 // Returns false when the folder cannot be read, also when reading breaks off
 // midway (lastError says why); an empty result with true means the folder

@@ -61,10 +61,10 @@ quint32 readLe(const QByteArray& v, qsizetype at, int bytes) {
 } // namespace
 
 bool resolve(const QString& windowsPath, QByteArray* hostPath) {
-    const QString host = toHostPath(windowsPath);
-    if (host.isEmpty())
+    Mapping mapping;
+    if (!mapWindowsPath(windowsPath, &mapping))
         return failWith(ERROR_PATH_NOT_FOUND);
-    *hostPath = encode(host);
+    *hostPath = encode(mapping.host);
     return true;
 }
 

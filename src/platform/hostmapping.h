@@ -5,7 +5,6 @@
 // share it.
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 #include <optional>
@@ -29,10 +28,9 @@ struct Mapping {
 // destination, an unknown drive or a relative path.
 bool mapWindowsPath(const QString& windowsPath, Mapping* out);
 
-// The host path as the system calls take it.
-inline QByteArray encode(const QString& hostPath) {
-    return QFile::encodeName(hostPath);
-}
+// The host path as the system calls take it: UTF-8, the characters that
+// stand for host bytes (see pathmapping.h) back as their bytes.
+QByteArray encode(const QString& hostPath);
 
 // The volume keeps user extended attributes (see streamsPossible); nullopt
 // while that cannot be told (its folder missing, no probe file possible).

@@ -5,9 +5,146 @@
 #include "lasterror.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <array>
+
 namespace platform {
+
+namespace {
+
+// The ASCII codes a Windows name cannot hold ("/" never comes in a name).
+constexpr std::array<bool, 128> kReservedAscii = [] {
+    std::array<bool, 128> table{};
+    for (int c = 0; c < 32; ++c)
+        table[c] = true;
+    for (const char c : {'\\', ':', '*', '?', '"', '<', '>', '|'})
+        table[uchar(c)] = true;
+    return table;
+}();
+
+bool standsForByte(char16_t c, uchar* byte) {
+    if (c > kReservedCharBase && c < kReservedCharBase + 0x80 &&
+        kReservedAscii[c - kReservedCharBase]) {
+        *byte = uchar(c - kReservedCharBase);
+        return true;
+    }
+    if (c >= kRawByteBase + 0x80 && c < kRawByteBase + 0x100) {
+        *byte = uchar(c - kRawByteBase);
+        return true;
+    }
+    return false;
+}
+
+// The length of the well-formed UTF-8 sequence at p (whose first byte is
+// not ASCII) and its code point; 0 for anything else: a stray continuation
+// byte, a cut sequence, an overlong form, a surrogate, beyond U+10FFFF.
+int utf8Sequence(const uchar* p, const uchar* end, char32_t* code) {
+    const uchar lead = p[0];
+    int length;
+    char32_t c;
+    char32_t least;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        c = lead & 0x1F;
+        least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        c = lead & 0x0F;
+        least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        c = lead & 0x07;
+        least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (end - p < length)
+        return 0;
+    for (int i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        c = (c << 6) | (p[i] & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return 0;
+    *code = c;
+    return length;
+}
+
+} // namespace
+
+QString windowsName(QByteArrayView hostName) {
+    const uchar* p = reinterpret_cast<const uchar*>(hostName.data());
+    const qsizetype n = hostName.size();
+    qsizetype i = 0;
+    while (i < n && p[i] < 0x80 && !kReservedAscii[p[i]])
+        ++i;
+    if (i == n)
+        return QString::fromLatin1(hostName.data(), n);
+    QString out;
+    out.reserve(n);
+    out.append(QLatin1StringView(hostName.data(), i));
+    const uchar* end = p + n;
+    while (i < n) {
+        const uchar b = p[i];
+        if (b < 0x80) {
+            out.append(QChar(kReservedAscii[b] ? char16_t(kReservedCharBase + b) : char16_t(b)));
+            ++i;
+            continue;
+        }
+        char32_t code = 0;
+        const int length = utf8Sequence(p + i, end, &code);
+        if (length == 0) {
+            out.append(QChar(char16_t(kRawByteBase + b)));
+            ++i;
+            continue;
+        }
+        if (code >= kReservedCharBase && code < kRawByteBase + 0x100) {
+            // Taken literally it would read back as a byte of its own.
+            for (int k = 0; k < length; ++k)
+                out.append(QChar(char16_t(kRawByteBase + p[i + k])));
+        } else if (code >= 0x10000) {
+            out.append(QChar(QChar::highSurrogate(code)));
+            out.append(QChar(QChar::lowSurrogate(code)));
+        } else {
+            out.append(QChar(char16_t(code)));
+        }
+        i += length;
+    }
+    return out;
+}
+
+QByteArray hostName(QStringView windowsName) {
+    const char16_t* c = windowsName.utf16();
+    const qsizetype n = windowsName.size();
+    qsizetype i = 0;
+    while (i < n && (c[i] < kReservedCharBase || c[i] >= kRawByteBase + 0x100))
+        ++i;
+    if (i == n)
+        return windowsName.toUtf8();
+    QByteArray out = windowsName.left(i).toUtf8();
+    qsizetype start = i;
+    for (; i < n; ++i) {
+        uchar byte = 0;
+        if (!standsForByte(c[i], &byte))
+            continue;
+        out += windowsName.sliced(start, i - start).toUtf8();
+        out += char(byte);
+        start = i + 1;
+    }
+    out += windowsName.sliced(start).toUtf8();
+    return out;
+}
+
+namespace host {
+
+QByteArray encode(const QString& hostPath) {
+    return hostName(hostPath);
+}
+
+} // namespace host
 
 namespace {
 
@@ -151,7 +288,8 @@ QString toHostPath(const QString& windowsPath) {
     host::Mapping mapping;
     if (!host::mapWindowsPath(windowsPath, &mapping))
         return notFound();
-    return mapping.host;
+    // As text the host's own characters, not the ones that stand for them.
+    return QFile::decodeName(host::encode(mapping.host));
 }
 
 QString toWindowsPath(const QString& hostPath) {
@@ -162,8 +300,10 @@ QString toWindowsPath(const QString& hostPath) {
     const Drive* drive = driveTable().findByHostPath(path);
     if (!drive)
         return notFound();
-    QString rest = drive->hostFolder == QLatin1String("/") ? path.mid(1)
-                                                           : path.mid(drive->hostFolder.size() + 1);
+    const QString hostRest = drive->hostFolder == QLatin1String("/")
+                                 ? path.mid(1)
+                                 : path.mid(drive->hostFolder.size() + 1);
+    QString rest = windowsName(QFile::encodeName(hostRest));
     rest.replace(u'/', u'\\');
     return drive->root + u'\\' + rest;
 }
@@ -216,7 +356,7 @@ QString hostArgumentToWindows(const QString& argument) {
 }
 
 QString hostPathText(const WinPath& path) {
-    return path.isValid() ? toHostPath(path.windows()) : QString();
+    return path.isValid() ? QFile::decodeName(path.host()) : QString();
 }
 
 QString resolvedHostPath(const WinPath& path) {

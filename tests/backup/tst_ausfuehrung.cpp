@@ -513,7 +513,9 @@ void TstAusfuehrung::dateigroessengrenze() {
              {"Z:\\a (°1).txt", kFehlt},
              {"Z:\\[BAK-0001]\\a.txt", kFehlt}});
     zaehler(0, 1);
-    QVERIFY(geloggt(s(), QStringLiteral("*** Fehlercode KopierErfolg: 00DF")));
+    QVERIFY(geloggt(s(), QStringLiteral("*** Fehlercode KopierErfolg: 00DF; Die Dateigröße "
+                                        "überschreitet die zulässige Größe und kann nicht "
+                                        "gespeichert werden.")));
     QVERIFY(geloggt(
         s(),
         QStringLiteral("Abbruch. Ursache: --> Kopierfehler von \"Q:\\a.txt\" nach \"Z:\\a.txt\"")));
@@ -591,18 +593,20 @@ void TstAusfuehrung::papierkorb() {
     QVERIFY(geloggt(s(), QStringLiteral("In den Papierkorb verbracht: \"Z:\\weg.txt\"")));
 }
 
-// One line per file and nine fields; line breaks in keywords and names
-// become blanks, so no field breaks its line.
+// One line per file and nine fields; line breaks in keywords become blanks,
+// and a name's line break is in its private-use form, so no field breaks
+// its line.
 void TstAusfuehrung::exportliste() {
-    anlegen({{"Q:\\bericht.txt", "12345"}, {QStringLiteral("Q:\\zwei\nzeilen.txt"), "x"}});
+    const QString zweiZeilen = QString::fromUtf16(u"zwei\uF00Azeilen.txt");
+    anlegen({{"Q:\\bericht.txt", "12345"}, {"Q:\\" + zweiZeilen, "x"}});
+    QVERIFY(QFile::exists(drives().hostRoot('Q') + QStringLiteral("/zwei\nzeilen.txt")));
     QVERIFY(platform::writeStream(QStringLiteral("Q:\\bericht.txt"), QStringLiteral("SiHofDSc"),
                                   "Steuer 2025\r\nBeleg\r\n"));
     platform::FileTimes zeiten;
     QVERIFY(platform::getFileTimes(QStringLiteral("Q:\\bericht.txt"), &zeiten));
     job_.VolumeName = QStringLiteral("DATEN");
     s().Optionencode = 0x080;
-    QVERIFY(!ausfuehren(
-        {QStringLiteral("0 Q:\\bericht.txt"), QStringLiteral("0 Q:\\zwei\nzeilen.txt")}));
+    QVERIFY(!ausfuehren({QStringLiteral("0 Q:\\bericht.txt"), "0 Q:\\" + zweiZeilen}));
     zaehler(2, 0);
 
     QCOMPARE(s().Exportliste.size(), 2);
@@ -615,7 +619,7 @@ void TstAusfuehrung::exportliste() {
     QCOMPARE(felder[4], zeiten.lastWrite.toUTC().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
     QCOMPARE(felder[8], QStringLiteral("Steuer 2025 Beleg"));
     QCOMPARE(s().Ergebnisliste[0], QStringLiteral("Q:\\bericht.txt     ") + felder[4]);
-    QCOMPARE(s().Exportliste[1].split(u'\t').value(0), QStringLiteral("zwei zeilen.txt"));
+    QCOMPARE(s().Exportliste[1].split(u'\t').value(0), zweiZeilen);
     for (const QString& zeile : s().Exportliste)
         QVERIFY(!zeile.contains(u'\n') && !zeile.contains(u'\r'));
 

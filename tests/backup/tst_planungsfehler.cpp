@@ -9,6 +9,10 @@
 
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 // Planning where a wrong order would lose data: every case here must end
 // with no order that deletes, copies back or overwrites what it should not.
 
@@ -54,7 +58,8 @@ private Q_SLOTS:
     void unlesbaresZiel();
     void gegenstueckZuLang();
     void andereSchreibweise();
-    void unbrauchbareNamen();
+    void ungewoehnlicheNamen();
+    void verweise();
     void laufwerksverwaltungBleibt();
     void frueheresFehlerkennzeichen();
 
@@ -255,23 +260,73 @@ void TstPlanungsfehler::andereSchreibweise() {
     }
 }
 
-// A host name with ">" would split its order line, one with "\" would name
-// another file: such files are counted, logged and left alone.
-void TstPlanungsfehler::unbrauchbareNamen() {
+// A host name with ">" would split its order line, one with "\\" would name
+// another file, one that is not UTF-8 could not be named at all: each is
+// planned in its private-use form, which leads back to its very bytes, and
+// an orphan of such a name is deleted as any other.
+void TstPlanungsfehler::ungewoehnlicheNamen() {
     TestDrives& d = *d_;
+    const QByteArray quelle = QFile::encodeName(d.hostRoot('T')) + "/Q/";
     schreiben(d, "T:\\Q\\gut.txt");
-    QVERIFY(!d.writeFile("T:\\Q\\a > b.txt", "x").isEmpty());
-    QFile back(d.hostRoot('T') + "/Q/c\\d.txt");
-    QVERIFY(back.open(QIODevice::WriteOnly));
-    back.close();
-    QVERIFY(!d.writeFile("T:\\Z\\x > y.txt", "x").isEmpty());
+    QVERIFY(QDir().mkpath(QFile::decodeName(quelle + "Ordner")));
+    for (const QByteArray& name :
+         {QByteArray("a > b.txt"), QByteArray("c\\d.txt"), QByteArray("zeile\nzwei\t.txt"),
+          QByteArray("M\xfcller.txt"), QByteArray("Ordner/\xe9t\xe9")}) {
+        if (name.contains('/'))
+            QCOMPARE(::mkdir((quelle + name).constData(), 0755), 0);
+        const QByteArray datei = name.contains('/') ? name + "/x?.txt" : name;
+        const int fd = ::open((quelle + datei).constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+    }
+    QVERIFY(!d.writeFile("T:\\Z\\gut.txt", "x").isEmpty());
+    const int fd = ::open((QFile::encodeName(d.hostRoot('T')) + "/Z/x > y.txt").constData(),
+                          O_WRONLY | O_CREAT, 0644);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    QVERIFY(platform::setFileTimes("T:\\Z\\gut.txt", {}, {}, kBasis));
     job("T:\\Q", "T:\\Z", 0x4A3, 3);
     QString botschaft;
     QVERIFY(TPlanung(*s_, job_).Planen(botschaft));
-    QCOMPARE(s_->Auftragsliste, QStringList{"2 T:\\Q\\gut.txt > T:\\Z\\gut.txt"});
-    QVERIFY(geloggt(*s_, "Name nicht verwendbar, übergangen: \"T:\\Q\\a > b.txt\""));
-    QVERIFY(geloggt(*s_, "Name nicht verwendbar, übergangen: \"T:\\Z\\x > y.txt\""));
-    QCOMPARE(s_->TZaehlerValue(TEngineState::TZaehler::Geprueft), 4);
+    const auto zeile = [](const char16_t* name) {
+        const QString n = QString::fromUtf16(name);
+        return "2 T:\\Q\\" + n + " > T:\\Z\\" + n;
+    };
+    QCOMPARE(s_->Auftragsliste,
+             (QStringList{zeile(u"a \uF03E b.txt"), zeile(u"c\uF05Cd.txt"),
+                          zeile(u"M\uF1FCller.txt"), zeile(u"zeile\uF00Azwei\uF009.txt"),
+                          zeile(u"Ordner\\\uF1E9t\uF1E9\\x\uF03F.txt"),
+                          QString::fromUtf16(u"4 T:\\Z\\x \uF03E y.txt")}));
+    QCOMPARE(s_->TZaehlerValue(TEngineState::TZaehler::Gescheitert), 0);
+}
+
+// Links are entries of their own: never followed (a loop, a folder outside
+// the source), compared by their target text, and a link the source lacks
+// is an orphan of a mirror.
+void TstPlanungsfehler::verweise() {
+    TestDrives& d = *d_;
+    schreiben(d, "T:\\Q\\gut.txt");
+    schreiben(d, "T:\\Z\\gut.txt");
+    const QByteArray q = QFile::encodeName(d.hostRoot('T')) + "/Q/";
+    const QByteArray z = QFile::encodeName(d.hostRoot('T')) + "/Z/";
+    for (const auto& [pfad, ziel] : {std::pair{q + "a-gleich", "x"},
+                                     {z + "a-gleich", "x"},
+                                     {q + "b-anders", "neu"},
+                                     {z + "b-anders", "alt"},
+                                     {q + "c-ordner", "/"},
+                                     {q + "d-schleife", "."},
+                                     {q + "e-datei", "../aussen.txt"},
+                                     {z + "f-waise", "irgendwo"}})
+        QCOMPARE(::symlink(ziel, pfad.constData()), 0);
+    job("T:\\Q", "T:\\Z", 0x4A3, 3);
+    QString botschaft;
+    QVERIFY(TPlanung(*s_, job_).Planen(botschaft));
+    QCOMPARE(
+        s_->Auftragsliste,
+        (QStringList{"3 T:\\Q\\b-anders > T:\\Z\\b-anders", "2 T:\\Q\\c-ordner > T:\\Z\\c-ordner",
+                     "2 T:\\Q\\d-schleife > T:\\Z\\d-schleife", "2 T:\\Q\\e-datei > T:\\Z\\e-datei",
+                     "4 T:\\Z\\f-waise"}));
+    QCOMPARE(s_->TZaehlerValue(TEngineState::TZaehler::Gescheitert), 0);
 }
 
 // The label marker and the trash at a stick's root are no orphans of a

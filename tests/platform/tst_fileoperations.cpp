@@ -179,7 +179,6 @@ private Q_SLOTS:
         QTest::addColumn<int>("error");
         QTest::newRow("folder") << "ordner" << int(ERROR_ACCESS_DENIED);
         QTest::newRow("FIFO") << "rohr" << int(ERROR_ACCESS_DENIED); // must not hang either
-        QTest::newRow("link to folder") << "verweis" << int(ERROR_ACCESS_DENIED);
         QTest::newRow("missing") << "fehlt" << int(ERROR_FILE_NOT_FOUND);
     }
     void copyRejectsNonRegular() {
@@ -189,12 +188,106 @@ private Q_SLOTS:
         const QString folder = freshFolder(&host);
         QVERIFY(QDir(host).mkdir("ordner"));
         QCOMPARE(::mkfifo(enc(host + "/rohr").constData(), 0600), 0);
-        QVERIFY(QFile::link("ordner", host + "/verweis"));
         QVERIFY(QDir(host).mkdir("ziel"));
 
         QVERIFY(!copyFile(folder + "\\" + source, folder + "\\ziel\\x", false));
         QCOMPARE(lastError().code, error);
         QVERIFY(entriesOf(host + "/ziel").isEmpty());
+    }
+
+    // A link is copied as a link whatever it points to: its target text
+    // unchanged, never followed (a loop or a folder outside the tree is no
+    // failure), its target left alone. A FAT destination keeps no links.
+    void copyLinksAsLinks_data() {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QString>("before"); // what the destination holds: "", "datei", "verweis"
+        QTest::addColumn<QChar>("drive");
+        QTest::addColumn<int>("error");
+        QTest::newRow("file outside")
+            << QByteArray("../aussen/datei.txt") << "" << QChar('T') << int(ERROR_SUCCESS);
+        QTest::newRow("folder outside")
+            << QByteArray("/") << "" << QChar('T') << int(ERROR_SUCCESS);
+        QTest::newRow("loop") << QByteArray(".") << "" << QChar('T') << int(ERROR_SUCCESS);
+        QTest::newRow("dangling, odd bytes")
+            << QByteArray("weg\xfc\n") << "" << QChar('T') << int(ERROR_SUCCESS);
+        QTest::newRow("over another link")
+            << QByteArray("neu") << "verweis" << QChar('T') << int(ERROR_SUCCESS);
+        QTest::newRow("over a file")
+            << QByteArray("neu") << "datei" << QChar('T') << int(ERROR_SUCCESS);
+        QTest::newRow("FAT destination")
+            << QByteArray("../aussen/datei.txt") << "" << QChar('F') << int(ERROR_NOT_SUPPORTED);
+    }
+    void copyLinksAsLinks() {
+        QFETCH(QByteArray, target);
+        QFETCH(QString, before);
+        QFETCH(QChar, drive);
+        QFETCH(int, error);
+        QString host;
+        const QString folder = freshFolder(&host);
+        drives_->writeFile(folder + "\\aussen\\datei.txt", "bleibt");
+        QCOMPARE(::symlink(target.constData(), enc(host + "/quelle").constData()), 0);
+        const QString zielOrdner = QString::number(counter_) + "z";
+        const QString zielHost = drives_->hostRoot(drive) + "/" + zielOrdner;
+        QVERIFY(QDir().mkpath(zielHost));
+        const QByteArray ziel = enc(zielHost + "/kopie");
+        if (before == "datei")
+            drives_->writeFile(QString(drive) + ":\\" + zielOrdner + "\\kopie", "alt");
+        else if (before == "verweis")
+            QCOMPARE(::symlink("alt", ziel.constData()), 0);
+        const timespec times[2] = {{1600000000, 0}, {1500000000, 0}};
+        QCOMPARE(
+            ::utimensat(AT_FDCWD, enc(host + "/quelle").constData(), times, AT_SYMLINK_NOFOLLOW),
+            0);
+
+        const Ergebnis<void> copied =
+            copyFile(WinPath::fromWindows(folder + "\\quelle"),
+                     WinPath::fromWindows(QString(drive) + ":\\" + zielOrdner + "\\kopie"),
+                     before.isEmpty());
+        QCOMPARE(copied.code(), error);
+        QCOMPARE(contentOf(host + "/aussen/datei.txt"), QByteArray("bleibt"));
+        QCOMPARE(entriesOf(zielHost).size(), error == ERROR_SUCCESS || !before.isEmpty() ? 1 : 0);
+        if (error != ERROR_SUCCESS)
+            return;
+        const struct stat st = statOf(zielHost + "/kopie");
+        QVERIFY(S_ISLNK(st.st_mode));
+        QCOMPARE(st.st_mtim.tv_sec, 1500000000);
+        const Ergebnis<QByteArray> text =
+            linkTarget(WinPath::fromWindows(QString(drive) + ":\\" + zielOrdner + "\\kopie"));
+        QVERIFY(text.ok());
+        QCOMPARE(text.value(), target);
+    }
+
+    // A sparse file stays sparse: its copy has as few blocks as its data
+    // needs and the same content, holes read as zeros.
+    void copyKeepsHoles_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QList<qint64>>("data"); // offsets of 4 KiB of data each
+        QTest::newRow("data in the middle") << qint64(64 << 20) << QList<qint64>{1 << 20};
+        QTest::newRow("data at both ends")
+            << qint64(64 << 20) << QList<qint64>{0, (64 << 20) - 4096};
+        QTest::newRow("only a hole") << qint64(64 << 20) << QList<qint64>{};
+        QTest::newRow("hole at the end") << qint64(32 << 20) << QList<qint64>{8192, 1 << 20};
+    }
+    void copyKeepsHoles() {
+        QFETCH(qint64, size);
+        QFETCH(QList<qint64>, data);
+        QString host;
+        const QString folder = freshFolder(&host);
+        const QByteArray source = enc(host + "/abbild.img");
+        const int fd = ::open(source.constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::ftruncate(fd, size), 0);
+        for (const qint64 at : data)
+            QCOMPARE(::pwrite(fd, QByteArray(4096, 'd').constData(), 4096, at), 4096);
+        ::close(fd);
+
+        QVERIFY(copyFile(folder + "\\abbild.img", folder + "\\kopie.img", true));
+        const struct stat copy = statOf(host + "/kopie.img");
+        QCOMPARE(qint64(copy.st_size), size);
+        QVERIFY2(qint64(copy.st_blocks) * 512 <=
+                     statOf(host + "/abbild.img").st_blocks * 512 + 65536,
+                 qPrintable(QString::number(copy.st_blocks)));
+        QCOMPARE(contentOf(host + "/kopie.img"), contentOf(host + "/abbild.img"));
     }
 
     // A file-size limit: the copy fails with EFBIG instead of SIGXFSZ ending

@@ -77,28 +77,31 @@ private Q_SLOTS:
         QTest::addColumn<quint32>("attributeMask");
         QTest::addColumn<QStringList>("expected");
 
-        const QStringList plain{"normal.txt", "other.dat", "schleife", "verweis.txt"};
+        const QStringList plain{"normal.txt", "other.dat", "schleife", "tot.txt", "verweis.txt"};
         QTest::newRow("plain only") << "*" << 0u << plain;
         QTest::newRow("hidden") << "*" << H
-                                << QStringList{".dot.txt",  "hidden.txt", "normal.txt",
-                                               "other.dat", "schleife",   "verweis.txt"};
+                                << QStringList{".dot.txt", "hidden.txt", "normal.txt", "other.dat",
+                                               "schleife", "tot.txt",    "verweis.txt"};
         QTest::newRow("system") << "*" << S
-                                << QStringList{"normal.txt", "other.dat", "schleife", "system.txt",
-                                               "verweis.txt"};
+                                << QStringList{"normal.txt", "other.dat", "schleife",
+                                               "system.txt", "tot.txt",   "verweis.txt"};
         QTest::newRow("hidden and system needs both")
-            << "*" << (H | S) << QStringList{".dot.txt",  "both.txt", "hidden.txt", "normal.txt",
-                                             "other.dat", "schleife", "system.txt", "verweis.txt"};
+            << "*" << (H | S)
+            << QStringList{".dot.txt", "both.txt",   "hidden.txt", "normal.txt", "other.dat",
+                           "schleife", "system.txt", "tot.txt",    "verweis.txt"};
         QTest::newRow("folders") << "*" << D
-                                 << QStringList{"normal.txt", "other.dat", "schleife", "Sub",
-                                                "verweis.txt"};
+                                 << QStringList{"normal.txt", "other.dat", "schleife",
+                                                "Sub",        "tot.txt",   "verweis.txt"};
         QTest::newRow("everything")
             << "*.*" << (H | S | D)
-            << QStringList{".dot.txt",  ".HiddenDir", "both.txt", "hidden.txt", "normal.txt",
-                           "other.dat", "schleife",   "Sub",      "system.txt", "verweis.txt"};
+            << QStringList{".dot.txt",   ".HiddenDir", "both.txt",   "hidden.txt",
+                           "normal.txt", "other.dat",  "schleife",   "Sub",
+                           "system.txt", "tot.txt",    "verweis.txt"};
         QTest::newRow("*.txt with hidden")
-            << "*.txt" << H << QStringList{".dot.txt", "hidden.txt", "normal.txt", "verweis.txt"};
+            << "*.txt" << H
+            << QStringList{".dot.txt", "hidden.txt", "normal.txt", "tot.txt", "verweis.txt"};
         QTest::newRow("case-insensitive")
-            << "*.TXT" << 0u << QStringList{"normal.txt", "verweis.txt"};
+            << "*.TXT" << 0u << QStringList{"normal.txt", "tot.txt", "verweis.txt"};
         QTest::newRow("question mark") << "?ormal.*" << 0u << QStringList{"normal.txt"};
         QTest::newRow("no extension") << "*." << D << QStringList{"schleife", "Sub"};
         QTest::newRow("exact name") << "OTHER.DAT" << 0u << QStringList{"other.dat"};
@@ -158,14 +161,19 @@ private Q_SLOTS:
     void entryData() {
         QList<FindData> found;
         QVERIFY(findFiles("T:\\Liste\\*", H | S | D, &found));
+        // Links are entries of their own, never entered as folders: the
+        // size is that of the target text, dangling ones are listed too.
         const FindData* loop = entryNamed(found, "schleife");
         QVERIFY(loop);
-        QCOMPARE(loop->attributes & D, 0u); // never entered as a folder
-        QCOMPARE(loop->size, 0);
+        QCOMPARE(loop->attributes, A | FILE_ATTRIBUTE_REPARSE_POINT);
+        QCOMPARE(loop->size, 2);
         const FindData* link = entryNamed(found, "verweis.txt");
         QVERIFY(link);
-        QCOMPARE(link->size, 5);
-        QCOMPARE(link->attributes, A);
+        QCOMPARE(link->size, 10);
+        QCOMPARE(link->attributes, A | FILE_ATTRIBUTE_REPARSE_POINT);
+        const FindData* dangling = entryNamed(found, "tot.txt");
+        QVERIFY(dangling);
+        QCOMPARE(dangling->size, 7);
         QCOMPARE(entryNamed(found, "both.txt")->attributes, H | S);
         QCOMPARE(entryNamed(found, "Sub")->attributes, D);
         QCOMPARE(entryNamed(found, ".HiddenDir")->attributes, D | H);
@@ -186,7 +194,7 @@ private Q_SLOTS:
                     pending << folder + "\\" + e.name;
             }
         }
-        QCOMPARE(seen.size(), 10);
+        QCOMPARE(seen.size(), 11);
     }
 
     void largeFileAndTimes() {

@@ -30,6 +30,9 @@ private Q_SLOTS:
     void windowsFormOfHostPath_data();
     void windowsFormOfHostPath();
     void blindDestination();
+    void hostNames_data();
+    void hostNames();
+    void oddNamesOnDisk();
     void specialPlacesInWindowsForm_data();
     void specialPlacesInWindowsForm();
 
@@ -324,6 +327,56 @@ void TestPathMapping::specialPlacesInWindowsForm() {
 
     const QString value = name == "csidl" ? specialFolder(CSIDL_PROFILE) : environmentValue(name);
     QCOMPARE(value, expected);
+}
+
+// Every host name has a Windows form that maps back to its very bytes.
+void TestPathMapping::hostNames_data() {
+    QTest::addColumn<QByteArray>("host");
+    QTest::addColumn<QString>("windows");
+
+    QTest::newRow("plain") << QByteArray("Bericht 2024.txt") << QString("Bericht 2024.txt");
+    QTest::newRow("umlaut") << QByteArray("M\xc3\xbcller.txt") << QString("Müller.txt");
+    QTest::newRow("beyond the BMP")
+        << QByteArray("\xf0\x9f\x98\x80") << QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("reserved characters")
+        << QByteArray("a\\b:c*d?e\"f<g>h|i")
+        << QString::fromUtf16(u"a\uF05Cb\uF03Ac\uF02Ad\uF03Fe\uF022f\uF03Cg\uF03Eh\uF07Ci");
+    QTest::newRow("newline and tab")
+        << QByteArray("a\nb\tc\x01") << QString::fromUtf16(u"a\uF00Ab\uF009c\uF001");
+    QTest::newRow("Latin-1") << QByteArray("M\xfcller.txt")
+                             << QString::fromUtf16(u"M\uF1FCller.txt");
+    QTest::newRow("cut sequence") << QByteArray("a\xc3") << QString::fromUtf16(u"a\uF1C3");
+    QTest::newRow("stray continuation") << QByteArray("\x80x") << QString::fromUtf16(u"\uF180x");
+    QTest::newRow("overlong slash")
+        << QByteArray("\xc0\xaf") << QString::fromUtf16(u"\uF1C0\uF1AF");
+    QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80")
+                               << QString::fromUtf16(u"\uF1ED\uF1A0\uF180");
+    QTest::newRow("private use taken literally")
+        << QByteArray("\xef\x80\xba") << QString::fromUtf16(u"\uF1EF\uF180\uF1BA");
+    QTest::newRow("other private use")
+        << QByteArray("\xee\x80\x80") << QString::fromUtf16(u"\uE000");
+    QTest::newRow("host path") << QByteArray("/srv/a:b/c")
+                               << QString::fromUtf16(u"/srv/a\uF03Ab/c");
+}
+
+void TestPathMapping::hostNames() {
+    QFETCH(QByteArray, host);
+    QFETCH(QString, windows);
+    QCOMPARE(windowsName(host), windows);
+    QCOMPARE(hostName(windows), host);
+}
+
+// The Windows form leads to the host's bytes, and a host path comes back in it.
+void TestPathMapping::oddNamesOnDisk() {
+    const QByteArray raw = "M\xfcller:\n.txt";
+    const QString windows = "C:\\" + windowsName(raw);
+    const WinPath path = WinPath::fromWindows(windows);
+    QVERIFY(path.isValid());
+    QCOMPARE(path.host(), QFile::encodeName(base_ + "/c/") + raw);
+    const WinPath child = WinPath::fromWindows("C:\\").child(windowsName(raw));
+    QCOMPARE(child.host(), path.host());
+    QCOMPARE(platform::toWindowsPath(base_ + "/c/a:b"), QString::fromUtf16(u"C:\\a\uF03Ab"));
+    QCOMPARE(platform::toHostPath(QString::fromUtf16(u"C:\\a\uF03Ab")), base_ + "/c/a:b");
 }
 
 QTEST_GUILESS_MAIN(TestPathMapping)
