@@ -1,10 +1,10 @@
 #include "desktoplauncher.h"
 
+#include "hostfiles.h"
 #include "lasterror.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace platform {
 
@@ -82,23 +82,9 @@ bool writeDesktopLauncher(const QString& hostFolder, const QString& baseName,
         text += QStringLiteral("Icon=") + escapeValue(eintrag.icon) + u'\n';
     text += QStringLiteral("Terminal=false\n");
 
-    const QString path = hostFolder + u'/' + baseName + QStringLiteral(".desktop");
-    QSaveFile file(path);
-    const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        setLastError(ERROR_ACCESS_DENIED);
-        return false;
-    }
     // Desktops start only launchers that are marked executable.
-    file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-    if (!file.commit()) {
-        setLastError(ERROR_ACCESS_DENIED);
-        return false;
-    }
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner |
-                                    QFileDevice::ExeUser | QFileDevice::ExeGroup |
-                                    QFileDevice::ExeOther);
-    return true;
+    const QString path = hostFolder + u'/' + baseName + QStringLiteral(".desktop");
+    return host::toLastError(host::saveFile(host::encode(path), text.toUtf8(), true));
 }
 
 } // namespace platform

@@ -930,6 +930,128 @@ Ergebnis<BlockRead> readInBlocks(const WinPath& path, qsizetype blockSize,
     return BlockRead::Complete;
 }
 
+namespace {
+
+// The mode a file created now gets: what the umask leaves of rw-rw-rw-.
+// /proc tells the umask without changing it (umask() would, for a moment,
+// for every thread).
+mode_t newFileMode() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return 0666 & ~mode_t(mask);
+            }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// 0 or errno; a short write goes on where it stopped.
+int writeAll(int fd, QByteArrayView bytes) {
+    const char* p = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t put = ::write(fd, p, size_t(left));
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (put == 0)
+            return EIO;
+        p += put;
+        left -= put;
+    }
+    return 0;
+}
+
+} // namespace
+
+namespace host {
+
+Ergebnis<void> saveFile(const QByteArray& hostPath, QByteArrayView bytes, bool executable) {
+    // A link is followed: the file it names is saved, the link stays.
+    QByteArray path = hostPath;
+    struct stat old {};
+    int statError = ::lstat(path.constData(), &old) == 0 ? 0 : errno;
+    if (statError == 0 && S_ISLNK(old.st_mode)) {
+        char resolved[PATH_MAX];
+        if (::realpath(path.constData(), resolved) != nullptr) {
+            path = resolved;
+            statError = ::lstat(path.constData(), &old) == 0 ? 0 : errno;
+        } else {
+            statError = errno; // ENOENT for a dangling link: its own name gets the file
+        }
+    }
+    if (statError != 0 && statError != ENOENT)
+        return fehlerAusErrno(statError);
+    const bool replacing = statError == 0;
+    // A folder, a FIFO or a device under the name is no file to replace.
+    if (replacing && !S_ISREG(old.st_mode))
+        return Fehler{ERROR_ACCESS_DENIED, S_ISDIR(old.st_mode) ? EISDIR : EINVAL};
+
+    const QByteArray name = nameOf(path);
+    Fd dir(::open(parentOf(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0)
+        return errno == ENOENT ? Fehler{ERROR_PATH_NOT_FOUND, ENOENT} : fehlerAusErrno(errno);
+    QByteArray temp;
+    Fd out;
+    if (const int e = createTemporary(dir.get(), name, &temp, &out); e != 0)
+        return fehlerAusErrno(e);
+
+    int error = 0;
+    {
+        std::optional<FileSizeSignalGuard> guard;
+        if (fileSizeLimited())
+            guard.emplace();
+        error = writeAll(out.get(), bytes);
+    }
+    if (error == 0) {
+        mode_t mode = replacing ? old.st_mode & 07777 : newFileMode();
+        if (executable)
+            mode |= (mode & 0444) >> 2; // executable for whoever may read it
+        if (::fchmod(out.get(), mode) != 0 && errno != EPERM && errno != ENOTSUP)
+            error = errno;
+    }
+    if (error == 0 && replacing && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
+        // Only root may give a file away; anyone else keeps the file theirs.
+        [[maybe_unused]] const int owned = ::fchown(out.get(), old.st_uid, old.st_gid);
+    }
+    // The data must be on disk before the name moves to it: a file system
+    // that allocates late reports a full disk only here.
+    if (error == 0 && ::fsync(out.get()) != 0)
+        error = errno;
+    if (::close(out.release()) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::renameat(dir.get(), temp.constData(), dir.get(), name.constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlinkat(dir.get(), temp.constData(), 0);
+        return fehlerAusErrno(error);
+    }
+    // The new name is in place; a failed flush of the folder loses it only
+    // in a crash, and the old content is gone either way.
+    [[maybe_unused]] const int synced = ::fsync(dir.get());
+    return {};
+}
+
+} // namespace host
+
+Ergebnis<void> saveFile(const WinPath& path, QByteArrayView bytes) {
+    if (!path.isValid())
+        return notResolved(path);
+    const Ergebnis<void> saved = host::saveFile(path.host(), bytes);
+    // A missing folder may be a medium that is not connected.
+    if (!saved.ok() && saved.errnoValue() == ENOENT)
+        return fehlerAmPfad(ENOENT, path.host(), path.drive());
+    return saved;
+}
+
 bool folderAcceptsNewFiles(const WinPath& folder, const QString& prefix) {
     const QString host = hostPathText(folder);
     if (host.isEmpty())

@@ -85,6 +85,15 @@ Ergebnis<void> deleteTree(const WinPath& path, bool toTrash);
 // The target text of a symbolic link, byte for byte; fails for anything else.
 Ergebnis<QByteArray> linkTarget(const WinPath& path);
 
+// Saves a file of the user's: the bytes go into a temporary file in the same
+// folder, every write checked, flushed to disk (fsync) and closed with its
+// result checked; only then is it renamed over the old file, whose mode
+// (and owner, where allowed) it takes. Any failure removes the temporary
+// file and keeps the old one. A link is followed; a folder, FIFO or device
+// under the name is refused. A file-size limit fails with
+// ERROR_FILE_TOO_LARGE instead of ending the process.
+Ergebnis<void> saveFile(const WinPath& path, QByteArrayView bytes);
+
 // The size of a regular file (a link followed); fails for anything else.
 Ergebnis<qint64> fileSize(const WinPath& path);
 

@@ -8,6 +8,7 @@
 #include "winpath.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -116,6 +117,10 @@ int readStored(const char* path, bool follow, Stored* stored, bool withCreation 
 quint32 attributesOf(const Status& status, bool dotName, const Stored& stored);
 // Creation time: stored, else birth, else last write.
 timespec creationOf(const Status& status, const Stored& stored);
+
+// The one writer of the user's files (see saveFile in fileoperations.h) on
+// a host path; executable adds the execute bits wherever reading is allowed.
+Ergebnis<void> saveFile(const QByteArray& hostPath, QByteArrayView bytes, bool executable = false);
 
 // Last path component of a Windows or host path ("" for a drive root).
 QString lastComponent(const QString& path);

@@ -1,11 +1,11 @@
 #include "textfiles.h"
 
+#include "fileoperations.h"
 #include "hostfiles.h"
 #include "lasterror.h"
 #include "pathmapping.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -191,13 +191,10 @@ Ergebnis<TextFileContent> readHost(const QString& hostPath) {
     return decodeText(bytes);
 }
 
+// QSaveFile is not used: on a full disk its commit reported success and
+// renamed an empty file over the old one.
 Ergebnis<void> writeHost(const QString& hostPath, const TextFileContent& content) {
-    QSaveFile f(hostPath);
-    const QByteArray bytes = encodeText(content);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        return Fehler{f.error() == QFileDevice::ResourceError ? ERROR_DISK_FULL
-                                                              : ERROR_ACCESS_DENIED};
-    return {};
+    return host::saveFile(host::encode(hostPath), encodeText(content));
 }
 
 bool toContent(const Ergebnis<TextFileContent>& result, TextFileContent* content) {
@@ -224,9 +221,7 @@ bool readTextFile(const QString& windowsPath, TextFileContent* content) {
 }
 
 Ergebnis<void> writeTextFile(const WinPath& path, const TextFileContent& content) {
-    if (!path.isValid())
-        return host::notResolved(path);
-    return writeHost(hostPathText(path), content);
+    return saveFile(path, encodeText(content));
 }
 
 bool writeTextFileHost(const QString& hostPath, const TextFileContent& content) {

@@ -11,7 +11,6 @@
 #include <QHash>
 #include <QMutex>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -254,14 +253,8 @@ bool setVolumeLabel(const QString& windowsRoot, const QString& label) {
     }
     if (!hostFolderReady(*drive))
         return false;
-    QSaveFile file(labelMarkerPath(*drive));
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly) || file.write(label.trimmed().toUtf8() + '\n') < 0 ||
-        !file.commit()) {
-        setLastErrorFromErrno(errno != 0 ? errno : EIO);
-        return false;
-    }
-    return true;
+    return host::toLastError(
+        host::saveFile(host::encode(labelMarkerPath(*drive)), label.trimmed().toUtf8() + '\n'));
 }
 
 int getDriveType(const QString& windowsPath) {

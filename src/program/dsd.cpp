@@ -3,6 +3,7 @@
 #include "core/dsdname.h"
 #include "core/enginestate.h"
 #include "core/fragen.h"
+#include "files/dateihilfen.h"
 #include "joblang/jobzeilen.h"
 #include "joblang/sicherungsart.h"
 #include "platform/dialogport.h"
@@ -207,7 +208,9 @@ bool DsdLaden(TEngineState& state, bool meldungUnterdruecken) {
     return true;
 }
 
-bool DsdSpeichern(TEngineState& state, bool loggen) {
+bool DsdSpeichern(TEngineState& state, bool loggen, bool* gescheitert) {
+    if (gescheitert)
+        *gescheitert = false;
     state.Log.Entering(QStringLiteral("DsdSpeichern"));
     state.Log.ToLogN(10, QStringLiteral("DsdName: \"%1\"").arg(state.DsdName));
     auto ende = [&](bool ergebnis) {
@@ -240,6 +243,8 @@ bool DsdSpeichern(TEngineState& state, bool loggen) {
         state.Log.ToLog(QStringLiteral("Fehler beim Abspeichern von %1").arg(state.DsdName));
         state.Log.ToMeldungen(QStringLiteral("Fehler beim Abspeichern von %1").arg(state.DsdName),
                               true);
+        if (gescheitert)
+            *gescheitert = true;
         return ende(false);
     }
     const QStringList text = state.DsdSave.isEmpty() ? state.Jobsliste : state.DsdSave;
@@ -255,7 +260,9 @@ bool DsdSpeichern(TEngineState& state, bool loggen) {
     inhalt.lines = text;
     inhalt.encoding = state.DsdEncoding;
     QString meldung;
-    const bool ok = platform::writeTextFile(state.DsdName, inhalt);
+    const platform::Ergebnis<void> geschrieben =
+        platform::writeTextFile(platform::WinPath::fromWindows(state.DsdName), inhalt);
+    const bool ok = geschrieben.ok();
     if (ok) {
         meldung = QStringLiteral("Habe Dsd \"%1\" abgespeichert").arg(state.DsdName);
         state.setDsdModified(false);
@@ -265,18 +272,22 @@ bool DsdSpeichern(TEngineState& state, bool loggen) {
     } else {
         meldung = QStringLiteral("Fehler beim Abspeichern von %1").arg(state.DsdName);
         state.ErrorFlag = true;
-        state.Log.ToLog(meldung);
+        state.Log.ToLog(meldung + Fehlerzusatz(geschrieben.code()));
+        if (gescheitert)
+            *gescheitert = true;
     }
     state.Log.ToMeldungen(meldung, true);
     return ende(ok);
 }
 
-void DsdSpeichernEx(TEngineState& state) {
+bool DsdSpeichernEx(TEngineState& state) {
     state.Log.Entering(QStringLiteral("DsdSpeichernEx"));
     state.Log.ToLogN(8, QStringLiteral("Anfänglicher DsdName: %1").arg(state.DsdName));
+    bool gescheitert = false;
     auto ende = [&] {
         state.Log.ToLogN(8, QStringLiteral("Abschließender DsdName: %1").arg(state.DsdName));
         state.Log.Leaving(QStringLiteral("DsdSpeichernEx"));
+        return !gescheitert;
     };
     if (IstBeispielname(state.DsdName)) {
         state.Log.ToLog(QStringLiteral("Abspeichern von %1 ausgelassen").arg(state.DsdName));
@@ -309,7 +320,7 @@ void DsdSpeichernEx(TEngineState& state) {
                        QStringLiteral("Abgespeicherte Dsd\r\n\"%1\"\r\nist geschützt. Dennoch "
                                       "überschreiben?")
                            .arg(state.DsdName))) {
-                if (DsdSpeichern(state, false)) {
+                if (DsdSpeichern(state, false, &gescheitert)) {
                     state.Log.ToLog(QStringLiteral("Gespeichert: %1").arg(state.DsdName));
                     state.setDsdModified(false);
                 }
@@ -322,7 +333,7 @@ void DsdSpeichernEx(TEngineState& state) {
                     QStringLiteral("Dsd ist geschützt; sie wurde nicht überschrieben."));
                 state.setLampenfarbe(TLampenfarbe::Gelb);
             }
-        } else if (DsdSpeichern(state, true)) {
+        } else if (DsdSpeichern(state, true, &gescheitert)) {
             state.setDsdModified(false);
         }
     } else if (state.batchModeSet()) {
@@ -332,7 +343,7 @@ void DsdSpeichernEx(TEngineState& state) {
                                      "ausführbar.\r\n\r\nDiese Steuerungsdatei dennoch "
                                      "abspeichern?")
                           .arg(state.DsdName))) {
-        if (DsdSpeichern(state, false))
+        if (DsdSpeichern(state, false, &gescheitert))
             state.Log.ToLog(QStringLiteral("Gespeichert: %1").arg(state.DsdName));
     } else {
         state.Log.ToLog(
@@ -340,7 +351,7 @@ void DsdSpeichernEx(TEngineState& state) {
         if (!state.AlterDsdName.isEmpty())
             state.DsdName = state.AlterDsdName;
     }
-    ende();
+    return ende();
 }
 
 void Speichernsub(TEngineState& state, const QString& savName) {
@@ -588,7 +599,16 @@ void Flip(TEngineState& state, int zeile) {
 void JobslisteLoeschen(TEngineState& state) {
     platform::TextFileContent inhalt;
     inhalt.lines = state.Jobsliste;
-    platform::writeTextFile(state.MyDir + QStringLiteral("JobsListeSave.txt"), inhalt);
+    // The saved copy is what lets the user undo this: without it the list stays.
+    const QString datei = state.MyDir + QStringLiteral("JobsListeSave.txt");
+    const platform::Ergebnis<void> gesichert =
+        platform::writeTextFile(platform::WinPath::fromWindows(datei), inhalt);
+    if (!gesichert.ok()) {
+        state.Log.ToLog(QStringLiteral("Konnte Jobsliste nicht als \"JobsListeSave.txt\" "
+                                       "speichern; sie bleibt erhalten") +
+                        Fehlerzusatz(gesichert.code()));
+        return;
+    }
     state.setJobsliste({});
     state.Log.ToLogT(QStringLiteral("Die Jobsliste wurde als \"JobsListeSave.txt\" gespeichert "
                                     "und dann gelöscht.-"));

@@ -18,9 +18,11 @@ bool DsdNameReserviert(TEngineState& state, const QString& name, bool melden);
 bool DsdVorhandenPruefen(TEngineState& state);
 // false when the file could not be read (the program is then ended).
 bool DsdLaden(TEngineState& state, bool meldungUnterdruecken);
-// false when nothing was written.
-bool DsdSpeichern(TEngineState& state, bool loggen);
-void DsdSpeichernEx(TEngineState& state);
+// false when nothing was written; gescheitert tells a save that was tried
+// and failed (the old file stays) from one that was not to be done.
+bool DsdSpeichern(TEngineState& state, bool loggen, bool* gescheitert = nullptr);
+// false when a save was tried and failed.
+bool DsdSpeichernEx(TEngineState& state);
 // Saving under a name; an empty name opens the save dialog.
 void Speichernsub(TEngineState& state, const QString& savName);
 

@@ -498,7 +498,9 @@ void ProgrammBeenden(TEngineState& state, int selektor) {
     state.Log.ToLogIfNeeded(2);
     state.Log.Entering(QStringLiteral("ProgrammBeenden"));
     state.BeendenFreigegeben = true;
-    DsdSpeichernEx(state);
+    // A control file that could not be saved fails an otherwise good run: an
+    // unattended caller must not take its changes for kept.
+    const bool dsdGesichert = DsdSpeichernEx(state);
     state.StopFlag = true;
     const bool bekannt = selektor == 2 || selektor == 3 || selektor == 4 || selektor == 5 ||
                          selektor == 6 || selektor == 7 || selektor == kEndButtonSelektor;
@@ -526,7 +528,8 @@ void ProgrammBeenden(TEngineState& state, int selektor) {
     platform::writeTextFile(state.MyDir + QStringLiteral("Sicherhof-BakLog.txt"), bak);
     if (state.Einstellungen.Wartezeit > 0)
         QThread::msleep(state.Einstellungen.Wartezeit);
-    Q_EMIT state.programmEnde(ExitStatusFuer(selektor));
+    const int status = ExitStatusFuer(selektor);
+    Q_EMIT state.programmEnde(status == 0 && !dsdGesichert ? 3 : status);
 }
 
 void Zwangsabbruch(TEngineState& state) {

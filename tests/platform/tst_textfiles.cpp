@@ -1,10 +1,17 @@
+#include "platform/desktoplauncher.h"
 #include "platform/lasterror.h"
 #include "platform/textfiles.h"
+#include "platform/volumes.h"
 #include "support/testdrives.h"
+#include "support/vollerdatentraeger.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -112,6 +119,99 @@ private Q_SLOTS:
         QVERIFY(!readTextFileHost(path, &read));
     }
 
+    // Every writer of the user's files on a disk that takes no more: the
+    // write fails, the old file keeps every byte and no temporary file stays.
+    // (The file the fault was found with: a control file of 3,358 bytes,
+    // emptied by a save at the end of the pass that filled its stick.)
+    void fullDiskKeepsOldFile_data() {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("text file") << "text"
+                                   << "Woche.dsd";
+        QTest::newRow("volume label marker") << "label" << kVolumeLabelFile;
+        QTest::newRow("desktop launcher") << "launcher"
+                                          << "Woche.desktop";
+    }
+    void fullDiskKeepsOldFile() {
+        QFETCH(QString, writer);
+        QFETCH(QString, name);
+        TestDrives drives;
+        const QString ordner = drives.add('S');
+        drives.apply();
+        VollerDatentraeger platte(ordner);
+        QByteArray alt;
+        for (int i = 0; alt.size() < 3358; ++i)
+            alt += "T:\\Quelle" + QByteArray::number(i) + "\\ > S:\\Ziel\\\r\n";
+        alt.truncate(3358);
+        {
+            QFile f(ordner + u'/' + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(alt), alt.size());
+        }
+        QString grund;
+        if (!platte.fuellen(&grund))
+            QSKIP(qPrintable(grund));
+        const QStringList vorher = QDir(ordner).entryList(QDir::Files | QDir::Hidden);
+
+        // Larger than the file-size limit and than what the tmpfs has left.
+        const QString neu(VollerDatentraeger::kGroesse, u'n');
+        bool geschrieben = true;
+        int code = 0;
+        if (writer == "text") {
+            TextFileContent inhalt;
+            inhalt.lines = QStringList{neu};
+            const Ergebnis<void> r = writeTextFile(WinPath::fromWindows("S:\\" + name), inhalt);
+            geschrieben = r.ok();
+            code = r.code();
+        } else if (writer == "label") {
+            geschrieben = setVolumeLabel("S:\\", neu);
+            code = lastError().code;
+        } else {
+            LauncherSpec eintrag;
+            eintrag.name = neu;
+            eintrag.program = "/bin/true";
+            geschrieben = writeDesktopLauncher(ordner, "Woche", eintrag);
+            code = lastError().code;
+        }
+        QVERIFY(!geschrieben);
+        QCOMPARE(code, platte.art() == VollerDatentraeger::Art::Tmpfs ? int(ERROR_DISK_FULL)
+                                                                      : int(ERROR_FILE_TOO_LARGE));
+        QFile f(ordner + u'/' + name);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), alt);
+        QCOMPARE(QDir(ordner).entryList(QDir::Files | QDir::Hidden), vorher);
+    }
+
+    // A save keeps what the old file was (mode, a link to it) and refuses
+    // what is no file, without opening it: a FIFO would wait for a reader.
+    void saveKeepsModeAndLinks() {
+        QTemporaryDir dir;
+        const QString privat = dir.filePath("privat.txt");
+        QFile f(privat);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QCOMPARE(::chmod(QFile::encodeName(privat).constData(), 0640), 0);
+        QVERIFY(QFile::link(privat, dir.filePath("verweis.txt")));
+        TextFileContent inhalt;
+        inhalt.lines = QStringList{"neu"};
+        QVERIFY(writeTextFileHost(dir.filePath("verweis.txt"), inhalt));
+        QVERIFY(QFileInfo(dir.filePath("verweis.txt")).isSymLink());
+        QFile zurueck(privat);
+        QVERIFY(zurueck.open(QIODevice::ReadOnly));
+        QCOMPARE(zurueck.readAll(), QByteArray("neu\r\n"));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(privat).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0640));
+
+        const QString fifo = dir.filePath("fifo.txt");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(!writeTextFileHost(fifo, inhalt));
+        QCOMPARE(lastError().code, int(ERROR_ACCESS_DENIED));
+        QVERIFY(!writeTextFileHost(dir.path(), inhalt));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 (QStringList{"fifo.txt", "privat.txt", "verweis.txt"}));
+    }
+
     // On a resolved path the text file calls say why in their result and
     // leave the thread's last error alone.
     void resolvedPathResults_data() {
@@ -127,7 +227,8 @@ private Q_SLOTS:
             << "Q:\\da.txt" << false << int(ERROR_PATH_NOT_FOUND)
             << "Das System kann den angegebenen Pfad nicht finden.";
         QTest::newRow("write into a missing folder")
-            << "T:\\fehlt\\neu.txt" << true << int(ERROR_ACCESS_DENIED) << "Zugriff verweigert";
+            << "T:\\fehlt\\neu.txt" << true << int(ERROR_PATH_NOT_FOUND)
+            << "Das System kann den angegebenen Pfad nicht finden.";
     }
     void resolvedPathResults() {
         QFETCH(QString, path);

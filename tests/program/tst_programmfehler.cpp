@@ -1,6 +1,7 @@
 #include "platform/environment.h"
 #include "platform/fileoperations.h"
 #include "support/programmumgebung.h"
+#include "support/vollerdatentraeger.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -164,6 +165,49 @@ private Q_SLOTS:
         QVERIFY2(programm.durchlaufen() == 0, qPrintable(programm.log()));
         QCOMPARE(lesenBaum(programm.wurzel() + QStringLiteral("/Z")),
                  lesenBaum(programm.wurzel() + QStringLiteral("/Q")));
+    }
+
+    // The control file lies on a disk that is full when the pass ends; a
+    // line of it ("cl") marked it changed, so the end of the pass saves it.
+    // The save fails: the file keeps every byte, no temporary file stays,
+    // the log says so and never that it was saved, and the run fails.
+    void controlFileSaveOnFullDisk() {
+        Programm programm;
+        const QString ordner = programm.wurzel() + QStringLiteral("/DsdFolder");
+        QVERIFY(QFile::remove(ordner + QStringLiteral("/Woche.dsd")));
+        VollerDatentraeger platte(ordner);
+        // Blank lines make it larger than a file-size limit without making
+        // the log so (the log leaves them out).
+        QByteArray steuerdatei = "cl\r\nT:\\Q\\ > T:\\Z\\\r\n";
+        while (steuerdatei.size() < VollerDatentraeger::kGroesse)
+            steuerdatei += "\r\n";
+        {
+            QFile f(ordner + QStringLiteral("/Woche.dsd"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(steuerdatei), steuerdatei.size());
+        }
+        QVERIFY(!programm.drives().writeFile("T:\\Q\\a.txt", "a").isEmpty());
+        const bool tmpfs = platte.art() == VollerDatentraeger::Art::Tmpfs;
+        QString grund;
+        if (tmpfs && !platte.fuellen(&grund))
+            QSKIP(qPrintable(grund));
+        const QStringList vorher = QDir(ordner).entryList(QDir::Files | QDir::Hidden);
+
+        const int status =
+            programm.durchlaufen(tmpfs ? std::function<void()>{}
+                                       : std::function<void()>{&VollerDatentraeger::grenzeImKind});
+        const QString log = programm.logText();
+        QVERIFY2(
+            log.contains(QStringLiteral("Fehler beim Abspeichern von T:\\DsdFolder\\Woche.dsd")),
+            qPrintable(programm.log()));
+        QVERIFY2(!log.contains(QStringLiteral("abgespeichert")), qPrintable(programm.log()));
+        QCOMPARE(status, 3);
+        QFile f(ordner + QStringLiteral("/Woche.dsd"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), steuerdatei);
+        QCOMPARE(QDir(ordner).entryList(QDir::Files | QDir::Hidden), vorher);
+        // The pass itself was done.
+        QVERIFY(QFile::exists(programm.wurzel() + QStringLiteral("/Z/a.txt")));
     }
 };
 
