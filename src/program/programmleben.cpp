@@ -16,6 +16,7 @@
 #include "platform/fileattributes.h"
 #include "platform/fileoperations.h"
 #include "platform/germanformat.h"
+#include "platform/pathmapping.h"
 #include "platform/specialfolders.h"
 #include "platform/textfiles.h"
 #include "platform/winpath.h"
@@ -534,6 +535,21 @@ void ProgrammBeenden(TEngineState& state, int selektor) {
     if (state.Einstellungen.Wartezeit > 0)
         QThread::msleep(state.Einstellungen.Wartezeit);
     Q_EMIT state.programmEnde(ExitStatusFuer(selektor));
+}
+
+QString Zusammenfassungszeile(const TEngineState& state) {
+    using Z = TEngineState::TZaehler;
+    const QString logdatei = state.Log.GeschriebeneLogdatei.isEmpty()
+                                 ? QString()
+                                 : platform::toHostPath(state.Log.GeschriebeneLogdatei);
+    // The jobs the pass came to: one that never started (a drive check
+    // failed, the list was not runnable) shows none of them done.
+    return QStringLiteral("Sicherhof: Jobs: %1 von %2 bearbeitet, %3 fehlgeschlagen; "
+                          "Aufträge: %4 erledigt, %5 gescheitert; Logdatei: %6")
+        .arg(platform::formatThousands(state.Jobindex), platform::formatThousands(state.Jobscount),
+             platform::formatThousands(state.FehlgeschlageneJobs),
+             state.TZaehlerString(Z::Erledigt), state.TZaehlerString(Z::Gescheitert),
+             logdatei.isEmpty() ? QStringLiteral("keine geschrieben") : logdatei);
 }
 
 void Zwangsabbruch(TEngineState& state) {

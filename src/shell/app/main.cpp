@@ -117,6 +117,12 @@ int main(int argc, char* argv[]) {
         hauptfenster->startTimerEinschalten();
     const int status = app.exec();
     FormDestroy(state);
+    // Whoever started a batch run from a script or a timer reads there what
+    // it did; a window run has shown it and leaves the terminal alone.
+    if (state.batchModeSet()) {
+        std::fputs((Zusammenfassungszeile(state) + u'\n').toLocal8Bit().constData(), stdout);
+        std::fflush(stdout);
+    }
     delete hauptfenster;
     gQtLog = nullptr;
     return status;
