@@ -143,14 +143,16 @@ void FormCreate(TEngineState& state, const QString& programmDatei) {
     state.Log.MaxLogs = 16;
     state.Log.MaxMegabytes = 18;
     OrdnerBestimmen(state);
-    if (!state.MyDir.isEmpty())
-        einzeiligSchreiben(myDirTxt(), state.MyDir);
     state.Stammname = QFileInfo(programmDatei).completeBaseName();
     // Programs are installed in lower case here; the files the program names
     // after itself keep the name users know ("Sicherhof.dsd").
     if (state.Stammname.isEmpty() || state.Stammname == QStringLiteral("sicherhof"))
         state.Stammname = QStringLiteral("Sicherhof");
     state.StammnameEx = state.Stammname + u'_' + platform::userName();
+    if (!state.MyDir.isEmpty()) {
+        ProgrammordnerEinrichten(state);
+        einzeiligSchreiben(myDirTxt(), state.MyDir);
+    }
     state.DoWriteIniFile = true;
     state.BezugsZeitpunkt = QDateTime(QDate(QDate::currentDate().year(), 1, 2), QTime(1, 0, 0));
     state.Log.ToPreLog(QStringLiteral("Nach Form01.FormCreate"));
