@@ -12,18 +12,34 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/resources/sounds)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/sounds DESTINATION ${SICHERHOF_DATEN})
 endif()
 
-# The menu entries name their program by its full path, made when
-# installing: the prefix given to "cmake --install --prefix" counts, and
-# ~/.local/bin need not be on the desktop session's PATH.
-install(CODE "
-  set(SICHERHOF_BIN \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
-  foreach(programm sicherhof kennzeil)
-    configure_file(\"${PROJECT_SOURCE_DIR}/resources/desktop/\${programm}.desktop.in\"
-                   \"${PROJECT_BINARY_DIR}/desktop/\${programm}.desktop\" @ONLY)
-    file(INSTALL \"${PROJECT_BINARY_DIR}/desktop/\${programm}.desktop\"
-         DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
-  endforeach()
-")
+# The menu entries and the examples for timers name the program by its full
+# path, made when installing: the prefix given to "cmake --install --prefix"
+# counts, and ~/.local/bin need not be on the PATH of a desktop session, a
+# systemd user service or cron.
+function(sicherhof_mit_programmpfad vorlage ziel)
+  get_filename_component(name ${vorlage} NAME_WLE)
+  install(CODE "
+    set(SICHERHOF_BIN \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    configure_file(\"${PROJECT_SOURCE_DIR}/${vorlage}\"
+                   \"${PROJECT_BINARY_DIR}/installiert/${name}\" @ONLY)
+    file(INSTALL \"${PROJECT_BINARY_DIR}/installiert/${name}\"
+         DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${ziel}\")
+  ")
+endfunction()
+sicherhof_mit_programmpfad(resources/desktop/sicherhof.desktop.in
+                           ${CMAKE_INSTALL_DATADIR}/applications)
+sicherhof_mit_programmpfad(resources/desktop/kennzeil.desktop.in
+                           ${CMAKE_INSTALL_DATADIR}/applications)
+
+# Scheduled runs: a systemd user service and timer (the instance names the
+# control file) and a crontab line, as examples to copy (README,
+# "Unbeaufsichtigt sichern").
+sicherhof_mit_programmpfad(resources/beispiele/sicherhof-sicherung@.service.in
+                           ${SICHERHOF_DATEN}/beispiele)
+sicherhof_mit_programmpfad(resources/beispiele/crontab.in ${SICHERHOF_DATEN}/beispiele)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/beispiele/sicherhof-sicherung@.timer
+        DESTINATION ${SICHERHOF_DATEN}/beispiele)
+
 install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/sicherhof.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(groesse ${SICHERHOF_SYMBOLGROESSEN})
