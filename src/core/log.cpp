@@ -227,6 +227,7 @@ bool TLog::LogdateiSchreiben(const QString& stem, const QStringList& lines) {
                                                         QStringLiteral(".txt nicht schreiben"));
             return false;
         }
+        GeschriebeneLogdatei = stem + QStringLiteral("-00.txt");
         return true;
     }
     const QString aeltester = stem + QStringLiteral("-16.txt");
@@ -253,6 +254,7 @@ bool TLog::LogdateiSchreiben(const QString& stem, const QStringList& lines) {
                                                     QStringLiteral("-01.txt nicht schreiben"));
         return false;
     }
+    GeschriebeneLogdatei = stem + QStringLiteral("-01.txt");
     return true;
 }
 

@@ -26,7 +26,8 @@ public:
     bool LogBlockFlag = false;
     bool TestFlag = false;
     bool LogLayoutEvents = false;
-    QString LogdateiVorname; // Windows path of the log file stem
+    QString LogdateiVorname;      // Windows path of the log file stem
+    QString GeschriebeneLogdatei; // Windows path of the log file last written; empty before
     int MaxLogs = 16;
     int MaxMegabytes = 18;
     QStringList Meldungen; // the message box

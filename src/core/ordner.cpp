@@ -11,8 +11,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <unistd.h>
 
@@ -52,19 +55,83 @@ QString programmOrdnerHost() {
     return ordner;
 }
 
+QString benutzerProgrammordner() {
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           QStringLiteral("/Sicherhof"));
+}
+
+// An installed program keeps the user's files in the user's data folder,
+// not beside itself (~/.local/bin is writable, yet no place for logs);
+// empty for a build tree, a portable folder or when SICHERHOF_HOME decides.
+QString installierterProgrammordner() {
+    if (!qEnvironmentVariable("SICHERHOF_HOME").isEmpty() || InstallierteDatenHost().isEmpty())
+        return {};
+    return benutzerProgrammordner();
+}
+
+// Copies the files below von into nach (which exists), folders included.
+bool baumKopieren(const QString& von, const QString& nach) {
+    QDirIterator it(von, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo eintrag(it.next());
+        const QString ziel = nach + u'/' + QDir(von).relativeFilePath(eintrag.filePath());
+        if (eintrag.isDir() ? !QDir().mkpath(ziel) : !QFile::copy(eintrag.filePath(), ziel))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+QString InstallierteDatenHost() {
+    if (!QCoreApplication::instance())
+        return {};
+    const QString daten = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                          QStringLiteral("/" SICHERHOF_DATEN_RELATIV));
+    return QFileInfo(daten).isDir() ? daten : QString();
+}
 
 QString ProgrammordnerHost() {
     QString host = qEnvironmentVariable("SICHERHOF_HOME");
     if (!host.isEmpty())
         host = QDir::cleanPath(QDir(host).absolutePath());
     if (host.isEmpty())
+        host = installierterProgrammordner();
+    if (host.isEmpty())
         host = programmOrdnerHost();
     if (host.isEmpty())
-        host =
-            QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                            QStringLiteral("/Sicherhof"));
+        host = benutzerProgrammordner();
     return host;
+}
+
+void ProgrammordnerEinrichten(TEngineState& state) {
+    const QString ordner = installierterProgrammordner();
+    if (ordner.isEmpty() || QFileInfo::exists(ordner))
+        return;
+    // Made complete beside its place and then renamed into it: a start that
+    // breaks off leaves no half-made folder that would never be completed.
+    const QString eltern = QFileInfo(ordner).path();
+    QDir().mkpath(eltern);
+    QTemporaryDir neu(eltern + QStringLiteral("/.Sicherhof-XXXXXX"));
+    bool ok = neu.isValid() &&
+              baumKopieren(InstallierteDatenHost() + QStringLiteral("/demo"), neu.path()) &&
+              QDir(neu.path()).mkdir(QStringLiteral("IniFolder"));
+    // A settings file with content: without one the first start would
+    // ignore its command line, and a timer's first run would wait for a user.
+    if (ok) {
+        QFile ini(neu.path() + QStringLiteral("/IniFolder/") + state.StammnameEx +
+                  QStringLiteral(".ini"));
+        ok = ini.open(QIODevice::WriteOnly) &&
+             ini.write("; Einstellungen von Sicherhof, angelegt mit dem Programmordner\r\n") > 0 &&
+             ini.flush();
+    }
+    if (ok && QFile::rename(neu.path(), ordner)) {
+        neu.setAutoRemove(false);
+        state.Log.ToPreLog(QStringLiteral("Programmordner eingerichtet: ") + ordner);
+    } else {
+        state.Log.ToPreLog(QStringLiteral("Programmordner nicht eingerichtet: ") + ordner);
+    }
 }
 
 QString MyDirErmitteln() {

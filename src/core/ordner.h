@@ -8,10 +8,20 @@ class TEngineState;
 // The program's folders and the areas jobs work on. Every folder is in
 // Windows form; the platform layer maps it to the host at the system call.
 
-// The program folder with a trailing "\": SICHERHOF_HOME when set, else the
-// program file's folder when it is writable (a portable installation or the
-// build tree), else ~/.local/share/Sicherhof/. Empty when no drive holds it.
+// The program folder with a trailing "\": SICHERHOF_HOME when set; for an
+// installed program (its data beside it, InstallierteDatenHost)
+// ~/.local/share/Sicherhof/; else the program file's folder when it is
+// writable (a portable installation or the build tree), else
+// ~/.local/share/Sicherhof/. Empty when no drive holds it.
 QString MyDirErmitteln();
+// The data an installation delivers beside its programs (bin/../share/sicherhof:
+// demo data, examples) as a host folder; empty for a build tree or a portable folder.
+QString InstallierteDatenHost();
+// The first start of an installed program makes its program folder: the
+// demo data and a settings file, so that the first start, too, reads its
+// command line. Nothing happens when the folder exists or SICHERHOF_HOME
+// names one.
+void ProgrammordnerEinrichten(TEngineState& state);
 // The same folder as a host path, whether a drive holds it or not.
 QString ProgrammordnerHost();
 // Why the start cannot go on when no drive holds the program folder: names

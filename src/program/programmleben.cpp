@@ -17,6 +17,7 @@
 #include "platform/fileattributes.h"
 #include "platform/fileoperations.h"
 #include "platform/germanformat.h"
+#include "platform/pathmapping.h"
 #include "platform/specialfolders.h"
 #include "platform/textfiles.h"
 #include "platform/winpath.h"
@@ -103,11 +104,15 @@ QString Aufrufhilfe() {
         "\n"
         "Exit-Status:\n"
         "  0  Alle Jobs ohne Fehler ausgeführt, oder Hilfe und Version ausgegeben\n"
+        "  1  Sicherhof läuft für diesen Nutzer bereits\n"
         "  2  Start abgebrochen: Einstellungen nicht lesbar oder nicht schreibbar,\n"
         "     Steuerungsdatei nicht vorhanden, Programmordner auf keinem Laufwerk\n"
         "  3  Ein Job ist gescheitert, die Jobsliste ist fehlerhaft oder die\n"
         "     Aufrufzeile ist falsch\n"
         "  7  Eine Sperrdatei verhindert den Start\n"
+        "\n"
+        "Im Batchbetrieb steht am Ende eine Zeile mit Jobs, Aufträgen und Logdatei\n"
+        "auf der Standardausgabe.\n"
         "\n"
         "Umgebungsvariablen:\n"
         "  SICHERHOF_HOME       Programmordner (Einstellungen, Steuerungsdateien, Logs)\n"
@@ -143,14 +148,16 @@ void FormCreate(TEngineState& state, const QString& programmDatei) {
     state.Log.MaxLogs = 16;
     state.Log.MaxMegabytes = 18;
     OrdnerBestimmen(state);
-    if (!state.MyDir.isEmpty())
-        einzeiligSchreiben(myDirTxt(), state.MyDir);
     state.Stammname = QFileInfo(programmDatei).completeBaseName();
     // Programs are installed in lower case here; the files the program names
     // after itself keep the name users know ("Sicherhof.dsd").
     if (state.Stammname.isEmpty() || state.Stammname == QStringLiteral("sicherhof"))
         state.Stammname = QStringLiteral("Sicherhof");
     state.StammnameEx = state.Stammname + u'_' + platform::userName();
+    if (!state.MyDir.isEmpty()) {
+        ProgrammordnerEinrichten(state);
+        einzeiligSchreiben(myDirTxt(), state.MyDir);
+    }
     state.DoWriteIniFile = true;
     state.BezugsZeitpunkt = QDateTime(QDate(QDate::currentDate().year(), 1, 2), QTime(1, 0, 0));
     state.Log.ToPreLog(QStringLiteral("Nach Form01.FormCreate"));
@@ -530,6 +537,21 @@ void ProgrammBeenden(TEngineState& state, int selektor) {
         QThread::msleep(state.Einstellungen.Wartezeit);
     const int status = ExitStatusFuer(selektor);
     Q_EMIT state.programmEnde(status == 0 && !dsdGesichert ? 3 : status);
+}
+
+QString Zusammenfassungszeile(const TEngineState& state) {
+    using Z = TEngineState::TZaehler;
+    const QString logdatei = state.Log.GeschriebeneLogdatei.isEmpty()
+                                 ? QString()
+                                 : platform::toHostPath(state.Log.GeschriebeneLogdatei);
+    // The jobs the pass came to: one that never started (a drive check
+    // failed, the list was not runnable) shows none of them done.
+    return QStringLiteral("Sicherhof: Jobs: %1 von %2 bearbeitet, %3 fehlgeschlagen; "
+                          "Aufträge: %4 erledigt, %5 gescheitert; Logdatei: %6")
+        .arg(platform::formatThousands(state.Jobindex), platform::formatThousands(state.Jobscount),
+             platform::formatThousands(state.FehlgeschlageneJobs),
+             state.TZaehlerString(Z::Erledigt), state.TZaehlerString(Z::Gescheitert),
+             logdatei.isEmpty() ? QStringLiteral("keine geschrieben") : logdatei);
 }
 
 void Zwangsabbruch(TEngineState& state) {

@@ -43,6 +43,11 @@ void EndeButtonClick(TEngineState& state);
 void FormCloseQuery(TEngineState& state);
 void FormDestroy(TEngineState& state);
 
+// The one line an unattended run leaves on standard output at its end: the
+// jobs of the last pass and how many failed, the orders done and failed,
+// and the log file as a path of this computer.
+QString Zusammenfassungszeile(const TEngineState& state);
+
 void LogdateiFuellen0(TEngineState& state);
 // The session header after the start: delta and the command line.
 void LogdateiFuellen1(TEngineState& state);

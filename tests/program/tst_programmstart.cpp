@@ -190,18 +190,24 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("kopiert");
         QTest::addColumn<QString>("fehlerausgabe"); // what standard error must name
-        QTest::newRow("sauber") << QByteArray("T:\\Q\\ > T:\\Z\\\r\n") << false << 0 << true
-                                << QString();
+        // The counts of the summary line on standard output.
+        QTest::addColumn<QString>("zusammenfassung");
+        QTest::newRow("sauber")
+            << QByteArray("T:\\Q\\ > T:\\Z\\\r\n") << false << 0 << true << QString()
+            << "Jobs: 1 von 1 bearbeitet, 0 fehlgeschlagen; Aufträge: 2 erledigt, 0 gescheitert";
         QTest::newRow("Job gescheitert")
             << QByteArray("T:\\Fehlt\\ > T:\\Z\\\r\nT:\\Q\\ > T:\\Z\\\r\n") << false << 3 << false
-            << QString();
+            << QString()
+            << "Jobs: 1 von 2 bearbeitet, 1 fehlgeschlagen; Aufträge: 0 erledigt, 1 gescheitert";
         // Two media with one label: the drive check before the pass fails.
         QTest::newRow("Laufwerksprüfung gescheitert")
-            << QByteArray("T:\\Q\\ > T:\\Z\\\r\n") << true << 3 << false << QString();
+            << QByteArray("T:\\Q\\ > T:\\Z\\\r\n") << true << 3 << false << QString()
+            << "Jobs: 0 von 1 bearbeitet, 0 fehlgeschlagen; Aufträge: 0 erledigt, 0 gescheitert";
         // Without a screen nobody can mend the list: the run says why and ends.
         QTest::newRow("Jobsliste fehlerhaft")
             << QByteArray("T:\\Q\\ > T:\\Z\\\r\nT:\\Q\\ > T:\\Z\r\n") << false << 3 << false
-            << QStringLiteral("Ungültige Jobzeile 2: \"T:\\Q\\ > T:\\Z\"");
+            << QStringLiteral("Ungültige Jobzeile 2: \"T:\\Q\\ > T:\\Z\"")
+            << "Jobs: 0 von 1 bearbeitet, 0 fehlgeschlagen; Aufträge: 0 erledigt, 0 gescheitert";
     }
     void batchPassEndsWithStatus() {
         QFETCH(QByteArray, jobs);
@@ -209,6 +215,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(bool, kopiert);
         QFETCH(QString, fehlerausgabe);
+        QFETCH(QString, zusammenfassung);
         TestDrives drives;
         const QString root = drives.add('T');
         if (gleichesLabelZweimal) {
@@ -248,6 +255,25 @@ private Q_SLOTS:
             QVERIFY2(text.contains(fehlerausgabe.section(u' ', 1)), qPrintable(text));
         }
         QCOMPARE(QFile::exists(root + QStringLiteral("/Q/a.txt")), true);
+        // One line on standard output, with the log as a path of this computer.
+        QCOMPARE(QString::fromLocal8Bit(programm.readAllStandardOutput()),
+                 QStringLiteral("Sicherhof: ") + zusammenfassung + QStringLiteral("; Logdatei: ") +
+                     log.fileName() + u'\n');
+    }
+
+    // A run in the window (no batch switch) leaves the terminal alone.
+    void fensterlaufBleibtStill() {
+        Programm programm;
+        QProcess p;
+        p.setProcessEnvironment(programmumgebung(programm.wurzel()));
+        p.start(QStringLiteral(SICHERHOF_PROGRAMM), {QStringLiteral("Woche.dsd")});
+        QVERIFY(p.waitForStarted(30000));
+        // The lock file is written once the start is through.
+        const QString sperre = programm.wurzel() + QStringLiteral("/Sicherhof.Lock");
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(sperre), 60000);
+        p.terminate();
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(QString::fromLocal8Bit(p.readAllStandardOutput()), QString());
     }
 
     // A control file written with host paths, named relative to the shell's

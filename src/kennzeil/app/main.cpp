@@ -3,6 +3,7 @@
 #include "kennzeil/ui/kennzeilfenster.h"
 #include "platform/dialogport.h"
 #include "platform/ui/displayselection.h"
+#include "platform/ui/programmsymbol.h"
 #include "platform/ui/qtdialogport.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kennzeil"));
     QApplication::setApplicationVersion(FileVersion());
+    QApplication::setWindowIcon(platform::programmSymbol());
 
     platform::QtDialogPort port;
     // On the offscreen platform nobody can click a box: a batch run from

@@ -4,6 +4,7 @@
 #include "platform/germanformat.h"
 #include "platform/singleinstance.h"
 #include "platform/ui/displayselection.h"
+#include "platform/ui/programmsymbol.h"
 #include "platform/ui/qtdialogport.h"
 #include "program/engineanbindung.h"
 #include "program/programmleben.h"
@@ -79,6 +80,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sicherhof"));
     QApplication::setApplicationVersion(FileVersion());
+    QApplication::setWindowIcon(platform::programmSymbol());
 
     platform::QtDialogPort port([]() -> QWidget* { return QApplication::activeWindow(); });
     // On the offscreen platform nobody can click a box: a batch run from
@@ -117,6 +119,12 @@ int main(int argc, char* argv[]) {
         hauptfenster->startTimerEinschalten();
     const int status = app.exec();
     FormDestroy(state);
+    // Whoever started a batch run from a script or a timer reads there what
+    // it did; a window run has shown it and leaves the terminal alone.
+    if (state.batchModeSet()) {
+        std::fputs((Zusammenfassungszeile(state) + u'\n').toLocal8Bit().constData(), stdout);
+        std::fflush(stdout);
+    }
     delete hauptfenster;
     gQtLog = nullptr;
     return status;
