@@ -292,7 +292,13 @@ QString toHostPath(const QString& windowsPath) {
     return QFile::decodeName(host::encode(mapping.host));
 }
 
-QString toWindowsPath(const QString& hostPath) {
+namespace {
+
+enum class Namensform { Abgebildet, Wortlaut };
+
+// Names of real files take their lossless Windows form; a path the user typed
+// keeps its characters as typed, so that "*" and "?" stay wildcards.
+QString windowsPathOf(const QString& hostPath, Namensform form) {
     if (!hostPath.startsWith(u'/'))
         return notFound();
     const QString path =
@@ -303,9 +309,16 @@ QString toWindowsPath(const QString& hostPath) {
     const QString hostRest = drive->hostFolder == QLatin1String("/")
                                  ? path.mid(1)
                                  : path.mid(drive->hostFolder.size() + 1);
-    QString rest = windowsName(QFile::encodeName(hostRest));
+    QString rest =
+        form == Namensform::Abgebildet ? windowsName(QFile::encodeName(hostRest)) : hostRest;
     rest.replace(u'/', u'\\');
     return drive->root + u'\\' + rest;
+}
+
+} // namespace
+
+QString toWindowsPath(const QString& hostPath) {
+    return windowsPathOf(hostPath, Namensform::Abgebildet);
 }
 
 namespace {
@@ -325,7 +338,7 @@ WindowsForm windowsFormOfHostPath(const QString& text) {
     const QString host = absoluteHostPath(text);
     if (host.isEmpty())
         return {HostPathForm::NotHostPath, text};
-    QString windows = toWindowsPath(host);
+    QString windows = windowsPathOf(host, Namensform::Wortlaut);
     if (windows.isEmpty())
         return {HostPathForm::OnNoDrive, text};
     if ((host.endsWith(u'/') || text == u'~') && !windows.endsWith(u'\\'))
