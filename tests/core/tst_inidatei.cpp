@@ -355,6 +355,21 @@ private Q_SLOTS:
             QVERIFY2(QFileInfo(root_ + u'/' + QLatin1String(ordner)).isDir(), ordner);
     }
 
+    // Folders and the control file written as host paths are taken in their
+    // Windows form; one on no drive stays as written (and leads nowhere).
+    void hostpfadeInDerIniDatei() {
+        iniAnlegen({"DsdName=" + root_ + "/Jobs/Woche.dsd",
+                    "Arbeitsordnername=" + root_ + "/Arbeit/", "CsvFolder=" + root_ + "/csv",
+                    "Testordnername=/nirgends/test/"});
+        TEngineState state;
+        vorbereiten(state);
+        QVERIFY(IniDateiLesen(state));
+        QCOMPARE(state.DsdName, QStringLiteral("T:\\Jobs\\Woche.dsd"));
+        QCOMPARE(state.Einstellungen.ArbeitsOrdnerName, QStringLiteral("T:\\Arbeit\\"));
+        QCOMPARE(state.Einstellungen.CsvFolder, QStringLiteral("T:\\csv"));
+        QCOMPARE(state.Einstellungen.TestOrdnerName, QStringLiteral("/nirgends/test/"));
+    }
+
     void startWithIniFile() {
         iniAnlegen({"DsdFolder=Steuerung", "ServiceFlag=an", "Arbeitsordnername=T:\\Arbeit\\",
                     "Fremd=bleibt beim Lesen"});

@@ -36,6 +36,14 @@ class TestHauptfenster : public QObject {
             w.grab().save(ordner + u'/' + name + QStringLiteral(".png"));
     }
 
+    // The state wired as the program wires it, after the window's creation
+    // step, without the start's pause.
+    static void erschaffen(TEngineState& state) {
+        EngineAnbinden(state);
+        state.Einstellungen.Wartezeit = 0;
+        FormCreate(state, QStringLiteral("/opt/sicherhof/sicherhof"));
+    }
+
 private Q_SLOTS:
     void init() {
         drives_ = std::make_unique<TestDrives>();
@@ -53,9 +61,7 @@ private Q_SLOTS:
         ScriptedDialogPort script;
         ScopedDialogPort scope(&script);
         TEngineState state;
-        EngineAnbinden(state);
-        state.Einstellungen.Wartezeit = 0;
-        FormCreate(state, QStringLiteral("/opt/sicherhof/sicherhof"));
+        erschaffen(state);
         QCOMPARE(state.MyDir, QStringLiteral("T:\\"));
         THauptfenster fenster(state, {});
         fenster.show();
@@ -107,9 +113,7 @@ private Q_SLOTS:
         ScriptedDialogPort script;
         ScopedDialogPort scope(&script);
         TEngineState state;
-        EngineAnbinden(state);
-        state.Einstellungen.Wartezeit = 0;
-        FormCreate(state, QStringLiteral("/opt/sicherhof/sicherhof"));
+        erschaffen(state);
         THauptfenster fenster(state, {});
         fenster.show();
         Initialize(state, {});
