@@ -360,7 +360,7 @@ private Q_SLOTS:
     void hostpfadeInDerIniDatei() {
         iniAnlegen({"DsdName=" + root_ + "/Jobs/Woche.dsd",
                     "Arbeitsordnername=" + root_ + "/Arbeit/", "CsvFolder=" + root_ + "/csv",
-                    "Testordnername=/nirgends/test/"});
+                    "Testordnername=/nirgends/test/", "LogFolder=" + root_ + "/Protokolle"});
         TEngineState state;
         vorbereiten(state);
         QVERIFY(IniDateiLesen(state));
@@ -368,6 +368,10 @@ private Q_SLOTS:
         QCOMPARE(state.Einstellungen.ArbeitsOrdnerName, QStringLiteral("T:\\Arbeit\\"));
         QCOMPARE(state.Einstellungen.CsvFolder, QStringLiteral("T:\\csv"));
         QCOMPARE(state.Einstellungen.TestOrdnerName, QStringLiteral("/nirgends/test/"));
+        // A folder otherwise named inside the program folder may lie anywhere.
+        QCOMPARE(state.LogFolderEx, QStringLiteral("T:\\Protokolle"));
+        QCOMPARE(state.Log.LogdateiVorname, QStringLiteral("T:\\Protokolle\\Sicherhof_tester-Log"));
+        QVERIFY(QFileInfo(root_ + QStringLiteral("/Protokolle")).isDir());
     }
 
     void startWithIniFile() {
