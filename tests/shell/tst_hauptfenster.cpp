@@ -76,6 +76,8 @@ private Q_SLOTS:
         QCOMPARE(state.ProgrammStatus, TProgrammStatus::JobListFehlerStatus);
         QCOMPARE(fenster.startButton()->text(), QStringLiteral("&Test"));
         QCOMPARE(fenster.jobsfenster()->text(), QStringLiteral("Anzahl: 0"));
+        QCOMPARE(fenster.statusBar()->currentMessage(),
+                 QStringLiteral("Die Jobsliste enthält keinen Job"));
         bild(fenster, QStringLiteral("hauptfenster-start"));
 
         // Typing a valid job makes the list ready and marks the file changed.
