@@ -1,6 +1,7 @@
 #include "core/dsdname.h"
 
 #include "core/enginestate.h"
+#include "core/ordner.h"
 
 void DsdnameErgaenzen(TEngineState& state, QString& s) {
     s = s.trimmed();
@@ -8,7 +9,7 @@ void DsdnameErgaenzen(TEngineState& state, QString& s) {
         if (state.Einstellungen.DsdFolder.isEmpty())
             s = state.MyDir + s;
         else
-            s = state.MyDir + state.Einstellungen.DsdFolder + u'\\' + s;
+            s = ImProgrammordner(state, state.Einstellungen.DsdFolder) + u'\\' + s;
     }
     // Only the first ".dsd" counts: "Woche.dsd.alt" is no control file name
     // yet, and neither is "Woche.dsd.dsd.alt".

@@ -18,7 +18,8 @@
 struct TEinstellungen {
     // --- folders and areas ---
     // Windows form. The bare names (LogFolder, DsdFolder, CatFolder,
-    // DocFolder) are relative to MyDir; the others end with "\" unless noted.
+    // DocFolder) are relative to MyDir unless they are full paths
+    // (ImProgrammordner); the others end with "\" unless noted.
     QString LogFolder;
     QString DsdFolder;
     QString CatFolder;

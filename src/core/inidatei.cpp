@@ -101,7 +101,7 @@ QString textVorgabe(const TEngineState& state, const TEinstellungsschluessel& k)
     case TTextvorgabe::Katalogdatei:
         return e.CatFolder.isEmpty()
                    ? state.MyDir + QStringLiteral("Grundkatalog.shzip")
-                   : state.MyDir + e.CatFolder + QStringLiteral("\\Grundkatalog.shzip");
+                   : ImProgrammordner(state, e.CatFolder) + QStringLiteral("\\Grundkatalog.shzip");
     case TTextvorgabe::AutoSaveApps:
         return kAutoSaveAppsVorgabe;
     case TTextvorgabe::FoldersList:

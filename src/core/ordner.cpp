@@ -255,7 +255,7 @@ void OrdnerEinstellungenLesen(TEngineState& state, const QStringList& liste, boo
 
     if (gefunden) {
         for (int i = 0; i < namen.size(); ++i)
-            e.*namen[i] = IniWert(liste, namensSchluessel[i]);
+            e.*namen[i] = IniPfadwert(liste, namensSchluessel[i]);
         e.CsvFolder = IniPfadwert(liste, QStringLiteral("CsvFolder"));
         e.SaverFolder = IniPfadwert(liste, QStringLiteral("SaverFolder"));
         e.DBFolder = IniPfadwert(liste, QStringLiteral("DBFolder"));
@@ -274,9 +274,9 @@ void OrdnerEinstellungenLesen(TEngineState& state, const QStringList& liste, boo
         if ((e.*b.feld).isEmpty())
             e.*b.feld = state.MyDir + QString::fromUtf16(b.unterordner);
 
-    state.LogFolderEx = state.MyDir + e.LogFolder;
-    state.DsdFolderEx = state.MyDir + e.DsdFolder;
-    state.CatFolderEx = state.MyDir + e.CatFolder;
+    state.LogFolderEx = ImProgrammordner(state, e.LogFolder);
+    state.DsdFolderEx = ImProgrammordner(state, e.DsdFolder);
+    state.CatFolderEx = ImProgrammordner(state, e.CatFolder);
     if (e.DBFolder.isEmpty())
         e.DBFolder = state.CatFolderEx;
 
@@ -289,11 +289,17 @@ void OrdnerEinstellungenLesen(TEngineState& state, const QStringList& liste, boo
         e.DropboxOrdnerName = DropboxSuchen();
 }
 
+QString ImProgrammordner(const TEngineState& state, const QString& name) {
+    const bool vollstaendig = (name.size() >= 2 && name.at(1) == u':') || name.startsWith(u'\\');
+    return vollstaendig ? name : state.MyDir + name;
+}
+
 void OrdnerAnlegen(TEngineState& state) {
-    const QStringList ordner = {
-        state.MyDir + state.Einstellungen.LogFolder, state.MyDir + state.Einstellungen.DsdFolder,
-        state.MyDir + state.Einstellungen.CatFolder, state.Einstellungen.SaverFolder,
-        state.MyDir + state.Einstellungen.DocFolder};
+    const QStringList ordner = {ImProgrammordner(state, state.Einstellungen.LogFolder),
+                                ImProgrammordner(state, state.Einstellungen.DsdFolder),
+                                ImProgrammordner(state, state.Einstellungen.CatFolder),
+                                state.Einstellungen.SaverFolder,
+                                ImProgrammordner(state, state.Einstellungen.DocFolder)};
     for (const QString& o : ordner)
         if (!ordnerExistiert(o))
             platform::createDirectories(o);

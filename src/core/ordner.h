@@ -51,6 +51,10 @@ void OrdnerEinstellungenLesen(TEngineState& state, const QStringList& liste, boo
 // The first existing Dropbox folder of the usual places, empty when none.
 QString DropboxSuchen();
 
+// A folder of the settings named relative to the program folder (LogFolder,
+// DsdFolder, CatFolder, DocFolder), or by its full path when the user gave one.
+QString ImProgrammordner(const TEngineState& state, const QString& name);
+
 // Creates the program's own folders at start, after the settings file was
 // written back. A folder that cannot be created is reported by the first
 // operation that writes into it.

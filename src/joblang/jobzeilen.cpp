@@ -330,9 +330,9 @@ TJobZeileGueltigkeit FJobZeileStatus(TEngineState& state, int index, bool melden
     if (index < 0 || index >= state.Jobsliste.size())
         return G::jzLeer;
     const TJobzeileWindowsform form = JobzeileInWindowsform(state.Jobsliste.at(index));
-    const QString& wieGeschrieben = form.zeile;
+    const QString& zeileInWindowsform = form.zeile;
     const TVariablenPruefung pruefung(state);
-    QString geschrieben = wieGeschrieben.trimmed();
+    QString geschrieben = zeileInWindowsform.trimmed();
     QString s = geschrieben.toLower();
     // A loop head is judged as the assignment it starts with.
     if (s.startsWith(u"for ")) {
@@ -361,7 +361,7 @@ TJobZeileGueltigkeit FJobZeileStatus(TEngineState& state, int index, bool melden
         ergebnis = nachErstemBlank(s).trimmed().isEmpty() ? G::jzUngueltig : G::jzGueltig;
         break;
     case zaInclude:
-        ergebnis = includeStatus(state, wieGeschrieben);
+        ergebnis = includeStatus(state, zeileInWindowsform);
         break;
     case zaForLine: {
         const qsizetype pos = s.indexOf(u'=');
@@ -372,13 +372,13 @@ TJobZeileGueltigkeit FJobZeileStatus(TEngineState& state, int index, bool melden
         ergebnis = s.size() == 6 ? G::jzGueltig : G::jzUngueltig;
         break;
     case zaUmschaltjob:
-        ergebnis = UmschaltJobzeileGueltigkeit(state, wieGeschrieben);
+        ergebnis = UmschaltJobzeileGueltigkeit(state, zeileInWindowsform);
         break;
     case zaSicherungsjob:
-        ergebnis = JobzeileSicherungStatus(state, wieGeschrieben);
+        ergebnis = JobzeileSicherungStatus(state, zeileInWindowsform);
         break;
     case zaMasterjob:
-        ergebnis = JobzeileMasterStatus(wieGeschrieben);
+        ergebnis = JobzeileMasterStatus(zeileInWindowsform);
         break;
     case zaFehlermaximum:
         ergebnis = ganzzahlIn(nachErstemBlank(s), 0, 4096) ? G::jzGueltig : G::jzUngueltig;
@@ -428,7 +428,7 @@ TJobZeileGueltigkeit FJobZeileStatus(TEngineState& state, int index, bool melden
 
     grundMerken(state, index, ergebnis == G::jzUngueltig);
     if (ergebnis == G::jzUngueltig) {
-        const QString zeile = wieGeschrieben.trimmed();
+        const QString zeile = zeileInWindowsform.trimmed();
         state.Log.ToLogT(QStringLiteral("FJobZeileStatus: Ungültige Jobzeile ") + zeile);
         if (melden)
             state.Log.ToMeldungen(

@@ -36,7 +36,7 @@ bool FJobslisteBereit(TEngineState& state, bool melden);
 // log names, else that it has no job.
 QString JobslisteFehlergrund(TEngineState& state);
 
-// The rules of single kinds, each on the line as written; the reason of a
+// The rules of single kinds, each on the line in Windows form; the reason of a
 // refusal goes to state.JobzeilenGrund.
 TJobZeileGueltigkeit JobzeileSicherungStatus(TEngineState& state, const QString& s);
 TJobZeileGueltigkeit JobzeileMasterStatus(const QString& s);

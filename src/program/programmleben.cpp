@@ -301,8 +301,10 @@ void initializeRest(TEngineState& state) {
         return;
     }
     LogdateiFuellen1(state);
-    if (!state.JobsListeBereitFlag)
+    if (!state.JobsListeBereitFlag) {
         state.Log.ToLog(QStringLiteral("Jobsliste in Dsd unvollständig oder fehlerhaft"));
+        state.setStatuszeile(JobslisteFehlergrund(state)); // what the log named, at a glance
+    }
     InitializeSub(state, state.DelayedBatchMode);
     if (state.Terminating)
         return;

@@ -355,6 +355,25 @@ private Q_SLOTS:
             QVERIFY2(QFileInfo(root_ + u'/' + QLatin1String(ordner)).isDir(), ordner);
     }
 
+    // Folders and the control file written as host paths are taken in their
+    // Windows form; one on no drive stays as written (and leads nowhere).
+    void hostpfadeInDerIniDatei() {
+        iniAnlegen({"DsdName=" + root_ + "/Jobs/Woche.dsd",
+                    "Arbeitsordnername=" + root_ + "/Arbeit/", "CsvFolder=" + root_ + "/csv",
+                    "Testordnername=/nirgends/test/", "LogFolder=" + root_ + "/Protokolle"});
+        TEngineState state;
+        vorbereiten(state);
+        QVERIFY(IniDateiLesen(state));
+        QCOMPARE(state.DsdName, QStringLiteral("T:\\Jobs\\Woche.dsd"));
+        QCOMPARE(state.Einstellungen.ArbeitsOrdnerName, QStringLiteral("T:\\Arbeit\\"));
+        QCOMPARE(state.Einstellungen.CsvFolder, QStringLiteral("T:\\csv"));
+        QCOMPARE(state.Einstellungen.TestOrdnerName, QStringLiteral("/nirgends/test/"));
+        // A folder otherwise named inside the program folder may lie anywhere.
+        QCOMPARE(state.LogFolderEx, QStringLiteral("T:\\Protokolle"));
+        QCOMPARE(state.Log.LogdateiVorname, QStringLiteral("T:\\Protokolle\\Sicherhof_tester-Log"));
+        QVERIFY(QFileInfo(root_ + QStringLiteral("/Protokolle")).isDir());
+    }
+
     void startWithIniFile() {
         iniAnlegen({"DsdFolder=Steuerung", "ServiceFlag=an", "Arbeitsordnername=T:\\Arbeit\\",
                     "Fremd=bleibt beim Lesen"});

@@ -148,6 +148,19 @@ private Q_SLOTS:
         QCOMPARE(ende.size(), 1);
         QCOMPARE(abbild("T:\\Fotos\\"), vorher);
         QVERIFY(script.questions.isEmpty());
+        QCOMPARE(f->exitStatus(), 0);
+    }
+
+    // Closing the window without "OK" is a cancel: nothing written, status 0.
+    void schliessenOhneOk() {
+        ScriptedDialogPort script;
+        ScopedDialogPort scope(&script);
+        const QStringList vorher = abbild("T:\\Fotos\\");
+        auto f = starte("T:\\Fotos\\Bild.jpg");
+        f->memo()->appendPlainText("Strand");
+        f->close();
+        QCOMPARE(abbild("T:\\Fotos\\"), vorher);
+        QCOMPARE(f->exitStatus(), 0);
     }
 
     void startScheitert_data() {

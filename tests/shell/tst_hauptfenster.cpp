@@ -36,6 +36,14 @@ class TestHauptfenster : public QObject {
             w.grab().save(ordner + u'/' + name + QStringLiteral(".png"));
     }
 
+    // The state wired as the program wires it, after the window's creation
+    // step, without the start's pause.
+    static void erschaffen(TEngineState& state) {
+        EngineAnbinden(state);
+        state.Einstellungen.Wartezeit = 0;
+        FormCreate(state, QStringLiteral("/opt/sicherhof/sicherhof"));
+    }
+
 private Q_SLOTS:
     void init() {
         drives_ = std::make_unique<TestDrives>();
@@ -53,9 +61,7 @@ private Q_SLOTS:
         ScriptedDialogPort script;
         ScopedDialogPort scope(&script);
         TEngineState state;
-        EngineAnbinden(state);
-        state.Einstellungen.Wartezeit = 0;
-        FormCreate(state, QStringLiteral("/opt/sicherhof/sicherhof"));
+        erschaffen(state);
         QCOMPARE(state.MyDir, QStringLiteral("T:\\"));
         THauptfenster fenster(state, {});
         fenster.show();
@@ -70,6 +76,8 @@ private Q_SLOTS:
         QCOMPARE(state.ProgrammStatus, TProgrammStatus::JobListFehlerStatus);
         QCOMPARE(fenster.startButton()->text(), QStringLiteral("&Test"));
         QCOMPARE(fenster.jobsfenster()->text(), QStringLiteral("Anzahl: 0"));
+        QCOMPARE(fenster.statusBar()->currentMessage(),
+                 QStringLiteral("Die Jobsliste enthält keinen Job"));
         bild(fenster, QStringLiteral("hauptfenster-start"));
 
         // Typing a valid job makes the list ready and marks the file changed.
@@ -107,9 +115,7 @@ private Q_SLOTS:
         ScriptedDialogPort script;
         ScopedDialogPort scope(&script);
         TEngineState state;
-        EngineAnbinden(state);
-        state.Einstellungen.Wartezeit = 0;
-        FormCreate(state, QStringLiteral("/opt/sicherhof/sicherhof"));
+        erschaffen(state);
         THauptfenster fenster(state, {});
         fenster.show();
         Initialize(state, {});
