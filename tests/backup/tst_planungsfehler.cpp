@@ -201,6 +201,10 @@ void TstPlanungsfehler::unlesbarerOrdner() {
     QCOMPARE(s_->Auftragsliste, erwartet);
     QVERIFY(p.Lesefehler());
     QCOMPARE(s_->TZaehlerValue(TEngineState::TZaehler::Gescheitert), 1);
+    // A failure of the job, through the error policy: the run does not end
+    // as if nothing had happened.
+    QVERIFY(s_->ErrorFlag);
+    QCOMPARE(s_->FehlerAnzahl, 1);
     QVERIFY(geloggt(*s_, "Zurückkopieren und Löschen verwaister Dateien entfallen für "
                          "\"T:\\Q\\Gesperrt\" und seine Unterordner"));
     QVERIFY(
@@ -224,6 +228,7 @@ void TstPlanungsfehler::unlesbaresZiel() {
     QVERIFY(s_->Log.Sitzungslog.join('\n').contains(
         "Zielordner nicht lesbar, Dateien übergangen: \"T:\\Z\\Sub\""));
     QVERIFY(p.Lesefehler());
+    QVERIFY(s_->ErrorFlag);
 }
 
 // Cut to 255 characters the counterpart would name a file that does not
