@@ -139,6 +139,7 @@ private Q_SLOTS:
     void schreibschutzWieDieQuelle_data();
     void schreibschutzWieDieQuelle();
     void abschlussNachFehler();
+    void verweisAufFat();
     void abbruchDurchStopp();
     void zielSeitPlanungVeraendert_data();
     void zielSeitPlanungVeraendert();
@@ -316,6 +317,25 @@ void TstAusfuehrung::abschlussNachFehler() {
     QVERIFY(geloggt(
         s(), QStringLiteral("Verlassen des Ausführungsteils. 1 von 3 Aufträgen ausgeführt")));
     pruefen({{"Z:\\a.txt", "A"}, {"Z:\\r.txt", "R"}, {"Z:\\b.txt", "B"}});
+}
+
+// A FAT stick keeps no links: the link's copy is a counted failure that
+// names why, and the orders after it go on.
+void TstAusfuehrung::verweisAufFat() {
+    drives().add('F', QStringLiteral("STICK"), QStringLiteral("FAT32"));
+    drives().apply();
+    anlegen({{"Q:\\a.txt", "A"}});
+    QCOMPARE(::symlink("a.txt", QFile::encodeName(drives().hostRoot('Q') + "/verweis").constData()),
+             0);
+    QVERIFY(ausfuehren({QStringLiteral("2 Q:\\verweis > F:\\verweis"),
+                        QStringLiteral("2 Q:\\a.txt > F:\\a.txt")}));
+    zaehler(1, 1);
+    QVERIFY(geloggt(s(), QStringLiteral("*** Fehlercode KopierErfolg: 0032; Die Anforderung wird "
+                                        "nicht unterstützt.")));
+    pruefen({{"F:\\a.txt", "A"}});
+    QVERIFY(QDir(drives().hostRoot('F'))
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot) ==
+            QStringList{"a.txt"});
 }
 
 // With FixCreationDateOption the copy gets the source's creation time (the

@@ -332,6 +332,14 @@ void TstPlanungsfehler::verweise() {
                      "2 T:\\Q\\d-schleife > T:\\Z\\d-schleife", "2 T:\\Q\\e-datei > T:\\Z\\e-datei",
                      "4 T:\\Z\\f-waise"}));
     QCOMPARE(s_->TZaehlerValue(TEngineState::TZaehler::Gescheitert), 0);
+
+    // Only a link given as the job's source is followed.
+    QCOMPARE(::symlink("Q", (QFile::encodeName(d.hostRoot('T')) + "/QV").constData()), 0);
+    s_->Auftragsliste.clear();
+    job("T:\\QV", "T:\\Z", 0x4A3, 3);
+    QVERIFY(TPlanung(*s_, job_).Planen(botschaft));
+    QCOMPARE(s_->Auftragsliste.size(), 5);
+    QCOMPARE(s_->Auftragsliste.first(), "3 T:\\QV\\b-anders > T:\\Z\\b-anders");
 }
 
 // The label marker and the trash at a stick's root are no orphans of a
