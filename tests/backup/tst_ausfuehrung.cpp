@@ -19,6 +19,7 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -140,6 +141,8 @@ private Q_SLOTS:
     void schreibschutzWieDieQuelle();
     void abschlussNachFehler();
     void verweisAufFat();
+    void verwaisterVerweisAufSchreibgeschuetztes_data();
+    void verwaisterVerweisAufSchreibgeschuetztes();
     void abbruchDurchStopp();
     void zielSeitPlanungVeraendert_data();
     void zielSeitPlanungVeraendert();
@@ -336,6 +339,31 @@ void TstAusfuehrung::verweisAufFat() {
     QVERIFY(QDir(drives().hostRoot('F'))
                 .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot) ==
             QStringList{"a.txt"});
+}
+
+// An orphaned link is deleted as itself: the read-only file it points to
+// neither stops that nor loses its protection.
+void TstAusfuehrung::verwaisterVerweisAufSchreibgeschuetztes_data() {
+    QTest::addColumn<bool>("papierkorb");
+    QTest::newRow("loeschen") << false;
+    QTest::newRow("Papierkorb") << true;
+}
+
+void TstAusfuehrung::verwaisterVerweisAufSchreibgeschuetztes() {
+    QFETCH(bool, papierkorb);
+    s().Einstellungen.PapierkorbOption = papierkorb;
+    s().Einstellungen.SchreibschutzBeachtenOption = true;
+    anlegen({{"Q:\\geschuetzt.txt", "bleibt"}}, {"Q:\\geschuetzt.txt"});
+    const QByteArray ziel = QFile::encodeName(drives().hostRoot('Q') + "/geschuetzt.txt");
+    const QByteArray verweis = QFile::encodeName(drives().hostRoot('Z') + "/verweis");
+    QCOMPARE(::symlink(ziel.constData(), verweis.constData()), 0);
+    QVERIFY(!ausfuehren({QStringLiteral("4 Z:\\verweis")}));
+    zaehler(1, 0);
+    struct stat st {};
+    QCOMPARE(::lstat(verweis.constData(), &st), -1);
+    QCOMPARE(::stat(ziel.constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0222, 0u);
+    pruefen({{"Q:\\geschuetzt.txt", "bleibt"}});
 }
 
 // With FixCreationDateOption the copy gets the source's creation time (the
