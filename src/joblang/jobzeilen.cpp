@@ -57,6 +57,11 @@ bool ganzzahlIn(const QString& s, int von, int bis) {
     return ok && n >= von && n <= bis;
 }
 
+bool istSteuerzeichen(QChar c) {
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != u'\t') || (u >= 0x7F && u <= 0x9F);
+}
+
 // The tests in this order decide every ambiguity of the language, e.g. an
 // assignment of a path with ">" stays an assignment.
 TJobZeilenart klassifizieren(QString s) {
@@ -261,10 +266,17 @@ TJobZeileGueltigkeit FJobZeileStatus(TEngineState& state, int index, bool melden
         geschrieben = geschrieben.mid(4).trimmed();
         s = geschrieben.toLower();
     }
-    zuweisungMerken(state, geschrieben);
+    const QString zeichenfehler = JobzeileZeichenfehler(wieGeschrieben);
+    if (!zeichenfehler.isEmpty()) {
+        state.Log.ToLog(
+            QStringLiteral("Ungültige Jobzeile %1: %2").arg(index + 1).arg(zeichenfehler));
+        s.clear(); // judged as what no line may be
+    } else {
+        zuweisungMerken(state, geschrieben);
+    }
 
     G ergebnis = G::jzUngueltig;
-    switch (FJobZeilenart(state, s)) {
+    switch (zeichenfehler.isEmpty() ? FJobZeilenart(state, s) : zaUndefiniert) {
     case zaLeer:
         ergebnis = G::jzLeer;
         break;
@@ -345,13 +357,44 @@ TJobZeileGueltigkeit FJobZeileStatus(TEngineState& state, int index, bool melden
     }
 
     if (ergebnis == G::jzUngueltig) {
-        const QString zeile = wieGeschrieben.trimmed();
+        const QString zeile = JobzeileLesbar(wieGeschrieben.trimmed());
         state.Log.ToLogT(QStringLiteral("FJobZeileStatus: Ungültige Jobzeile ") + zeile);
         if (melden)
             state.Log.ToMeldungen(
                 QStringLiteral("Ungültige JobZeile %1: \"%2\"").arg(index + 1).arg(zeile), true);
     }
     return ergebnis;
+}
+
+QString JobzeileZeichenfehler(const QString& zeile) {
+    for (qsizetype i = 0; i < zeile.size(); ++i) {
+        const QChar c = zeile.at(i);
+        if (!istSteuerzeichen(c))
+            continue;
+        QString grund = QStringLiteral("Steuerzeichen 0x%1 an Stelle %2")
+                            .arg(uint(c.unicode()), 2, 16, QLatin1Char('0'))
+                            .arg(i + 1);
+        if (c.isNull())
+            grund +=
+                QStringLiteral(" (Datei in UTF-16 ohne Byte-Order-Mark oder keine Textdatei?)");
+        return grund;
+    }
+    return {};
+}
+
+QString JobzeileLesbar(const QString& zeile) {
+    // A line of megabytes would flood the message box and the terminal.
+    constexpr qsizetype kHoechstens = 300;
+    QString lesbar;
+    for (const QChar c : QStringView(zeile).first(qMin(zeile.size(), kHoechstens))) {
+        if (istSteuerzeichen(c))
+            lesbar += QStringLiteral("<%1>").arg(uint(c.unicode()), 2, 16, QLatin1Char('0'));
+        else
+            lesbar += c;
+    }
+    if (zeile.size() > kHoechstens)
+        lesbar += QStringLiteral(" … (%1 Zeichen)").arg(zeile.size());
+    return lesbar;
 }
 
 bool FJobslisteBereit(TEngineState& state, bool melden) {

@@ -353,10 +353,14 @@ namespace {
 // Why a job list cannot run: its first invalid line, else that it has no job.
 QString JobslisteFehlergrund(TEngineState& state) {
     for (int i = 0; i < state.Jobsliste.size(); ++i)
-        if (FJobZeileStatus(state, i, false) == TJobZeileGueltigkeit::jzUngueltig)
+        if (FJobZeileStatus(state, i, false) == TJobZeileGueltigkeit::jzUngueltig) {
+            const QString& zeile = state.Jobsliste.at(i);
+            const QString zeichenfehler = JobzeileZeichenfehler(zeile);
             return QStringLiteral("Ungültige Jobzeile %1: \"%2\"")
-                .arg(i + 1)
-                .arg(state.Jobsliste.at(i).trimmed());
+                       .arg(i + 1)
+                       .arg(JobzeileLesbar(zeile.trimmed())) +
+                   (zeichenfehler.isEmpty() ? QString() : QStringLiteral("; ") + zeichenfehler);
+        }
     return QStringLiteral("Die Jobsliste enthält keinen Job");
 }
 
