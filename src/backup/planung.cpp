@@ -5,6 +5,7 @@
 #include "core/enginestate.h"
 #include "files/dateihilfen.h"
 #include "files/textfunktionen.h"
+#include "joblang/anfrage.h"
 #include "joblang/optionencode.h"
 #include "platform/eventpump.h"
 #include "platform/fileoperations.h"
@@ -183,15 +184,24 @@ bool TPlanung::Planen(QString& botschaft) {
             }
         }
     }
-    s_.ErrorFlag = s_.ErrorFlag || fehlerVorher;
+    s_.ErrorFlag = s_.ErrorFlag || fehlerVorher || lesefehler_;
     return true;
 }
 
-void TPlanung::ordnerNichtLesbar(const QString& ordner, int grund) {
-    const QString zusatz = Fehlerzusatz(grund);
+// Whatever planning could not read is a failure of the job: counted, and
+// the error policy decides whether the rest of the job and the pass go on.
+// The walk itself goes on, so everything else is planned; the job's
+// ErrorFlag is set when planning ends.
+void TPlanung::fehlschlag(const QString& text) {
     lesefehler_ = true;
     s_.IncTZaehler(Zaehler::Gescheitert);
-    s_.Log.ToLog(QStringLiteral("Ordner nicht vollständig lesbar: ") + Anfuehrung(ordner) + zusatz);
+    s_.Log.ToLog(text);
+    Anfrage(s_, text);
+}
+
+void TPlanung::ordnerNichtLesbar(const QString& ordner, int grund) {
+    fehlschlag(QStringLiteral("Ordner nicht vollständig lesbar: ") + Anfuehrung(ordner) +
+               Fehlerzusatz(grund));
     s_.Log.ToMeldungen(QStringLiteral("    Ordner nicht vollständig lesbar: ") + ordner);
     if (weiche_ == 1) {
         unvollstaendig_.insert(ordner);
@@ -204,9 +214,7 @@ void TPlanung::ordnerNichtLesbar(const QString& ordner, int grund) {
 }
 
 void TPlanung::nameNichtVerwendbar(const QString& pfad) {
-    lesefehler_ = true;
-    s_.IncTZaehler(Zaehler::Gescheitert);
-    s_.Log.ToLog(QStringLiteral("Name nicht verwendbar, übergangen: ") + Anfuehrung(pfad));
+    fehlschlag(QStringLiteral("Name nicht verwendbar, übergangen: ") + Anfuehrung(pfad));
 }
 
 void TPlanung::ScanDir(const QString& von, const QString& nach) {
@@ -461,11 +469,9 @@ void TPlanung::ordnerbildLaden(const Ort& ort, bool rueckwaerts) {
         return;
     }
     bild_.lage = Ordnerbild::Lage::Unklar;
-    lesefehler_ = true;
-    s_.IncTZaehler(Zaehler::Gescheitert);
-    s_.Log.ToLog((rueckwaerts ? QStringLiteral("Quellordner nicht lesbar, keine Aufträge: ")
-                              : QStringLiteral("Zielordner nicht lesbar, Dateien übergangen: ")) +
-                 Anfuehrung(ordner) + zusatz);
+    fehlschlag((rueckwaerts ? QStringLiteral("Quellordner nicht lesbar, keine Aufträge: ")
+                            : QStringLiteral("Zielordner nicht lesbar, Dateien übergangen: ")) +
+               Anfuehrung(ordner) + zusatz);
 }
 
 TPlanung::Gegenstueck TPlanung::nachsehen(const QString& pfad, bool rueckwaerts) {

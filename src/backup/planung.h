@@ -89,7 +89,8 @@ public:
     // Whether an order line already has this to-path; constant time.
     bool ZielBereitsBeauftragt(const QString& pfad) const;
 
-    // A folder could not be read while planning (counted as failed).
+    // A folder could not be read while planning (counted as failed, handed
+    // to the error policy, and the job's ErrorFlag set).
     bool Lesefehler() const { return lesefehler_; }
     // 1 while the source tree is walked, 2 while the destination tree is.
     int Weiche() const { return weiche_; }
@@ -144,6 +145,7 @@ private:
     void ordnerNichtLesbar(const QString& ordner, int grund);
     void verweiseVergleichen(const QString& quelle, const QString& ziel,
                              const platform::FindData& gegenstueck);
+    void fehlschlag(const QString& text);
     // A name that cannot stand in an order line: counted as failed.
     void nameNichtVerwendbar(const QString& pfad);
 

@@ -1,5 +1,6 @@
 #include "core/einstellungen.h"
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -24,18 +25,33 @@ TEinstellungsschluessel box(A art, const char16_t* komponente, const char16_t* k
     k.Geschrieben = art == A::Ablaufschalter;
     return k;
 }
-TEinstellungsschluessel zahl(A art, const char16_t* key, int E::*feld, int vorgabe) {
-    return {key, feld, art, vorgabe};
+TEinstellungsschluessel bereichSetzen(TEinstellungsschluessel k, int minimum, int maximum) {
+    k.Minimum = minimum;
+    k.Maximum = maximum;
+    return k;
 }
-TEinstellungsschluessel logZahl(A art, const char16_t* key, int TLog::*feld, int vorgabe) {
-    return {key, feld, art, vorgabe};
+TEinstellungsschluessel zahl(A art, const char16_t* key, int E::*feld, int vorgabe, int minimum,
+                             int maximum) {
+    return bereichSetzen({key, feld, art, vorgabe}, minimum, maximum);
+}
+TEinstellungsschluessel logZahl(A art, const char16_t* key, int TLog::*feld, int vorgabe,
+                                int minimum, int maximum) {
+    return bereichSetzen({key, feld, art, vorgabe}, minimum, maximum);
 }
 TEinstellungsschluessel ersatzZahl(A art, const char16_t* key, int E::*feld, int vorgabe,
-                                   int ersatz) {
-    TEinstellungsschluessel k{key, feld, art, vorgabe};
+                                   int ersatz, int minimum, int maximum) {
+    TEinstellungsschluessel k = zahl(art, key, feld, vorgabe, minimum, maximum);
     k.Ersatz = ersatz;
     return k;
 }
+TEinstellungsschluessel ohneVorzeichen(const char16_t* key, unsigned E::*feld, int vorgabe,
+                                       int maximum) {
+    return bereichSetzen({key, feld, A::StrengeZahlOhneVorzeichen, vorgabe}, 0, maximum);
+}
+
+constexpr int kGross = std::numeric_limits<int>::max();
+constexpr int kMinute = 60 * 1000; // ms
+constexpr int kTag = 24 * 60 * 60; // s
 TEinstellungsschluessel text(A art, const char16_t* key, QString E::*feld, V vorgabe = V::Keine) {
     return {key, feld, art, 0, vorgabe};
 }
@@ -144,25 +160,30 @@ std::vector<TEinstellungsschluessel> tabelle() {
         schalter(u"UseHashFile", &E::UseHashFile, true),
         {u"Betamodus", &E::Betamodus, A::NurGeschrieben, false},
 
-        zahl(A::Zahl, u"ObserverMinutes", &E::ObserverMinutes, 15),
-        zahl(A::Zahl, u"AnzahlDatensätze", &E::AnzahlDatensaetze, 0),
-        zahl(A::Zahl, u"Transaktionstrigger", &E::Transaktionstrigger, 100000),
-        zahl(A::Zahl, u"Trennzeichen", &E::Trennzeichen, 9),
-        logZahl(A::Zahl, u"LogMindestWert", &TLog::LogMindestWert, 50),
-        zahl(A::Zahl, u"Savermodus", &E::Savermodus, 0),
-        zahl(A::Zahl, u"AutoSaveSleepTime", &E::AutoSaveSleepTime, 5000),
-        zahl(A::Zahl, u"Delta", &E::Delta, 1),
-        zahl(A::HexZahl, u"AttributesForDirs", &E::AttributesForDirs, 0x033),
-        zahl(A::HexZahl, u"AttributesForFiles", &E::AttributesForFiles, 0x027),
-        zahl(A::Zahl, u"AuftragsLimit", &E::AuftragsLimit, 0),
-        logZahl(A::StrengeZahl, u"MaxLogs", &TLog::MaxLogs, 16),
-        logZahl(A::StrengeZahl, u"MaxMegabytes", &TLog::MaxMegabytes, 18),
-        zahl(A::StrengeZahl, u"AnzeigeMinimum", &E::AnzeigeMinimum, 2),
-        zahl(A::StrengeZahl, u"SoundParameter", &E::SoundParameter, 0),
-        {u"Wartezeit", &E::Wartezeit, A::StrengeZahlOhneVorzeichen, 500},
+        zahl(A::Zahl, u"ObserverMinutes", &E::ObserverMinutes, 15, 1, 24 * 60),
+        zahl(A::Zahl, u"AnzahlDatensätze", &E::AnzahlDatensaetze, 0, 0, kGross),
+        zahl(A::Zahl, u"Transaktionstrigger", &E::Transaktionstrigger, 100000, 1, kGross),
+        // A character code: 0 would put NUL into the export.
+        zahl(A::Zahl, u"Trennzeichen", &E::Trennzeichen, 9, 1, 255),
+        // The levels SetLogLevel accepts.
+        logZahl(A::Zahl, u"LogMindestWert", &TLog::LogMindestWert, 50, 1, 100),
+        zahl(A::Zahl, u"Savermodus", &E::Savermodus, 0, 0, 255),
+        zahl(A::Zahl, u"AutoSaveSleepTime", &E::AutoSaveSleepTime, 5000, 0, kMinute),
+        // What the job lines allow ("Delta 0" ... "Delta 16").
+        zahl(A::Zahl, u"Delta", &E::Delta, 1, 0, 16),
+        // Three hexadecimal digits, as they are written.
+        zahl(A::HexZahl, u"AttributesForDirs", &E::AttributesForDirs, 0x033, 0, 0xFFF),
+        zahl(A::HexZahl, u"AttributesForFiles", &E::AttributesForFiles, 0x027, 0, 0xFFF),
+        zahl(A::Zahl, u"AuftragsLimit", &E::AuftragsLimit, 0, 0, kGross),
+        logZahl(A::StrengeZahl, u"MaxLogs", &TLog::MaxLogs, 16, 1, 100),
+        logZahl(A::StrengeZahl, u"MaxMegabytes", &TLog::MaxMegabytes, 18, 1, 100000),
+        zahl(A::StrengeZahl, u"AnzeigeMinimum", &E::AnzeigeMinimum, 2, 0, 1000),
+        zahl(A::StrengeZahl, u"SoundParameter", &E::SoundParameter, 0, 0, 255),
+        // The pause before the process ends: an unattended run must end.
+        ohneVorzeichen(u"Wartezeit", &E::Wartezeit, 500, kMinute),
         // The SQL window's first file; no current example.
-        ersatzZahl(A::ZahlBehalten, u"SqlNummer", &E::SqlNummer, 0, 1),
-        ersatzZahl(A::ZahlBehalten, u"BeispielNummer", &E::BeispielNummer, 0, 0),
+        ersatzZahl(A::ZahlBehalten, u"SqlNummer", &E::SqlNummer, 0, 1, 0, 9999),
+        ersatzZahl(A::ZahlBehalten, u"BeispielNummer", &E::BeispielNummer, 0, 0, 0, 9999),
 
         text(A::Text, u"MultiZielOrdner", &E::MultiZielOrdner),
         text(A::Text, u"AutoMixQuelle", &E::AutoMixQuelle),
@@ -209,16 +230,32 @@ std::vector<TEinstellungsschluessel> tabelle() {
         box(A::Fehlerschalter, u"AnfragenCheckbox", u"AnfragenOption", &E::AnfragenOption, true),
         box(A::Fehlerschalter, u"FortsetzenCheckbox", u"FortsetzenOption", &E::FortsetzenOption,
             false),
-        optionen(zahl(A::Zahl, u"FehlerMaximum", &E::FehlerMaximum, 6), false),
-        optionen(zahl(A::Zahl, u"IconByte", &E::IconByte, 0), false),
-        optionen(ersatzZahl(A::ZahlMitErsatz, u"RepeaterSeconds", &E::RepeaterSeconds, 300, 50),
-                 true),
+        // What the job line "Fehlermaximum" allows.
+        optionen(zahl(A::Zahl, u"FehlerMaximum", &E::FehlerMaximum, 6, 0, 4096), false),
+        optionen(zahl(A::Zahl, u"IconByte", &E::IconByte, 0, 0, 255), false),
+        optionen(
+            ersatzZahl(A::ZahlMitErsatz, u"RepeaterSeconds", &E::RepeaterSeconds, 300, 50, 0, kTag),
+            true),
 
         {u"LetzteNutzung", std::monostate{}, A::Zeitstempel},
     };
 }
 
 } // namespace
+
+bool IstZahlenart(TEinstellungsart art) {
+    switch (art) {
+    case A::Zahl:
+    case A::HexZahl:
+    case A::StrengeZahl:
+    case A::StrengeZahlOhneVorzeichen:
+    case A::ZahlMitErsatz:
+    case A::ZahlBehalten:
+        return true;
+    default:
+        return false;
+    }
+}
 
 std::span<const TEinstellungsschluessel> Einstellungsschluessel() {
     static const std::vector<TEinstellungsschluessel> t = tabelle();

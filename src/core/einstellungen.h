@@ -246,10 +246,18 @@ struct TEinstellungsschluessel {
     int Ersatz = 0;                       // ZahlMitErsatz, ZahlBehalten
     int Von = 0;                          // numbered keys
     int Bis = 0;
+    // Numbers: what the program can work with. A value read outside is set
+    // to the nearer end, with a log line (a wait of days at the end of a run,
+    // a tolerance the job lines refuse, that made every file look unchanged).
+    int Minimum = 0;
+    int Maximum = 0;
     // Also read by ListToOptions, the Cockpit's settings import. These come
     // last: the settings reader takes them after all others.
     bool Optionen = false;
 };
+
+// The kinds that hold a number (and have a range).
+bool IstZahlenart(TEinstellungsart art);
 
 // Every key of the settings file, in the order the settings reader takes them.
 std::span<const TEinstellungsschluessel> Einstellungsschluessel();

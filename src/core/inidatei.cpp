@@ -10,6 +10,8 @@
 #include "platform/specialfolders.h"
 #include "platform/textfiles.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kAutoSaveAppsVorgabe = QStringLiteral(
@@ -122,6 +124,25 @@ const TEinstellungsschluessel* schalterSchluessel(const QString& checkbox) {
     return nullptr;
 }
 
+QString zahlText(const TEinstellungsschluessel& k, int v) {
+    return k.Art == TEinstellungsart::HexZahl
+               ? u'$' + QString::number(uint(v), 16).toUpper().rightJustified(3, QLatin1Char('0'))
+               : QString::number(v);
+}
+
+// A number outside the key's range becomes the nearer end of it, said in
+// the log in the form the file uses.
+void begrenzen(TEngineState& state, const TEinstellungsschluessel& k, const QString& name,
+               int& feld) {
+    const int begrenzt = std::clamp(feld, k.Minimum, k.Maximum);
+    if (begrenzt == feld)
+        return;
+    state.Log.ToLog(QStringLiteral("Wert %1 für \"%2\" außerhalb von %3 bis %4. Benutze %5.")
+                        .arg(zahlText(k, feld), name, zahlText(k, k.Minimum),
+                             zahlText(k, k.Maximum), zahlText(k, begrenzt)));
+    feld = begrenzt;
+}
+
 // One key of the table; melden: a missing Cockpit box is logged.
 void schluesselLesen(TEngineState& state, const TEinstellungsschluessel& k,
                      const QStringList& liste, bool melden) {
@@ -182,17 +203,25 @@ void schluesselLesen(TEngineState& state, const TEinstellungsschluessel& k,
         SchalterLesen(state, schluessel(k.Komponente), liste, k.Vorgabe != 0, melden);
         return;
     case TEinstellungsart::Zahl:
-    case TEinstellungsart::HexZahl:
-        SetIntegerValue(name, liste, *Einstellungsfeld<int>(k, e, state.Log), k.Vorgabe);
+    case TEinstellungsart::HexZahl: {
+        int& feld = *Einstellungsfeld<int>(k, e, state.Log);
+        SetIntegerValue(name, liste, feld, k.Vorgabe);
+        begrenzen(state, k, name, feld);
         return;
-    case TEinstellungsart::StrengeZahl:
-        strengeZahlLesen(state, liste, name, *Einstellungsfeld<int>(k, e, state.Log), k.Vorgabe);
+    }
+    case TEinstellungsart::StrengeZahl: {
+        int& feld = *Einstellungsfeld<int>(k, e, state.Log);
+        strengeZahlLesen(state, liste, name, feld, k.Vorgabe);
+        begrenzen(state, k, name, feld);
         return;
+    }
     case TEinstellungsart::StrengeZahlOhneVorzeichen: {
         int wert = 0;
         strengeZahlLesen(state, liste, name, wert, k.Vorgabe);
-        *Einstellungsfeld<unsigned>(k, e, state.Log) =
-            wert < 0 ? unsigned(k.Vorgabe) : unsigned(wert);
+        if (wert < 0)
+            wert = k.Vorgabe;
+        begrenzen(state, k, name, wert);
+        *Einstellungsfeld<unsigned>(k, e, state.Log) = unsigned(wert);
         return;
     }
     case TEinstellungsart::ZahlMitErsatz: {
@@ -202,6 +231,7 @@ void schluesselLesen(TEngineState& state, const TEinstellungsschluessel& k,
             feld = k.Vorgabe;
         else if (!IniZahl(wert, &feld))
             feld = k.Ersatz;
+        begrenzen(state, k, name, feld);
         return;
     }
     case TEinstellungsart::ZahlBehalten: {
@@ -209,6 +239,7 @@ void schluesselLesen(TEngineState& state, const TEinstellungsschluessel& k,
         const QString wert = IniWert(liste, name);
         if (!wert.isEmpty() && !IniZahl(wert, &feld))
             feld = k.Ersatz;
+        begrenzen(state, k, name, feld);
         return;
     }
     case TEinstellungsart::Text:
@@ -222,12 +253,6 @@ void schluesselLesen(TEngineState& state, const TEinstellungsschluessel& k,
         return;
     }
     }
-}
-
-QString zahlText(const TEinstellungsschluessel& k, int v) {
-    return k.Art == TEinstellungsart::HexZahl
-               ? u'$' + QString::number(uint(v), 16).toUpper().rightJustified(3, QLatin1Char('0'))
-               : QString::number(v);
 }
 
 void schluesselSchreiben(TEngineState& state, const TEinstellungsschluessel& k,

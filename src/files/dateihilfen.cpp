@@ -149,8 +149,11 @@ bool PapierkorbOption(const TEngineState& state) {
 bool RoSperrung(TEngineState& state, const QString& pfad) {
     if (!state.Einstellungen.SchreibschutzBeachtenOption)
         return false;
-    const quint32 a = platform::getFileAttributes(pfad);
-    return a != platform::INVALID_FILE_ATTRIBUTES && (a & platform::FILE_ATTRIBUTE_READONLY);
+    // A link is looked at as itself: the mode of what it points to says
+    // nothing about the link.
+    const platform::Ergebnis<platform::Dateistatus> status =
+        platform::eintragsstatus(platform::WinPath::fromWindows(pfad), false);
+    return status.ok() && (status.value().attributes & platform::FILE_ATTRIBUTE_READONLY);
 }
 
 bool LoeschErfolg(TEngineState& state, const QString& pfad, bool papierkorb, bool zeigen,
@@ -208,17 +211,19 @@ bool LoeschErfolg(TEngineState& state, const QString& pfad, bool papierkorb, boo
         geloescht = platform::moveToTrash(ort);
     } else {
         // The shell deletes a read-only file when asked to; DeleteFile does
-        // not. "Schreibschutz beachten" was checked above.
-        const quint32 attribute = platform::getFileAttributes(pfad);
-        const bool schreibgeschuetzt = attribute != platform::INVALID_FILE_ATTRIBUTES &&
-                                       (attribute & platform::FILE_ATTRIBUTE_READONLY);
+        // not. "Schreibschutz beachten" was checked above. A link is never
+        // read-only itself, so what it points to is never touched.
+        const platform::Ergebnis<platform::Dateistatus> status =
+            platform::eintragsstatus(ort, false);
+        const quint32 attribute = status.ok() ? status.value().attributes : 0;
+        const bool schreibgeschuetzt = attribute & platform::FILE_ATTRIBUTE_READONLY;
         if (schreibgeschuetzt) {
             const quint32 ohne = attribute & ~quint32(platform::FILE_ATTRIBUTE_READONLY);
-            platform::setFileAttributes(pfad, ohne ? ohne : platform::FILE_ATTRIBUTE_NORMAL);
+            platform::setFileAttributes(ort, ohne ? ohne : platform::FILE_ATTRIBUTE_NORMAL);
         }
         geloescht = platform::deleteFile(ort);
         if (!geloescht.ok() && schreibgeschuetzt)
-            platform::setFileAttributes(pfad, attribute);
+            platform::setFileAttributes(ort, attribute);
     }
     if (!geloescht.ok())
         return misslungen(geloescht.code());

@@ -59,6 +59,11 @@ bool ganzzahlIn(const QString& s, int von, int bis) {
     return ok && n >= von && n <= bis;
 }
 
+bool istSteuerzeichen(QChar c) {
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != u'\t') || (u >= 0x7F && u <= 0x9F);
+}
+
 // The tests in this order decide every ambiguity of the language, e.g. an
 // assignment of a path with ">" stays an assignment.
 TJobZeilenart klassifizieren(QString s) {
@@ -329,7 +334,8 @@ TJobZeilenart FJobZeilenart(TEngineState& state, const QString& s) {
 TJobZeileGueltigkeit FJobZeileStatus(TEngineState& state, int index, bool melden) {
     if (index < 0 || index >= state.Jobsliste.size())
         return G::jzLeer;
-    const TJobzeileWindowsform form = JobzeileInWindowsform(state.Jobsliste.at(index));
+    const QString wieGeschrieben = state.Jobsliste.at(index);
+    const TJobzeileWindowsform form = JobzeileInWindowsform(wieGeschrieben);
     const QString& zeileInWindowsform = form.zeile;
     const TVariablenPruefung pruefung(state);
     QString geschrieben = zeileInWindowsform.trimmed();
@@ -339,13 +345,21 @@ TJobZeileGueltigkeit FJobZeileStatus(TEngineState& state, int index, bool melden
         geschrieben = geschrieben.mid(4).trimmed();
         s = geschrieben.toLower();
     }
-    zuweisungMerken(state, geschrieben);
+    const QString zeichenfehler = JobzeileZeichenfehler(wieGeschrieben);
+    if (zeichenfehler.isEmpty())
+        zuweisungMerken(state, geschrieben);
 
     G ergebnis = G::jzUngueltig;
-    TJobZeilenart art = FJobZeilenart(state, s);
-    state.JobzeilenGrund = form.grund;
-    if (!form.grund.isEmpty())
-        art = zaUndefiniert; // a path that leads nowhere makes any kind invalid
+    TJobZeilenart art = zaUndefiniert; // what no line may be holds no kind
+    if (!zeichenfehler.isEmpty())
+        state.JobzeilenGrund =
+            QStringLiteral("Ungültige Jobzeile %1: %2").arg(index + 1).arg(zeichenfehler);
+    else if (!form.grund.isEmpty())
+        state.JobzeilenGrund = form.grund; // a path that leads nowhere makes any kind invalid
+    else {
+        state.JobzeilenGrund.clear();
+        art = FJobZeilenart(state, s);
+    }
     switch (art) {
     case zaLeer:
         ergebnis = G::jzLeer;
@@ -428,13 +442,44 @@ TJobZeileGueltigkeit FJobZeileStatus(TEngineState& state, int index, bool melden
 
     grundMerken(state, index, ergebnis == G::jzUngueltig);
     if (ergebnis == G::jzUngueltig) {
-        const QString zeile = zeileInWindowsform.trimmed();
+        const QString zeile = JobzeileLesbar(zeileInWindowsform.trimmed());
         state.Log.ToLogT(QStringLiteral("FJobZeileStatus: Ungültige Jobzeile ") + zeile);
         if (melden)
             state.Log.ToMeldungen(
                 QStringLiteral("Ungültige JobZeile %1: \"%2\"").arg(index + 1).arg(zeile), true);
     }
     return ergebnis;
+}
+
+QString JobzeileZeichenfehler(const QString& zeile) {
+    for (qsizetype i = 0; i < zeile.size(); ++i) {
+        const QChar c = zeile.at(i);
+        if (!istSteuerzeichen(c))
+            continue;
+        QString grund = QStringLiteral("Steuerzeichen 0x%1 an Stelle %2")
+                            .arg(uint(c.unicode()), 2, 16, QLatin1Char('0'))
+                            .arg(i + 1);
+        if (c.isNull())
+            grund +=
+                QStringLiteral(" (Datei in UTF-16 ohne Byte-Order-Mark oder keine Textdatei?)");
+        return grund;
+    }
+    return {};
+}
+
+QString JobzeileLesbar(const QString& zeile) {
+    // A line of megabytes would flood the message box and the terminal.
+    constexpr qsizetype kHoechstens = 300;
+    QString lesbar;
+    for (const QChar c : QStringView(zeile).first(qMin(zeile.size(), kHoechstens))) {
+        if (istSteuerzeichen(c))
+            lesbar += QStringLiteral("<%1>").arg(uint(c.unicode()), 2, 16, QLatin1Char('0'));
+        else
+            lesbar += c;
+    }
+    if (zeile.size() > kHoechstens)
+        lesbar += QStringLiteral(" … (%1 Zeichen)").arg(zeile.size());
+    return lesbar;
 }
 
 bool FJobslisteBereit(TEngineState& state, bool melden) {
@@ -505,11 +550,15 @@ QString JobslisteFehlergrund(TEngineState& state) {
     for (int i = 0; i < state.Jobsliste.size(); ++i) {
         if (FJobZeileStatus(state, i, false) != G::jzUngueltig)
             continue;
+        const QString& zeile = state.Jobsliste.at(i);
         QString text = QStringLiteral("Ungültige Jobzeile %1: \"%2\"")
                            .arg(i + 1)
-                           .arg(state.Jobsliste.at(i).trimmed());
+                           .arg(JobzeileLesbar(zeile.trimmed()));
+        const QString zeichenfehler = JobzeileZeichenfehler(zeile);
         const QString grund = state.JobzeilenGruende.value(i);
-        if (!grund.isEmpty())
+        if (!zeichenfehler.isEmpty())
+            text += QStringLiteral("; ") + zeichenfehler;
+        else if (!grund.isEmpty())
             text += QStringLiteral(" (%1)").arg(grund);
         return text;
     }

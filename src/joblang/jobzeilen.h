@@ -29,6 +29,16 @@ TJobZeilenart FJobZeilenart(TEngineState& state, const QString& s);
 // when it is new for that line.
 TJobZeileGueltigkeit FJobZeileStatus(TEngineState& state, int index, bool melden);
 
+// Why the line's characters make it invalid, whatever it says: a control
+// character (NUL from a UTF-16 file read without its byte order mark, binary
+// content, a stray byte) is part of no job line and would cut a path short
+// at the system call. Empty when there is none.
+QString JobzeileZeichenfehler(const QString& zeile);
+// The line for a message: control characters as "<hex>", so a log or a
+// terminal shows them instead of stopping at them; a very long line is cut
+// and its length told.
+QString JobzeileLesbar(const QString& zeile);
+
 // Judges the whole job list, sets Jobscount and JobsListeBereitFlag.
 bool FJobslisteBereit(TEngineState& state, bool melden);
 

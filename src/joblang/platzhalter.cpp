@@ -11,13 +11,24 @@
 namespace {
 
 // Left to right; the inserted value is not searched again for the same token,
-// so a value that contains its own token is inserted once.
+// so a value that contains its own token is inserted once. The result is
+// built in one pass: replacing in place moved the rest of the line for every
+// token, which made a long line of tokens take minutes.
 void tokenErsetzen(QString& s, QStringView token, const QString& wert) {
     qsizetype pos = s.indexOf(token, 0, Qt::CaseInsensitive);
+    if (pos < 0)
+        return;
+    QString ergebnis;
+    ergebnis.reserve(s.size());
+    qsizetype von = 0;
     while (pos >= 0) {
-        s.replace(pos, token.size(), wert);
-        pos = s.indexOf(token, pos + wert.size(), Qt::CaseInsensitive);
+        ergebnis += QStringView(s).sliced(von, pos - von);
+        ergebnis += wert;
+        von = pos + token.size();
+        pos = s.indexOf(token, von, Qt::CaseInsensitive);
     }
+    ergebnis += QStringView(s).sliced(von);
+    s = ergebnis;
 }
 
 bool nurZiffern(const QString& s) {

@@ -98,16 +98,19 @@ bool VolNamErsetzen(TEngineState& state, QString& s) {
     if (state.VolumesListe.isEmpty())
         VolumesListeFuellen(state);
 
-    QString zeile = s;
-    qsizetype start = zeile.indexOf(kDreiBackslashes);
+    // Built in one pass, the whole line traced once: replacing in place and
+    // tracing the line at every label grew with the square of its length.
+    state.Log.EnteringN(6, QStringLiteral("VolNamErsetzenSub"));
+    state.Log.ToLogN(6, QStringLiteral("Jobzeile zuvor: ") + s);
+    QString zeile;
+    qsizetype von = 0;
+    qsizetype start = s.indexOf(kDreiBackslashes);
     while (start >= 0) {
         const qsizetype labelAnfang = start + kDreiBackslashes.size();
-        const qsizetype ende = zeile.indexOf(u'\\', labelAnfang);
-        const QString label = zeile.mid(labelAnfang, ende < 0 ? -1 : ende - labelAnfang);
+        const qsizetype ende = s.indexOf(u'\\', labelAnfang);
+        const QString label = s.mid(labelAnfang, ende < 0 ? -1 : ende - labelAnfang);
         if (label.isEmpty())
             break;
-        state.Log.EnteringN(6, QStringLiteral("VolNamErsetzenSub"));
-        state.Log.ToLogN(6, QStringLiteral("Jobzeile zuvor: ") + zeile);
         const QString laufwerk = VolumeLaufwerk(state, label);
         if (laufwerk.isEmpty()) {
             state.Log.ToLog(QStringLiteral("Laufwerk für %1 nicht gefunden").arg(label));
@@ -117,12 +120,14 @@ bool VolNamErsetzen(TEngineState& state, QString& s) {
             return false;
         }
         state.Log.ToLogN(6, QStringLiteral("Drive Name: %1; VolumeName: %2").arg(laufwerk, label));
-        const qsizetype laenge = (ende < 0 ? zeile.size() : ende + 1) - start;
-        zeile.replace(start, laenge, laufwerk);
-        state.Log.ToLogN(6, QStringLiteral("Jobzeile danach: ") + zeile);
-        state.Log.LeavingN(6, QStringLiteral("VolNamErsetzenSub"));
-        start = zeile.indexOf(kDreiBackslashes, start + laufwerk.size());
+        zeile += QStringView(s).sliced(von, start - von);
+        zeile += laufwerk;
+        von = ende < 0 ? s.size() : ende + 1;
+        start = s.indexOf(kDreiBackslashes, von);
     }
+    zeile += QStringView(s).sliced(von);
+    state.Log.ToLogN(6, QStringLiteral("Jobzeile danach: ") + zeile);
+    state.Log.LeavingN(6, QStringLiteral("VolNamErsetzenSub"));
     s = zeile;
     return true;
 }

@@ -171,8 +171,12 @@ Ergebnis<void> setAttributesAt(const WinPath& path, bool dotName, quint32 attrib
         return notResolved(path);
     const QByteArray& host = path.host();
     Status status;
-    if (const int e = statPath(AT_FDCWD, host.constData(), true, &status); e != 0)
+    if (const int e = statPath(AT_FDCWD, host.constData(), false, &status); e != 0)
         return fehlerAmPfad(e, host, path.drive());
+    // A link has no attributes of its own here, and what it points to is
+    // not this entry: a backup never changes a file through a link.
+    if (S_ISLNK(status.mode))
+        return {};
     const bool folder = S_ISDIR(status.mode);
 
     if (!folder) {

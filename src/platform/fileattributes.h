@@ -24,6 +24,7 @@ quint32 getFileAttributes(const QString& windowsPath);
 // into user.DOSATTRIB. R of a folder is only stored, never taken from the
 // folder's mode. On a volume without extended attributes S, A and a stored H
 // are silently not kept (every file there shows A). A "." name stays hidden.
+// A symbolic link is left as it is (and what it points to too): success.
 bool setFileAttributes(const QString& windowsPath, quint32 attributes);
 
 // Same rules on a host path, for code that already enumerates host folders.

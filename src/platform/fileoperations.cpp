@@ -391,9 +391,21 @@ Ergebnis<void> trash(const WinPath& path) {
     struct stat st;
     if (::lstat(host.constData(), &st) != 0)
         return fehlerAmPfad(errno, host, path.drive());
-    if (!QFile::moveToTrash(QFile::decodeName(host)))
-        return Fehler{ERROR_ACCESS_DENIED};
-    return {};
+    const QString text = QFile::decodeName(host);
+    if (QFile::encodeName(text) == host)
+        return QFile::moveToTrash(text) ? Ergebnis<void>() : Fehler{ERROR_ACCESS_DENIED};
+    // The trash takes names as text: a name that is not UTF-8 goes in under
+    // its Windows form, which says which bytes it had. Back on failure.
+    const QByteArray folder = parentOf(host);
+    const QByteArray lesbar = folder + '/' + QFile::encodeName(path.name());
+    if (const int e = renameNoReplace(AT_FDCWD, host.constData(), AT_FDCWD, lesbar.constData(),
+                                      S_ISDIR(st.st_mode));
+        e != 0)
+        return fehlerAusErrno(e);
+    if (QFile::moveToTrash(QFile::decodeName(lesbar)))
+        return {};
+    ::rename(lesbar.constData(), host.constData());
+    return Fehler{ERROR_ACCESS_DENIED};
 }
 
 } // namespace

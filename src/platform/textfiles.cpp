@@ -11,6 +11,10 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
@@ -181,13 +185,41 @@ QByteArray encodeText(const TextFileContent& content) {
 
 namespace {
 
-Ergebnis<TextFileContent> readHost(const QString& hostPath) {
-    QFile f(hostPath);
-    if (!f.open(QIODevice::ReadOnly))
-        return fehlerAusErrno(f.exists() ? EACCES : ENOENT);
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return fehlerAusErrno(EIO);
+// Only a regular file is read: opening a FIFO waits for a writer, a device
+// may never end (/dev/zero) and a folder has no text. O_NONBLOCK keeps the
+// open itself from waiting when a FIFO took the file's place after the check.
+Ergebnis<TextFileContent> readHost(const QByteArray& hostPath) {
+    struct stat st {};
+    if (::stat(hostPath.constData(), &st) != 0)
+        return fehlerAusErrno(errno);
+    if (!S_ISREG(st.st_mode))
+        return Fehler{ERROR_ACCESS_DENIED, S_ISDIR(st.st_mode) ? EISDIR : EINVAL};
+    const int fd = ::open(hostPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return fehlerAusErrno(errno);
+    QByteArray bytes;
+    int error = 0;
+    if (::fstat(fd, &st) != 0)
+        error = errno;
+    else if (!S_ISREG(st.st_mode))
+        error = EINVAL;
+    else
+        bytes.reserve(qsizetype(st.st_size));
+    char block[65536];
+    while (error == 0) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno != EINTR)
+                error = errno;
+            continue;
+        }
+        bytes.append(block, n);
+    }
+    ::close(fd);
+    if (error != 0)
+        return error == EINVAL ? Fehler{ERROR_ACCESS_DENIED, EINVAL} : fehlerAusErrno(error);
     return decodeText(bytes);
 }
 
@@ -209,11 +241,11 @@ bool toContent(const Ergebnis<TextFileContent>& result, TextFileContent* content
 Ergebnis<TextFileContent> readTextFile(const WinPath& path) {
     if (!path.isValid())
         return host::notResolved(path);
-    return readHost(hostPathText(path));
+    return readHost(path.host());
 }
 
 bool readTextFileHost(const QString& hostPath, TextFileContent* content) {
-    return toContent(readHost(hostPath), content);
+    return toContent(readHost(host::encode(hostPath)), content);
 }
 
 bool readTextFile(const QString& windowsPath, TextFileContent* content) {

@@ -16,6 +16,9 @@
 
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <cstdio>
+
 using platform::DialogPort;
 
 namespace {
@@ -44,6 +47,26 @@ bool fragen(TEngineState& state, const QString& text) {
 
 void steuerelementeFreigeben(TEngineState& state) {
     state.setSteuerelementeAktiv(true);
+}
+
+// Why a control file could not be read. A folder, FIFO or device is never
+// opened (a FIFO would wait for a writer for ever).
+QString lesefehlergrund(const QString& name,
+                        const platform::Ergebnis<platform::TextFileContent>& gelesen) {
+    if (gelesen.errnoValue() == EISDIR)
+        return QStringLiteral("Steuerungsdatei \"%1\" ist ein Ordner").arg(name);
+    if (gelesen.errnoValue() == EINVAL)
+        return QStringLiteral("Steuerungsdatei \"%1\" ist keine gewöhnliche Datei (FIFO oder "
+                              "Gerät) und wird nicht gelesen")
+            .arg(name);
+    return QStringLiteral("Steuerungsdatei \"%1\" nicht lesbar").arg(name) +
+           Fehlerzusatz(gelesen.code());
+}
+
+// A run nobody watches says on its standard error why it fails.
+void unbeaufsichtigtMelden(const TEngineState& state, const QString& text) {
+    if (state.OhneBildschirm)
+        std::fprintf(stderr, "Sicherhof: %s\n", text.toLocal8Bit().constData());
 }
 
 } // namespace
@@ -172,14 +195,19 @@ bool DsdVorhandenPruefen(TEngineState& state) {
 bool DsdLaden(TEngineState& state, bool meldungUnterdruecken) {
     state.Log.Entering(QStringLiteral("DsdLaden"));
     state.DsdSave.clear();
-    platform::TextFileContent inhalt;
-    if (!platform::readTextFile(state.DsdName, &inhalt)) {
+    const platform::Ergebnis<platform::TextFileContent> gelesen =
+        platform::readTextFile(platform::WinPath::fromWindows(state.DsdName));
+    if (!gelesen.ok()) {
         state.tell(QStringLiteral("Kann Datei \"%1\" nicht laden.\r\nProgramm wird abgebrochen.")
                        .arg(state.DsdName));
+        const QString grund = lesefehlergrund(state.DsdName, gelesen);
+        state.Log.ToLog(grund);
+        unbeaufsichtigtMelden(state, grund);
         state.Log.Leaving(QStringLiteral("DsdLaden"));
         state.ProgrammBeendenAnfordern(3);
         return false;
     }
+    const platform::TextFileContent& inhalt = gelesen.value();
     state.DsdListe = inhalt.lines;
     state.DsdEncoding = inhalt.encoding;
     state.VariablenLoeschen();

@@ -380,8 +380,6 @@ void Initialize(TEngineState& state, const QStringList& arguments) {
     state.Log.ToPreLog(QStringLiteral("Nach Initialize"));
 }
 
-namespace {} // namespace
-
 void InitializeSub(TEngineState& state, bool delayed) {
     state.Log.ToLogIfNeeded(2);
     state.Log.Entering(QStringLiteral("InitializeSub"));

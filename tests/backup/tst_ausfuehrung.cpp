@@ -19,6 +19,7 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -139,6 +140,9 @@ private Q_SLOTS:
     void schreibschutzWieDieQuelle_data();
     void schreibschutzWieDieQuelle();
     void abschlussNachFehler();
+    void verweisAufFat();
+    void verwaisterVerweisAufSchreibgeschuetztes_data();
+    void verwaisterVerweisAufSchreibgeschuetztes();
     void abbruchDurchStopp();
     void zielSeitPlanungVeraendert_data();
     void zielSeitPlanungVeraendert();
@@ -316,6 +320,50 @@ void TstAusfuehrung::abschlussNachFehler() {
     QVERIFY(geloggt(
         s(), QStringLiteral("Verlassen des Ausführungsteils. 1 von 3 Aufträgen ausgeführt")));
     pruefen({{"Z:\\a.txt", "A"}, {"Z:\\r.txt", "R"}, {"Z:\\b.txt", "B"}});
+}
+
+// A FAT stick keeps no links: the link's copy is a counted failure that
+// names why, and the orders after it go on.
+void TstAusfuehrung::verweisAufFat() {
+    drives().add('F', QStringLiteral("STICK"), QStringLiteral("FAT32"));
+    drives().apply();
+    anlegen({{"Q:\\a.txt", "A"}});
+    QCOMPARE(::symlink("a.txt", QFile::encodeName(drives().hostRoot('Q') + "/verweis").constData()),
+             0);
+    QVERIFY(ausfuehren({QStringLiteral("2 Q:\\verweis > F:\\verweis"),
+                        QStringLiteral("2 Q:\\a.txt > F:\\a.txt")}));
+    zaehler(1, 1);
+    QVERIFY(geloggt(s(), QStringLiteral("*** Fehlercode KopierErfolg: 0032; Die Anforderung wird "
+                                        "nicht unterstützt.")));
+    pruefen({{"F:\\a.txt", "A"}});
+    QVERIFY(QDir(drives().hostRoot('F'))
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot) ==
+            QStringList{"a.txt"});
+}
+
+// An orphaned link is deleted as itself: the read-only file it points to
+// neither stops that nor loses its protection.
+void TstAusfuehrung::verwaisterVerweisAufSchreibgeschuetztes_data() {
+    QTest::addColumn<bool>("papierkorb");
+    QTest::newRow("loeschen") << false;
+    QTest::newRow("Papierkorb") << true;
+}
+
+void TstAusfuehrung::verwaisterVerweisAufSchreibgeschuetztes() {
+    QFETCH(bool, papierkorb);
+    s().Einstellungen.PapierkorbOption = papierkorb;
+    s().Einstellungen.SchreibschutzBeachtenOption = true;
+    anlegen({{"Q:\\geschuetzt.txt", "bleibt"}}, {"Q:\\geschuetzt.txt"});
+    const QByteArray ziel = QFile::encodeName(drives().hostRoot('Q') + "/geschuetzt.txt");
+    const QByteArray verweis = QFile::encodeName(drives().hostRoot('Z') + "/verweis");
+    QCOMPARE(::symlink(ziel.constData(), verweis.constData()), 0);
+    QVERIFY(!ausfuehren({QStringLiteral("4 Z:\\verweis")}));
+    zaehler(1, 0);
+    struct stat st {};
+    QCOMPARE(::lstat(verweis.constData(), &st), -1);
+    QCOMPARE(::stat(ziel.constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0222, 0u);
+    pruefen({{"Q:\\geschuetzt.txt", "bleibt"}});
 }
 
 // With FixCreationDateOption the copy gets the source's creation time (the

@@ -201,6 +201,10 @@ void TstPlanungsfehler::unlesbarerOrdner() {
     QCOMPARE(s_->Auftragsliste, erwartet);
     QVERIFY(p.Lesefehler());
     QCOMPARE(s_->TZaehlerValue(TEngineState::TZaehler::Gescheitert), 1);
+    // A failure of the job, through the error policy: the run does not end
+    // as if nothing had happened.
+    QVERIFY(s_->ErrorFlag);
+    QCOMPARE(s_->FehlerAnzahl, 1);
     QVERIFY(geloggt(*s_, "Zurückkopieren und Löschen verwaister Dateien entfallen für "
                          "\"T:\\Q\\Gesperrt\" und seine Unterordner"));
     QVERIFY(
@@ -224,6 +228,7 @@ void TstPlanungsfehler::unlesbaresZiel() {
     QVERIFY(s_->Log.Sitzungslog.join('\n').contains(
         "Zielordner nicht lesbar, Dateien übergangen: \"T:\\Z\\Sub\""));
     QVERIFY(p.Lesefehler());
+    QVERIFY(s_->ErrorFlag);
 }
 
 // Cut to 255 characters the counterpart would name a file that does not
@@ -327,6 +332,14 @@ void TstPlanungsfehler::verweise() {
                      "2 T:\\Q\\d-schleife > T:\\Z\\d-schleife", "2 T:\\Q\\e-datei > T:\\Z\\e-datei",
                      "4 T:\\Z\\f-waise"}));
     QCOMPARE(s_->TZaehlerValue(TEngineState::TZaehler::Gescheitert), 0);
+
+    // Only a link given as the job's source is followed.
+    QCOMPARE(::symlink("Q", (QFile::encodeName(d.hostRoot('T')) + "/QV").constData()), 0);
+    s_->Auftragsliste.clear();
+    job("T:\\QV", "T:\\Z", 0x4A3, 3);
+    QVERIFY(TPlanung(*s_, job_).Planen(botschaft));
+    QCOMPARE(s_->Auftragsliste.size(), 5);
+    QCOMPARE(s_->Auftragsliste.first(), "3 T:\\QV\\b-anders > T:\\Z\\b-anders");
 }
 
 // The label marker and the trash at a stick's root are no orphans of a

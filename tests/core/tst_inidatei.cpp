@@ -57,6 +57,8 @@ const QMap<QString, Lesart>& felder() {
          [](const TEngineState& s) { return QVariant(s.Einstellungen.BeispielNummer); }},
         {"LogMindestWert", [](const TEngineState& s) { return QVariant(s.Log.LogMindestWertEff); }},
         {"IconByte", [](const TEngineState& s) { return QVariant(s.Einstellungen.IconByte); }},
+        {"Trennzeichen",
+         [](const TEngineState& s) { return QVariant(s.Einstellungen.Trennzeichen); }},
         {"QuellErgaenzOption",
          [](const TEngineState& s) { return QVariant(s.Einstellungen.QuellErgaenzOption); }},
         {"FortsetzenOption",
@@ -188,6 +190,75 @@ private Q_SLOTS:
         state.Einstellungen.BeispielNummer = 7;
         EinstellungenLesen(state, liste, true);
         QCOMPARE(felder().value(feld)(state), wert);
+    }
+
+    // A number outside what the program can work with becomes the nearer end
+    // of its key's range, with one log line; a number inside stays as it is.
+    void clampedKeys_data() {
+        QTest::addColumn<QStringList>("liste");
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QVariant>("wert");
+        QTest::addColumn<QString>("logzeile"); // empty: no value was clamped
+        const auto zeile = [](const char* name, const QString& eintrag, int wert,
+                              const QString& log = {}) {
+            QTest::newRow(name) << QStringList{eintrag} << eintrag.section(u'=', 0, 0)
+                                << QVariant(wert) << log;
+        };
+        // A run would have waited eleven days before it ended.
+        zeile("wait of days", "Wartezeit=999999999", 60000,
+              "Wert 999999999 für \"Wartezeit\" außerhalb von 0 bis 60000. Benutze 60000.");
+        zeile("wait of a minute", "Wartezeit=60000", 60000);
+        // Every job was "Kein Auftrag": files changed within hours looked unchanged.
+        zeile("delta beyond the job lines", "Delta=99999", 16,
+              "Wert 99999 für \"Delta\" außerhalb von 0 bis 16. Benutze 16.");
+        zeile("negative delta", "Delta=-3", 0,
+              "Wert -3 für \"Delta\" außerhalb von 0 bis 16. Benutze 0.");
+        zeile("delta 16", "Delta=16", 16);
+        zeile("delta 0", "Delta=0", 0);
+        zeile("error maximum", "FehlerMaximum=100000", 4096,
+              "Wert 100000 für \"FehlerMaximum\" außerhalb von 0 bis 4096. Benutze 4096.");
+        zeile("negative cycle", "RepeaterSeconds=-5", 0,
+              "Wert -5 für \"RepeaterSeconds\" außerhalb von 0 bis 86400. Benutze 0.");
+        zeile("mask beyond three digits", "AttributesForDirs=$FFFF", 0xFFF,
+              "Wert $FFFF für \"AttributesForDirs\" außerhalb von $000 bis $FFF. Benutze $FFF.");
+        zeile("no log files", "MaxLogs=0", 1,
+              "Wert 0 für \"MaxLogs\" außerhalb von 1 bis 100. Benutze 1.");
+        zeile("log threshold", "LogMindestWert=1000", 100,
+              "Wert 1000 für \"LogMindestWert\" außerhalb von 1 bis 100. Benutze 100.");
+        zeile("NUL as separator", "Trennzeichen=0", 1,
+              "Wert 0 für \"Trennzeichen\" außerhalb von 1 bis 255. Benutze 1.");
+        zeile("example number kept", "BeispielNummer=-1", 0,
+              "Wert -1 für \"BeispielNummer\" außerhalb von 0 bis 9999. Benutze 0.");
+    }
+    void clampedKeys() {
+        QFETCH(QStringList, liste);
+        QFETCH(QString, feld);
+        QFETCH(QVariant, wert);
+        QFETCH(QString, logzeile);
+        TEngineState state;
+        vorbereiten(state);
+        EinstellungenLesen(state, liste, true);
+        QCOMPARE(felder().value(feld)(state), wert);
+        int begrenzt = 0;
+        for (const QString& z : state.Log.Sitzungslog)
+            begrenzt += z.contains(QStringLiteral(" außerhalb von "));
+        QCOMPARE(begrenzt, logzeile.isEmpty() ? 0 : 1);
+        if (!logzeile.isEmpty())
+            QVERIFY2(geloggt(state, logzeile), qPrintable(state.Log.Sitzungslog.join(u'\n')));
+    }
+
+    // Every number of the table has a range that holds its defaults.
+    void everyNumberHasARange() {
+        for (const TEinstellungsschluessel& k : Einstellungsschluessel()) {
+            if (!IstZahlenart(k.Art))
+                continue;
+            const QByteArray name = QString::fromUtf16(k.Schluessel).toUtf8();
+            QVERIFY2(k.Minimum < k.Maximum, name.constData());
+            QVERIFY2(k.Vorgabe >= k.Minimum && k.Vorgabe <= k.Maximum, name.constData());
+            if (k.Art == TEinstellungsart::ZahlMitErsatz ||
+                k.Art == TEinstellungsart::ZahlBehalten)
+                QVERIFY2(k.Ersatz >= k.Minimum && k.Ersatz <= k.Maximum, name.constData());
+        }
     }
 
     void iniZahl_data() {

@@ -212,6 +212,41 @@ void TstJobzeilen::gueltigkeit_data() {
     zeile("zeitfenster ende", QStringLiteral("bisende"), G::jzGueltig);
     zeile("zeitfenster mit pfeil", QStringLiteral("von 8:30 > d:\\x\\"), G::jzUngueltig,
           QStringLiteral("UmschaltJobZeileGültigkeit: Falscher String \"von 8:30 > d:\\x\\\""));
+    // A control character makes any line invalid, with the reason in the
+    // log: a NUL cut the destination "D:\Z<NUL>\" short to "D:\Z\".
+    zeile("nul im ziel", QStringLiteral("C:\\Q\\ > D:\\Z") + QChar(0) + QStringLiteral("\\"),
+          G::jzUngueltig,
+          QStringLiteral("Ungültige Jobzeile 1: Steuerzeichen 0x00 an Stelle 13 (Datei in UTF-16 "
+                         "ohne Byte-Order-Mark oder keine Textdatei?)"));
+    zeile("utf-16 ohne bom", QStringLiteral("T\0:\0\\\0Q\0\\\0 \0>\0 \0T\0:\0\\\0Z\0\\\0"),
+          G::jzUngueltig,
+          QStringLiteral("Ungültige Jobzeile 1: Steuerzeichen 0x00 an Stelle 2 "
+                         "(Datei in UTF-16 ohne Byte-Order-Mark oder keine "
+                         "Textdatei?)"));
+    zeile("escape im kommentar", QStringLiteral("C:\\Q\\ > D:\\Z\\ ; \x1b[2J"), G::jzUngueltig,
+          QStringLiteral("Ungültige Jobzeile 1: Steuerzeichen 0x1b an Stelle 17"));
+    zeile("c1-steuerzeichen",
+          QStringLiteral("C:\\Q") + QChar(0x81) + QStringLiteral("\\ > D:\\Z\\"), G::jzUngueltig,
+          QStringLiteral("Ungültige Jobzeile 1: Steuerzeichen 0x81 an Stelle 5"));
+    zeile("entf in einer variablen", QStringLiteral(":v=C:\\a\x7f\\"), G::jzUngueltig,
+          QStringLiteral("Ungültige Jobzeile 1: Steuerzeichen 0x7f an Stelle 8"));
+    // Lines of 10 MB, of the shapes whose judging could grow with the square
+    // of the length (placeholders replaced one after the other, one long
+    // path), are judged; how long that takes is measured by hand, not here.
+    constexpr qsizetype kLang = 10 * 1024 * 1024;
+    zeile("langer pfad",
+          QStringLiteral("C:\\Q\\") + QString(kLang, u'a') + QStringLiteral("\\ > D:\\Z\\"),
+          G::jzGueltig);
+    QTest::newRow("lauter platzhalter")
+        << QStringList{QStringLiteral(":v=X"), QStringLiteral("C:\\Q\\") +
+                                                   QStringLiteral(":V:").repeated(kLang / 3) +
+                                                   QStringLiteral("\\ > D:\\Z\\")}
+        << G::jzGueltig << QString();
+    zeile("langer kommentar", QStringLiteral("C:\\Q\\ > D:\\Z\\ ;") + QString(kLang, u'x'),
+          G::jzGueltig);
+    zeile("langes unbekanntes wort", QString(kLang, u'x'), G::jzUngueltig);
+    zeile("lauter nul", QString(kLang, QChar(0)), G::jzUngueltig);
+    zeile("tabulator", QStringLiteral("C:\\Q\\\t>\tD:\\Z\\"), G::jzGueltig);
 }
 
 void TstJobzeilen::gueltigkeit() {

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -210,6 +212,36 @@ private Q_SLOTS:
         QVERIFY(!writeTextFileHost(dir.path(), inhalt));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
                  (QStringList{"fifo.txt", "privat.txt", "verweis.txt"}));
+    }
+
+    // What is no file is refused before it is opened: a FIFO would wait for
+    // a writer for ever, /dev/zero would never end.
+    void readRefusesWhatIsNoFile_data() {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<int>("errnoValue");
+        QTest::newRow("fifo") << "fifo" << EINVAL;
+        QTest::newRow("folder") << "ordner" << EISDIR;
+        QTest::newRow("device behind a link") << "geraet" << EINVAL;
+    }
+    void readRefusesWhatIsNoFile() {
+        QFETCH(QString, art);
+        QFETCH(int, errnoValue);
+        TestDrives drives;
+        const QString root = drives.add('T');
+        drives.apply();
+        const QString pfad = root + QStringLiteral("/Woche.dsd");
+        if (art == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);
+        else if (art == "ordner")
+            QVERIFY(QDir().mkdir(pfad));
+        else
+            QVERIFY(QFile::link("/dev/zero", pfad));
+        const Ergebnis<TextFileContent> r = readTextFile(WinPath::fromWindows("T:\\Woche.dsd"));
+        QVERIFY(!r.ok());
+        QCOMPARE(r.code(), int(ERROR_ACCESS_DENIED));
+        QCOMPARE(r.errnoValue(), errnoValue);
+        TextFileContent inhalt;
+        QVERIFY(!readTextFileHost(pfad, &inhalt));
     }
 
     // On a resolved path the text file calls say why in their result and

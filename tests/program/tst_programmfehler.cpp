@@ -1,5 +1,6 @@
 #include "platform/environment.h"
 #include "platform/fileoperations.h"
+#include "support/envguard.h"
 #include "support/programmumgebung.h"
 #include "support/vollerdatentraeger.h"
 
@@ -12,8 +13,14 @@
 
 #include <functional>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The real program meeting faults from outside during a batch pass: killed
 // at some moment, or a disk that takes no more. Whatever happens, no file of
@@ -49,6 +56,82 @@ int zaehlen(const QString& ordner) {
         ++n;
     }
     return n;
+}
+
+// A tree as the host has it, names as bytes: "d" for a folder, "f:" and the
+// content for a file, "l:" and the target text for a symbolic link.
+void rohLesen(const QByteArray& wurzel, const QByteArray& unter,
+              QMap<QByteArray, QByteArray>* baum) {
+    DIR* ordner = ::opendir((wurzel + unter).constData());
+    if (!ordner)
+        return;
+    while (const dirent* e = ::readdir(ordner)) {
+        const QByteArray name(e->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QByteArray rel = unter + '/' + name;
+        struct stat st {};
+        if (::lstat((wurzel + rel).constData(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            (*baum)[rel] = "d";
+            rohLesen(wurzel, rel, baum);
+        } else if (S_ISLNK(st.st_mode)) {
+            char ziel[4096];
+            const ssize_t n = ::readlink((wurzel + rel).constData(), ziel, sizeof ziel);
+            (*baum)[rel] = "l:" + QByteArray(ziel, n < 0 ? 0 : n);
+        } else {
+            QFile f(QFile::decodeName(wurzel + rel));
+            (*baum)[rel] = "f:" + (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?"));
+        }
+    }
+    ::closedir(ordner);
+}
+
+QMap<QByteArray, QByteArray> rohbaum(const QString& ordner) {
+    QMap<QByteArray, QByteArray> baum;
+    rohLesen(QFile::encodeName(ordner), {}, &baum);
+    return baum;
+}
+
+bool rohSchreiben(const QByteArray& pfad, const QByteArray& inhalt) {
+    const int fd = ::open(pfad.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, inhalt.constData(), size_t(inhalt.size())) == inhalt.size();
+    return ::close(fd) == 0 && ok;
+}
+
+// Removes a tree whose names need not be UTF-8, which QDir cannot.
+struct RohEntfernen {
+    QByteArray pfad;
+    ~RohEntfernen() {
+        ::nftw(
+            pfad.constData(),
+            [](const char* p, const struct stat*, int art, FTW*) {
+                return art == FTW_DP ? ::rmdir(p) : ::unlink(p);
+            },
+            16, FTW_DEPTH | FTW_PHYS);
+    }
+};
+
+// Everything below the folder handed to an ordinary account, so a test run
+// as root can meet permission bits the way a user's backup does.
+constexpr uid_t kNiemand = 65534;
+void niemandemGeben(const QByteArray& pfad) {
+    [[maybe_unused]] const int r = ::lchown(pfad.constData(), kNiemand, kNiemand);
+    struct stat st {};
+    if (::lstat(pfad.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return;
+    DIR* ordner = ::opendir(pfad.constData());
+    if (!ordner)
+        return;
+    while (const dirent* e = ::readdir(ordner)) {
+        const QByteArray name(e->d_name);
+        if (name != "." && name != "..")
+            niemandemGeben(pfad + '/' + name);
+    }
+    ::closedir(ordner);
 }
 
 } // namespace
@@ -134,6 +217,102 @@ private Q_SLOTS:
         // renaming it could leave its temporary file, which the next pass
         // removes.
         QCOMPARE(reste, QStringList());
+    }
+
+    // A folder or file the pass cannot read fails the job (status 3) through
+    // the error policy; under "fortsetzen" the rest is backed up all the same.
+    void unlesbares_data() {
+        QTest::addColumn<QByteArray>("gesperrt"); // below Q
+        QTest::newRow("Ordner") << QByteArray("Gesperrt");
+        QTest::newRow("Datei") << QByteArray("geheim.txt");
+    }
+    void unlesbares() {
+        QFETCH(QByteArray, gesperrt);
+        Programm programm;
+        QVERIFY(!programm.drives()
+                     .writeFile(QStringLiteral("T:\\DsdFolder\\Woche.dsd"),
+                                "fortsetzen\r\nT:\\Q\\ > T:\\Z\\\r\n")
+                     .isEmpty());
+        QVERIFY(!programm.drives().writeFile(QStringLiteral("T:\\Q\\a.txt"), "a").isEmpty());
+        QVERIFY(
+            !programm.drives().writeFile(QStringLiteral("T:\\Q\\Gesperrt\\b.txt"), "b").isEmpty());
+        QVERIFY(!programm.drives().writeFile(QStringLiteral("T:\\Q\\geheim.txt"), "g").isEmpty());
+        const QByteArray q = QFile::encodeName(programm.wurzel()) + "/Q/";
+        QCOMPARE(::chmod((q + gesperrt).constData(), 0), 0);
+        const bool root = ::geteuid() == 0;
+        if (root)
+            niemandemGeben(QFile::encodeName(programm.drives().basePath()));
+        // The program names its settings and logs after the user it runs as.
+        const EnvGuard benutzer("USERNAME", platform::userName());
+        const int status = programm.durchlaufen([root] {
+            if (root && (::setgroups(0, nullptr) != 0 || ::setgid(kNiemand) != 0 ||
+                         ::setuid(kNiemand) != 0))
+                ::_exit(99);
+        });
+        ::chmod((q + gesperrt).constData(), 0755);
+        QVERIFY2(status == 3, qPrintable(programm.log()));
+        QVERIFY2(programm.logText().contains(QString::fromLatin1(gesperrt)),
+                 qPrintable(programm.log()));
+        QVERIFY(QFile::exists(programm.wurzel() + QStringLiteral("/Z/a.txt")));
+    }
+
+    // Every name the file system allows, links of every kind, a sparse file
+    // and hard links: a mirror backs up each entry byte for byte (links as
+    // links, never followed), deletes only what the source lacks, and a
+    // second pass finds nothing to do.
+    void ungewoehnlicherBaum() {
+        Programm programm;
+        // What the mirror deletes goes to a trash of the test's own.
+        const EnvGuard papierkorb("XDG_DATA_HOME", programm.wurzel() + QStringLiteral("/daten"));
+        const RohEntfernen aufraeumen{QFile::encodeName(programm.drives().basePath())};
+        QVERIFY(!programm.drives()
+                     .writeFile(QStringLiteral("T:\\DsdFolder\\Woche.dsd"),
+                                "spiegeln\r\nT:\\Q\\ > T:\\Z\\\r\n")
+                     .isEmpty());
+        const QByteArray wurzel = QFile::encodeName(programm.wurzel());
+        const QByteArray q = wurzel + "/Q/";
+        const QByteArray z = wurzel + "/Z/";
+        for (const QByteArray& ordner :
+             {wurzel + "/aussen", q, z, q + "Ordner\xe9", q + "weird:dir", q + "Ordner\xe9/tief\\"})
+            QCOMPARE(::mkdir(ordner.constData(), 0755), 0);
+        QVERIFY(rohSchreiben(wurzel + "/aussen/datei.txt", "aussen"));
+        for (const QByteArray& name :
+             {QByteArray("normal.txt"), QByteArray("a\\b.txt"), QByteArray("a>b"),
+              QByteArray("st*r?"), QByteArray("zeile\nneu"), QByteArray("tab\there"),
+              QByteArray("co:lon\"<|>"), QByteArray("M\xfcller.txt"), QByteArray("\xef\x80\xba"),
+              QByteArray("Ordner\xe9/inner.txt"), QByteArray("weird:dir/x\x01y"),
+              QByteArray("Ordner\xe9/tief\\/ganz unten.txt"), QByteArray("hart1")})
+            QVERIFY2(rohSchreiben(q + name, "Inhalt von " + name), name.constData());
+        QCOMPARE(::link((q + "hart1").constData(), (q + "hart2").constData()), 0);
+        for (const auto& [name, ziel] :
+             {std::pair{QByteArray("zu-datei-aussen"), QByteArray("../aussen/datei.txt")},
+              {QByteArray("zu-ordner-aussen"), QByteArray("../aussen")},
+              {QByteArray("schleife"), QByteArray(".")},
+              {QByteArray("tot"), QByteArray("nirgends")},
+              {QByteArray("verweis\xff"), QByteArray("normal.txt")}})
+            QCOMPARE(::symlink(ziel.constData(), (q + name).constData()), 0);
+        const int fd = ::open((q + "abbild.img").constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::ftruncate(fd, 16 << 20), 0);
+        QCOMPARE(::pwrite(fd, QByteArray(4096, 'd').constData(), 4096, 1 << 20), 4096);
+        ::close(fd);
+        // What the source lacks goes, whatever its name and kind.
+        QVERIFY(rohSchreiben(z + "waise\x80", "weg"));
+        QCOMPARE(::symlink("normal.txt", (z + "alter verweis").constData()), 0);
+
+        QVERIFY2(programm.durchlaufen() == 0, qPrintable(programm.log()));
+        const QMap<QByteArray, QByteArray> quelle = rohbaum(programm.wurzel() + "/Q");
+        QCOMPARE(quelle.size(), 23);
+        QCOMPARE(rohbaum(programm.wurzel() + "/Z"), quelle);
+        struct stat abbild {};
+        QCOMPARE(::stat((z + "abbild.img").constData(), &abbild), 0);
+        QVERIFY2(abbild.st_blocks * 512 < (1 << 20), qPrintable(QString::number(abbild.st_blocks)));
+        QCOMPARE(rohbaum(programm.wurzel() + "/aussen").size(), 1);
+
+        QVERIFY2(programm.durchlaufen() == 0, qPrintable(programm.log()));
+        QVERIFY2(programm.logText().contains(QStringLiteral("Job 002: Kein Auftrag")),
+                 qPrintable(programm.log()));
+        QCOMPARE(rohbaum(programm.wurzel() + "/Z"), quelle);
     }
 
     // A file-size limit, as a full disk or a quota, while the pass copies:

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Every file and folder below folder, relative to it, sorted.
@@ -190,24 +192,61 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("kopiert");
         QTest::addColumn<QString>("fehlerausgabe"); // what standard error must name
+        QTest::addColumn<QString>("art");           // of Woche.dsd: datei, fifo, ordner, geraet
         // The counts of the summary line on standard output.
         QTest::addColumn<QString>("zusammenfassung");
         QTest::newRow("sauber")
-            << QByteArray("T:\\Q\\ > T:\\Z\\\r\n") << false << 0 << true << QString()
+            << QByteArray("T:\\Q\\ > T:\\Z\\\r\n") << false << 0 << true << QString() << QString()
             << "Jobs: 1 von 1 bearbeitet, 0 fehlgeschlagen; Aufträge: 2 erledigt, 0 gescheitert";
         QTest::newRow("Job gescheitert")
             << QByteArray("T:\\Fehlt\\ > T:\\Z\\\r\nT:\\Q\\ > T:\\Z\\\r\n") << false << 3 << false
-            << QString()
+            << QString() << QString()
             << "Jobs: 1 von 2 bearbeitet, 1 fehlgeschlagen; Aufträge: 0 erledigt, 1 gescheitert";
         // Two media with one label: the drive check before the pass fails.
         QTest::newRow("Laufwerksprüfung gescheitert")
-            << QByteArray("T:\\Q\\ > T:\\Z\\\r\n") << true << 3 << false << QString()
+            << QByteArray("T:\\Q\\ > T:\\Z\\\r\n") << true << 3 << false << QString() << QString()
             << "Jobs: 0 von 1 bearbeitet, 0 fehlgeschlagen; Aufträge: 0 erledigt, 0 gescheitert";
         // Without a screen nobody can mend the list: the run says why and ends.
         QTest::newRow("Jobsliste fehlerhaft")
             << QByteArray("T:\\Q\\ > T:\\Z\\\r\nT:\\Q\\ > T:\\Z\r\n") << false << 3 << false
-            << QStringLiteral("Ungültige Jobzeile 2: \"T:\\Q\\ > T:\\Z\"")
+            << QStringLiteral("Ungültige Jobzeile 2: \"T:\\Q\\ > T:\\Z\"") << QString()
             << "Jobs: 0 von 1 bearbeitet, 0 fehlgeschlagen; Aufträge: 0 erledigt, 0 gescheitert";
+        // Characters no job line holds: the line is refused with the reason,
+        // never judged as the shorter path the system call would see.
+        QTest::newRow("NUL im Ziel")
+            << QByteArray("T:\\Q\\ > T:\\Z\0\\\r\n", 18) << false << 3 << false
+            << QStringLiteral("Ungültige Jobzeile 1: \"T:\\Q\\ > T:\\Z<00>\\\"; Steuerzeichen "
+                              "0x00 an Stelle 13")
+            << QString() << QString();
+        QByteArray utf16;
+        for (const char c : QByteArray("T:\\Q\\ > T:\\Z\\\r\n"))
+            utf16.append(c).append('\0');
+        QTest::newRow("UTF-16 ohne Byte-Order-Mark")
+            << utf16 << false << 3 << false
+            << QStringLiteral("Ungültige Jobzeile 1: \"T<00>:<00>\\<00>Q<00>\\<00> <00>><00> "
+                              "<00>T<00>:<00>\\<00>Z<00>\\<00>\"; Steuerzeichen 0x00 an Stelle 2")
+            << QString() << QString();
+        QTest::newRow("Binärinhalt")
+            << QByteArray("T:\\Q\\ > T:\\Z\\\r\n\x7F"
+                          "ELF\x02\x01\x01\x1B\r\n")
+            << false << 3 << false
+            << QStringLiteral(
+                   "Ungültige Jobzeile 2: \"<7f>ELF<02><01><01><1b>\"; Steuerzeichen 0x7f "
+                   "an Stelle 1")
+            << QString() << QString();
+        // What is no file is never opened: a FIFO would wait for a writer.
+        QTest::newRow("FIFO") << QByteArray() << false << 3 << false
+                              << QStringLiteral("Steuerungsdatei \"T:\\DsdFolder\\Woche.dsd\" "
+                                                "ist keine")
+                              << QStringLiteral("fifo") << QString();
+        QTest::newRow("Ordner") << QByteArray() << false << 3 << false
+                                << QStringLiteral("Steuerungsdatei \"T:\\DsdFolder\\Woche.dsd\" "
+                                                  "ist ein Ordner")
+                                << QStringLiteral("ordner") << QString();
+        QTest::newRow("Gerät") << QByteArray() << false << 3 << false
+                               << QStringLiteral("Steuerungsdatei \"T:\\DsdFolder\\Woche.dsd\" "
+                                                 "ist keine")
+                               << QStringLiteral("geraet") << QString();
     }
     void batchPassEndsWithStatus() {
         QFETCH(QByteArray, jobs);
@@ -215,6 +254,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(bool, kopiert);
         QFETCH(QString, fehlerausgabe);
+        QFETCH(QString, art);
         QFETCH(QString, zusammenfassung);
         TestDrives drives;
         const QString root = drives.add('T');
@@ -226,7 +266,16 @@ private Q_SLOTS:
         const QString ini =
             QStringLiteral("T:\\IniFolder\\Sicherhof_%1.ini").arg(platform::userName());
         QVERIFY(!drives.writeFile(ini, "Wartezeit=0\r\n").isEmpty());
-        QVERIFY(!drives.writeFile(QStringLiteral("T:\\DsdFolder\\Woche.dsd"), jobs).isEmpty());
+        const QString dsd = root + QStringLiteral("/DsdFolder/Woche.dsd");
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/DsdFolder")));
+        if (art == QStringLiteral("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(dsd).constData(), 0600), 0);
+        else if (art == QStringLiteral("ordner"))
+            QVERIFY(QDir().mkpath(dsd));
+        else if (art == QStringLiteral("geraet"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dsd));
+        else
+            QVERIFY(!drives.writeFile(QStringLiteral("T:\\DsdFolder\\Woche.dsd"), jobs).isEmpty());
         QVERIFY(!drives.writeFile(QStringLiteral("T:\\Q\\a.txt"), "a").isEmpty());
         QVERIFY(!drives.writeFile(QStringLiteral("T:\\Q\\sub\\b.txt"), "b").isEmpty());
 
@@ -244,6 +293,7 @@ private Q_SLOTS:
         QCOMPARE(programm.exitStatus(), QProcess::NormalExit);
         QVERIFY2(programm.exitCode() == status, qPrintable(text));
         QCOMPARE(QFile::exists(root + QStringLiteral("/Z/sub/b.txt")), kopiert);
+        QVERIFY(!QFile::exists(root + QStringLiteral("/Z/b.txt")));
         const QString ausgabe = QString::fromLocal8Bit(programm.readAllStandardError());
         // Qt's own remarks go to the log's trace, never to the terminal.
         QVERIFY2(!ausgabe.contains(QStringLiteral("propagateSizeHints")) &&
@@ -255,10 +305,12 @@ private Q_SLOTS:
             QVERIFY2(text.contains(fehlerausgabe.section(u' ', 1)), qPrintable(text));
         }
         QCOMPARE(QFile::exists(root + QStringLiteral("/Q/a.txt")), true);
-        // One line on standard output, with the log as a path of this computer.
-        QCOMPARE(QString::fromLocal8Bit(programm.readAllStandardOutput()),
-                 QStringLiteral("Sicherhof: ") + zusammenfassung + QStringLiteral("; Logdatei: ") +
-                     log.fileName() + u'\n');
+        // One line on standard output, with the log as a path of this computer
+        // (not checked for the rows whose control file cannot be read).
+        if (!zusammenfassung.isNull())
+            QCOMPARE(QString::fromLocal8Bit(programm.readAllStandardOutput()),
+                     QStringLiteral("Sicherhof: ") + zusammenfassung +
+                         QStringLiteral("; Logdatei: ") + log.fileName() + u'\n');
     }
 
     // A run in the window (no batch switch) leaves the terminal alone.
