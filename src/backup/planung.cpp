@@ -572,11 +572,11 @@ void TPlanung::QuellDateiVergleichen(const QString& quelle, const QDateTime& qt,
             if (ergaenzen)
                 eintragen(ZielBereitsBeauftragt(ziel) ? 3 : 2, quelle, ziel, fehlend());
         } else if (g.befund == Befund::Vorhanden && ersetzen) {
-            if (verweis_ || (g.daten.attributes & platform::FILE_ATTRIBUTE_REPARSE_POINT)) {
-                verweiseVergleichen(quelle, ziel, g.daten);
-            } else if (g.daten.attributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (g.daten.attributes & FILE_ATTRIBUTE_DIRECTORY) {
                 s_.Log.ToLog(QStringLiteral("Ziel ist ein Ordner, übergangen: ") +
                              Anfuehrung(ziel));
+            } else if (verweis_ || (g.daten.attributes & platform::FILE_ATTRIBUTE_REPARSE_POINT)) {
+                verweiseVergleichen(quelle, ziel, g.daten);
             } else {
                 const QDateTime zt = g.daten.lastWrite;
                 if (quelle.contains(QLatin1String("DbDiagnose.joe")))

@@ -18,7 +18,7 @@ namespace platform {
 //
 //   U+F000 + code   a character a Windows name cannot hold: the control
 //                   characters 1..31 and \ : * ? " < > |
-//   U+F100 + byte   a byte that is not part of valid UTF-8 (0x80..0xFF), and
+//   U+F100 + byte   a byte (0x80..0xFF) outside any valid UTF-8 sequence, and
 //                   each byte of a character that itself lies in
 //                   U+F000..U+F1FF, so a name that holds such a character
 //                   comes back unchanged too

@@ -340,6 +340,15 @@ void TstPlanungsfehler::verweise() {
     QVERIFY(TPlanung(*s_, job_).Planen(botschaft));
     QCOMPARE(s_->Auftragsliste.size(), 5);
     QCOMPARE(s_->Auftragsliste.first(), "3 T:\\QV\\b-anders > T:\\Z\\b-anders");
+
+    // A folder where the source has a link is no file to replace.
+    QVERIFY(QDir().mkpath(QFile::decodeName(z + "g")));
+    QCOMPARE(::symlink("Q", (q + "g").constData()), 0);
+    s_->Auftragsliste.clear();
+    job("T:\\Q", "T:\\Z", 0x083, 1);
+    QVERIFY(TPlanung(*s_, job_).Planen(botschaft));
+    QVERIFY(!s_->Auftragsliste.join(u'\n').contains("\\g"));
+    QVERIFY(geloggt(*s_, "Ziel ist ein Ordner, übergangen: \"T:\\Z\\g\""));
 }
 
 // The label marker and the trash at a stick's root are no orphans of a
