@@ -10,12 +10,39 @@
 
 namespace {
 
+// Tokens are ASCII; a character beyond folds as Qt's case-blind comparison
+// folds it.
+char16_t gefaltet(char16_t c) {
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    return QChar::toCaseFolded(c);
+}
+
+// token fits into s at pos, and s[pos] is ':'.
+bool tokenAn(QStringView s, qsizetype pos, QStringView token) {
+    for (qsizetype i = 1; i < token.size(); ++i)
+        if (gefaltet(s[pos + i].unicode()) != gefaltet(token[i].unicode()))
+            return false;
+    return true;
+}
+
+// Every token begins with ":": a plain look at the colons is far quicker than
+// a case-blind search of the whole line for each of the tokens, which
+// mattered for lines of megabytes, judged again whenever the job list changes.
+qsizetype tokenSuchen(QStringView s, QStringView token, qsizetype von) {
+    const qsizetype letzte = s.size() - token.size();
+    for (qsizetype pos = von; pos <= letzte; ++pos)
+        if (s[pos] == u':' && tokenAn(s, pos, token))
+            return pos;
+    return -1;
+}
+
 // Left to right; the inserted value is not searched again for the same token,
 // so a value that contains its own token is inserted once. The result is
 // built in one pass: replacing in place moved the rest of the line for every
 // token, which made a long line of tokens take minutes.
 void tokenErsetzen(QString& s, QStringView token, const QString& wert) {
-    qsizetype pos = s.indexOf(token, 0, Qt::CaseInsensitive);
+    qsizetype pos = tokenSuchen(s, token, 0);
     if (pos < 0)
         return;
     QString ergebnis;
@@ -25,7 +52,7 @@ void tokenErsetzen(QString& s, QStringView token, const QString& wert) {
         ergebnis += QStringView(s).sliced(von, pos - von);
         ergebnis += wert;
         von = pos + token.size();
-        pos = s.indexOf(token, von, Qt::CaseInsensitive);
+        pos = tokenSuchen(s, token, von);
     }
     ergebnis += QStringView(s).sliced(von);
     s = ergebnis;
@@ -115,7 +142,7 @@ bool PlatzhalterErsetzen(TEngineState& state, QString& s) {
     if (!VolNamErsetzen(state, ergebnis))
         return false;
     for (const TPlatzhalter& p : kPlatzhalter) {
-        if (!ergebnis.contains(p.token, Qt::CaseInsensitive))
+        if (tokenSuchen(ergebnis, p.token, 0) < 0)
             continue;
         const QString& wert = p.feld ? wertFuer(state, p.feld) : p.wert(state);
         if (wert.isEmpty()) {

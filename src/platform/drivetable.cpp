@@ -463,8 +463,13 @@ DriveTable DriveTable::fromSystem() {
         }
         problems << t.problems;
     }
-    QFile file(configFilePath());
-    if (file.open(QIODevice::ReadOnly)) {
+    // Only a regular file: opening a FIFO there would hang every start.
+    const QFileInfo config(configFilePath());
+    QFile file(config.filePath());
+    if (config.exists() && !config.isFile())
+        problems << QStringLiteral("\"%1\" ist keine Datei und wird nicht gelesen.")
+                        .arg(config.filePath());
+    else if (file.open(QIODevice::ReadOnly)) {
         DriveTable t = fromEntries(QString::fromUtf8(file.readAll()));
         if (!t.drives.isEmpty()) {
             t.source = DriveTableSource::ConfigFile;

@@ -107,8 +107,9 @@ QString Aufrufhilfe() {
         "  1  Sicherhof läuft für diesen Nutzer bereits\n"
         "  2  Start abgebrochen: Einstellungen nicht lesbar oder nicht schreibbar,\n"
         "     Steuerungsdatei nicht vorhanden, Programmordner auf keinem Laufwerk\n"
-        "  3  Ein Job ist gescheitert, die Jobsliste ist fehlerhaft oder die\n"
-        "     Aufrufzeile ist falsch\n"
+        "  3  Ein Job ist gescheitert, die Jobsliste ist fehlerhaft, die\n"
+        "     Aufrufzeile ist falsch, die Steuerungsdatei ist nicht lesbar, oder\n"
+        "     Steuerungsdatei oder Einstellungen ließen sich nicht speichern\n"
         "  7  Eine Sperrdatei verhindert den Start\n"
         "\n"
         "Im Batchbetrieb steht am Ende eine Zeile mit Jobs, Aufträgen und Logdatei\n"
@@ -505,9 +506,9 @@ void ProgrammBeenden(TEngineState& state, int selektor) {
     state.Log.ToLogIfNeeded(2);
     state.Log.Entering(QStringLiteral("ProgrammBeenden"));
     state.BeendenFreigegeben = true;
-    // A control file that could not be saved fails an otherwise good run: an
-    // unattended caller must not take its changes for kept.
-    const bool dsdGesichert = DsdSpeichernEx(state);
+    // A control file or settings file that could not be saved fails an
+    // otherwise good run: an unattended caller must not take its changes for kept.
+    bool gesichert = DsdSpeichernEx(state);
     state.StopFlag = true;
     const bool bekannt = selektor == 2 || selektor == 3 || selektor == 4 || selektor == 5 ||
                          selektor == 6 || selektor == 7 || selektor == kEndButtonSelektor;
@@ -518,7 +519,7 @@ void ProgrammBeenden(TEngineState& state, int selektor) {
         SperrdateiFreigeben(state);
     state.AbbruchFlag = false;
     if (state.DoWriteIniFile && !state.UsingCmdlineDsd)
-        IniDateiSchreiben(state);
+        gesichert = IniDateiSchreiben(state) && gesichert;
     state.Terminating = true;
 
     const QString marke = state.MyDir + QStringLiteral("NoStopp.SiHof");
@@ -536,7 +537,7 @@ void ProgrammBeenden(TEngineState& state, int selektor) {
     if (state.Einstellungen.Wartezeit > 0)
         QThread::msleep(state.Einstellungen.Wartezeit);
     const int status = ExitStatusFuer(selektor);
-    Q_EMIT state.programmEnde(status == 0 && !dsdGesichert ? 3 : status);
+    Q_EMIT state.programmEnde(status == 0 && !gesichert ? 3 : status);
 }
 
 QString Zusammenfassungszeile(const TEngineState& state) {

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using platform::Drive;
 using platform::DriveTable;
 
@@ -295,6 +297,15 @@ void TestDriveTable::sourcesInOrder() {
     table = DriveTable::fromSystem();
     QVERIFY(!table.drives.isEmpty());
     QCOMPARE(describe(table.drives.first()).section('|', 0, 1), QStringLiteral("C:|/"));
+
+    // A FIFO in the file's place is not opened (that would wait for a
+    // writer): the mounts, and a problem that names it.
+    QCOMPARE(::mkfifo(QFile::encodeName(file.fileName()).constData(), 0600), 0);
+    table = DriveTable::fromSystem();
+    QCOMPARE(describe(table.drives.first()).section('|', 0, 1), QStringLiteral("C:|/"));
+    QVERIFY2(table.problems.contains("\"" + file.fileName() +
+                                     "\" ist keine Datei und wird nicht gelesen."),
+             qPrintable(table.problems.join(u'\n')));
 }
 
 void TestDriveTable::problemsReportedOnce() {

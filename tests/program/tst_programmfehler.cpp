@@ -346,6 +346,30 @@ private Q_SLOTS:
                  lesenBaum(programm.wurzel() + QStringLiteral("/Q")));
     }
 
+    // A settings value beyond what the job lines allow is clamped: with a
+    // time tolerance of 99999 units every changed file looked unchanged and
+    // the run ended "ohne Fehler" without copying anything.
+    void settingsValueOutOfRange() {
+        Programm programm;
+        const QString ini =
+            QStringLiteral("T:\\IniFolder\\Sicherhof_%1.ini").arg(platform::userName());
+        QVERIFY(!programm.drives().writeFile(ini, "Wartezeit=0\r\nDelta=99999\r\n").isEmpty());
+        QVERIFY(!programm.drives().writeFile("T:\\Q\\a.txt", "neu").isEmpty());
+        QVERIFY(!programm.drives().writeFile("T:\\Z\\a.txt", "alt").isEmpty());
+        QFile alt(programm.wurzel() + QStringLiteral("/Z/a.txt"));
+        QVERIFY(alt.open(QIODevice::ReadWrite));
+        QVERIFY(alt.setFileTime(QDateTime::currentDateTimeUtc().addDays(-1),
+                                QFileDevice::FileModificationTime));
+        alt.close();
+
+        QVERIFY2(programm.durchlaufen() == 0, qPrintable(programm.log()));
+        QVERIFY2(programm.logText().contains(QStringLiteral(
+                     "Wert 99999 für \"Delta\" außerhalb von 0 bis 16. Benutze 16.")),
+                 qPrintable(programm.log()));
+        QCOMPARE(lesenBaum(programm.wurzel() + QStringLiteral("/Z")).value("a.txt"),
+                 QByteArray("neu"));
+    }
+
     // The control file lies on a disk that is full when the pass ends; a
     // line of it ("cl") marked it changed, so the end of the pass saves it.
     // The save fails: the file keeps every byte, no temporary file stays,

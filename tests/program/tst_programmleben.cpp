@@ -6,6 +6,7 @@
 #include "support/logpruefung.h"
 #include "support/testumgebung.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -266,6 +267,46 @@ private Q_SLOTS:
         QVERIFY(lesen("Log-Test-01.txt").contains("Aufzeichnung beendet: "));
         QVERIFY(lesen("Log-Test-01.txt").contains("Nach ProgrammBeenden"));
         QVERIFY(state.Terminating);
+    }
+
+    // A file of the user's that cannot be saved at the end (here a folder
+    // took its name) fails a run that would have ended well, and the log
+    // says which; nothing claims it was saved.
+    void failedSaveAtShutdownFailsTheRun_data() {
+        QTest::addColumn<bool>("steuerdatei"); // else the settings file
+        QTest::addColumn<QString>("logzeile");
+        QTest::newRow("control file")
+            << true << "Fehler beim Abspeichern von T:\\Woche.dsd; Zugriff verweigert";
+        QTest::newRow("settings file")
+            << false
+            << "Ini-Datei \"T:\\IniFolder\\Sicherhof_tester_rechner.ini\" konnte nicht "
+               "geschrieben werden";
+    }
+    void failedSaveAtShutdownFailsTheRun() {
+        QFETCH(bool, steuerdatei);
+        QFETCH(QString, logzeile);
+        TEngineState& state = umgebung_->state();
+        vorbereiten(state);
+        state.IniFolder = QStringLiteral("T:\\IniFolder\\");
+        state.StammnameEx = QStringLiteral("Sicherhof_tester");
+        state.Maschinenname = QStringLiteral("rechner");
+        state.DoWriteIniFile = true;
+        state.UsingCmdlineDsd = false;
+        state.setDsdName(QStringLiteral("T:\\Woche.dsd"));
+        state.setJobsliste({QStringLiteral("T:\\Q\\ > T:\\Z\\")});
+        state.JobsListeBereitFlag = true;
+        state.setDsdModified(steuerdatei);
+        QVERIFY(
+            QDir().mkpath(root_ + (steuerdatei ? QStringLiteral("/Woche.dsd")
+                                               : QStringLiteral("/IniFolder/"
+                                                                "Sicherhof_tester_rechner.ini"))));
+        QSignalSpy ende(&state, &TEngineState::programmEnde);
+        ProgrammBeenden(state, 4);
+        QCOMPARE(ende.size(), 1);
+        QCOMPARE(ende[0][0].toInt(), 3);
+        QVERIFY2(geloggt(state, logzeile), qPrintable(state.Log.Sitzungslog.join(u'\n')));
+        for (const QString& z : state.Log.Sitzungslog)
+            QVERIFY2(!z.contains(QStringLiteral("abgespeichert")), qPrintable(z));
     }
 
     void launcherArguments_data() {
