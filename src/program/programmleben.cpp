@@ -111,8 +111,10 @@ QString Aufrufhilfe() {
         "Umgebungsvariablen:\n"
         "  SICHERHOF_HOME       Programmordner (Einstellungen, Steuerungsdateien, Logs)\n"
         "  SICHERHOF_LAUFWERKE  Laufwerkstabelle, Einträge durch \";\" getrennt:\n"
-        "                       X=<Ordner>[|<Name>[|<Dateisystem>[|<Art>]]],\n"
-        "                       Art: fest, wechselbar, netz, cdrom\n");
+        "                       X=<Ordner>[|<Name>[|<Dateisystem>[|<Art>[|ordner]]]],\n"
+        "                       Art: fest, wechselbar, netz, cdrom; \"ordner\": der\n"
+        "                       Ordner selbst ist der Datenträger (sonst muss dort\n"
+        "                       ein Datenträger eingehängt sein)\n");
 }
 
 bool BatchSchalterGesetzt(const QStringList& arguments) {

@@ -67,7 +67,7 @@ void TstBereitschaft::initTestCase() {
     drives_ = std::make_unique<TestDrives>();
     drives_->add('T');
     drives_->add('F', QStringLiteral("STICK"), QStringLiteral("FAT32"),
-                 QStringLiteral("wechselbar"));
+                 QStringLiteral("wechselbar|ordner"));
     drives_->addMissing('M');
     drives_->apply();
     drives_->writeFile(QStringLiteral("T:\\Daten\\a.txt"), "a");

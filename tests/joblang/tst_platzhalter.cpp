@@ -159,7 +159,8 @@ void TstPlatzhalter::datentraegernamen() {
     QFETCH(QString, logzeile);
     TestDrives d;
     d.add('S', QStringLiteral("SICHERUNG"));
-    d.add('U', QStringLiteral("Stick"), QStringLiteral("FAT32"), QStringLiteral("wechselbar"));
+    d.add('U', QStringLiteral("Stick"), QStringLiteral("FAT32"),
+          QStringLiteral("wechselbar|ordner"));
     d.add('T'); // no label: not in the list
     d.addEntry(QStringLiteral("F=") + d.basePath() + QStringLiteral("/fehlt|FORT"));
     d.apply();

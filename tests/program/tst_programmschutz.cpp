@@ -1,0 +1,106 @@
+#include "platform/environment.h"
+#include "platform/volumes.h"
+#include "support/programmumgebung.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+// The real program where a batch pass must not lose what it was to keep:
+// a drive without its medium.
+
+namespace {
+
+using Baum = QMap<QString, QByteArray>; // path below the folder -> content
+
+Baum lesenBaum(const QString& ordner) {
+    Baum baum;
+    QDirIterator it(ordner, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString pfad = it.next();
+        QFile f(pfad);
+        baum[QDir(ordner).relativeFilePath(pfad)] =
+            f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    return baum;
+}
+
+void dateien(Programm& programm, const QString& ordner, int anzahl, const QByteArray& inhalt) {
+    for (int i = 0; i < anzahl; ++i)
+        programm.drives().writeFile(ordner + QStringLiteral("\\Datei%1.txt").arg(i),
+                                    inhalt + QByteArray::number(i));
+}
+
+void steuerdatei(Programm& programm, const QByteArray& zeilen) {
+    programm.drives().writeFile(QStringLiteral("T:\\DsdFolder\\Woche.dsd"), zeilen);
+}
+
+} // namespace
+
+class TestProgrammschutz : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void laufwerkOhneMedium_data();
+    void laufwerkOhneMedium();
+};
+
+void TestProgrammschutz::laufwerkOhneMedium_data() {
+    QTest::addColumn<QByteArray>("jobs");
+    QTest::addColumn<QByteArray>("marke"); // label marker on G:; null: none (stick not mounted)
+    QTest::addColumn<int>("status");
+
+    const QByteArray spiegeln("spiegeln\r\nG:\\ > T:\\Z\\\r\n");
+    const QByteArray verlagern("verlagern\r\nT:\\Q\\ > G:\\Archiv\\\r\n");
+    QTest::newRow("Spiegeln vom leeren Einhaengeordner") << spiegeln << QByteArray() << 3;
+    QTest::newRow("Spiegeln von einem anderen Stick") << spiegeln << QByteArray("ANDERS\n") << 3;
+    QTest::newRow("Verlagern auf den leeren Einhaengeordner") << verlagern << QByteArray() << 3;
+    QTest::newRow("Verlagern auf einen anderen Stick") << verlagern << QByteArray("ANDERS\n") << 3;
+    QTest::newRow("Spiegeln vom richtigen Stick") << spiegeln << QByteArray("STICK\n") << 0;
+}
+
+// A removable drive whose folder is there but holds no medium (or another
+// one) is not ready: nothing of the other side is deleted, nothing is
+// written into the bare mount folder.
+void TestProgrammschutz::laufwerkOhneMedium() {
+    QFETCH(QByteArray, jobs);
+    QFETCH(QByteArray, marke);
+    QFETCH(int, status);
+
+    Programm programm;
+    const QString stick = programm.drives().add('G', QStringLiteral("STICK"), QString(),
+                                                QStringLiteral("wechselbar"));
+    programm.drives().apply();
+    if (!marke.isNull()) {
+        QFile f(stick + u'/' + QString::fromLatin1(platform::kVolumeLabelFile));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(marke);
+        f.close();
+        dateien(programm, QStringLiteral("G:\\Fotos"), 3, "stick");
+    }
+    dateien(programm, QStringLiteral("T:\\Q"), 5, "quelle");
+    dateien(programm, QStringLiteral("T:\\Z"), 5, "sicherung");
+    steuerdatei(programm, jobs);
+    const Baum quelle = lesenBaum(programm.wurzel() + QStringLiteral("/Q"));
+    const Baum ziel = lesenBaum(programm.wurzel() + QStringLiteral("/Z"));
+    const Baum aufStick = lesenBaum(stick);
+
+    QCOMPARE(programm.durchlaufen(), status);
+    QCOMPARE(lesenBaum(programm.wurzel() + QStringLiteral("/Q")), quelle);
+    if (status == 0) {
+        Baum gespiegelt = aufStick;
+        gespiegelt.remove(QString::fromLatin1(platform::kVolumeLabelFile));
+        QCOMPARE(lesenBaum(programm.wurzel() + QStringLiteral("/Z")), gespiegelt);
+        return;
+    }
+    QVERIFY2(programm.logText().contains(QStringLiteral("nicht bereit")),
+             qPrintable(programm.log()));
+    QCOMPARE(lesenBaum(programm.wurzel() + QStringLiteral("/Z")), ziel);
+    QCOMPARE(lesenBaum(stick), aufStick);
+}
+
+QTEST_GUILESS_MAIN(TestProgrammschutz)
+#include "tst_programmschutz.moc"
