@@ -189,6 +189,29 @@ bool TAusfuehrung::quelleNachKopieLoeschen(const QString& von, const QString& na
     return Loeschauftrag(von, true);
 }
 
+// An orphan of the destination goes only while the source it is missing
+// from is still the folder planning read: a stick pulled, a mount gone or
+// the folder renamed meanwhile would make every backup file look orphaned.
+bool TAusfuehrung::quelleNochDa(const QString& pfad) {
+    if (!job_.Quellwurzel || job_.DestiBase.isEmpty() || !pfad.startsWith(job_.DestiBase + u'\\'))
+        return true;
+    const platform::Ergebnis<platform::FileIdentity> jetzt =
+        platform::fileIdentity(platform::WinPath::fromWindows(job_.SourceBase + u'\\'));
+    if (jetzt.ok() && jetzt.value().device == job_.Quellwurzel->device &&
+        jetzt.value().inode == job_.Quellwurzel->inode)
+        return true;
+    if (!quelleVerschwunden_) {
+        quelleVerschwunden_ = true;
+        s_.Log.ToLog(QStringLiteral("Quelle ") + Anfuehrung(job_.SourceBase + u'\\') +
+                     QStringLiteral(" ist nicht mehr der Ordner der Planung; verwaiste Dateien "
+                                    "werden nicht gelöscht") +
+                     (jetzt.ok() ? QString() : Fehlerzusatz(jetzt.code())));
+    }
+    s_.Ergebnisliste << QStringLiteral("== Nicht gelöscht, Quelle verschwunden: ") + pfad;
+    s_.IncTZaehler(TZaehler::Gescheitert);
+    return false;
+}
+
 void TAusfuehrung::auftragAusfuehren(const QString& zeile, int n, bool& fehler,
                                      TRestauftraege& rest) {
     const std::optional<TAuftrag> a = AuftragLesen(zeile);
@@ -238,6 +261,8 @@ void TAusfuehrung::auftragAusfuehren(const QString& zeile, int n, bool& fehler,
     case 4:
         if (nach.endsWith(u'\\'))
             s_.Log.ToLog(QStringLiteral("--> OrdnerLoeschauftrag im Ausführungsteil"));
+        else if (!quelleNochDa(nach))
+            fehler = true;
         else if (wieGeplant(nach, true))
             schritt([&] { return Loeschauftrag(nach, false); });
         break;

@@ -86,6 +86,7 @@ private:
     bool zielFehlteBeiPlanung(const QString& pfad) const;
     void uebersprungenMelden(const QString& pfad, int n, bool bekannt);
     bool quelleNachKopieLoeschen(const QString& von, const QString& nach);
+    bool quelleNochDa(const QString& pfad);
     void altversionZurueck(const QString& kopie, const QString& ziel);
     void zaehlen(bool ok, bool nichtGezaehlt);
 
@@ -104,6 +105,8 @@ private:
     // none), and whether it found a file there after all.
     int zielMussFehlen_ = 0;
     bool zielWarDa_ = false;
+    // The source of the orphan deletions was found gone (logged once).
+    bool quelleVerschwunden_ = false;
     // The last two folders resolved, by their text: the source folder and
     // the destination folder of the orders at hand.
     struct Ordner {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/fileoperations.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+
+#include <optional>
 
 // What planning saw of an order's target (the to-path, or the path of a
 // delete order), so execution can tell a target that changed since then.
@@ -35,6 +39,11 @@ struct TSicherungsjob {
     QString VolumeName;
     // Filled by planning, read and brought up to date by execution.
     TZielstaende AuftragsZielstaende;
+    // The source folder as planning found it (device and inode) when it
+    // planned orphan deletions: execution deletes an orphan only while the
+    // source is still that folder, not an empty mount folder or a folder
+    // that took the old name.
+    std::optional<platform::FileIdentity> Quellwurzel;
 
     // What planning saw of an order's target: missing, or present with this
     // size and last-write time (UTC). Execution carries out the order only

@@ -155,6 +155,7 @@ std::vector<TEinstellungsschluessel> tabelle() {
         zahl(A::HexZahl, u"AttributesForDirs", &E::AttributesForDirs, 0x033),
         zahl(A::HexZahl, u"AttributesForFiles", &E::AttributesForFiles, 0x027),
         zahl(A::Zahl, u"AuftragsLimit", &E::AuftragsLimit, 0),
+        zahl(A::Zahl, u"LoeschGrenze", &E::LoeschGrenze, 1000),
         logZahl(A::StrengeZahl, u"MaxLogs", &TLog::MaxLogs, 16),
         logZahl(A::StrengeZahl, u"MaxMegabytes", &TLog::MaxMegabytes, 18),
         zahl(A::StrengeZahl, u"AnzeigeMinimum", &E::AnzeigeMinimum, 2),

@@ -370,6 +370,29 @@ bool isTemporaryCopyName(const QString& name) {
     return true;
 }
 
+namespace {
+
+FileIdentity identityOf(const Status& st) {
+    FileIdentity id;
+    id.device = quint64(st.device);
+    id.inode = quint64(st.inode);
+    id.size = st.size;
+    id.writeSeconds = qint64(st.write.tv_sec);
+    id.writeNanoseconds = long(st.write.tv_nsec);
+    return id;
+}
+
+} // namespace
+
+Ergebnis<FileIdentity> fileIdentity(const WinPath& path, bool follow) {
+    if (!path.isValid())
+        return notResolved(path);
+    Status st;
+    if (const int e = statPath(AT_FDCWD, path.host().constData(), follow, &st); e != 0)
+        return fehlerAmPfad(e, path.host(), path.drive());
+    return identityOf(st);
+}
+
 Ergebnis<void> copyFile(const WinPath& source, const WinPath& destination, bool failIfExists,
                         bool durable, bool keepCreationTime) {
     if (!source.isValid())

@@ -64,6 +64,20 @@ bool syncVolume(const QString& path);
 // this tells those leftovers from the user's files.
 bool isTemporaryCopyName(const QString& name);
 
+// Which file a path names and how it was: the inode on its device, the size
+// and the last write to the nanosecond. Two equal identities are the same
+// file, unchanged (as far as a file system tells without reading it).
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 writeSeconds = 0;
+    long writeNanoseconds = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+// The identity of what the path names now (a link followed when follow).
+Ergebnis<FileIdentity> fileIdentity(const WinPath& path, bool follow = true);
+
 // The calls above on resolved paths. They report through the result, not
 // through lastError; an invalid path fails with its own error.
 Ergebnis<void> copyFile(const WinPath& source, const WinPath& destination, bool failIfExists,

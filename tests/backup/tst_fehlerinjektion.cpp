@@ -49,9 +49,23 @@ TOrdnerleser scheiterndBei(const QStringList& ordner) {
 
 enum class Eingriff { Geloescht, DurchOrdnerErsetzt, Verkuerzt, Geaendert };
 
+// What happens to the source of a mirror while its orphans are planned or
+// deleted.
+enum class Schwund {
+    Nichts,
+    UnterordnerBeimZielbaum,  // a source folder renamed while the destination is walked
+    WurzelNachPlanung,        // the source folder renamed after planning
+    WurzelDurchLeerenErsetzt, // ... and an empty folder made under its name
+};
+
+bool umbenennen(const QString& von, const QString& nach) {
+    return QFile::rename(platform::toHostPath(von), platform::toHostPath(nach));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Eingriff)
+Q_DECLARE_METATYPE(Schwund)
 
 class TstFehlerinjektion : public QObject {
     Q_OBJECT
@@ -75,6 +89,13 @@ class TstFehlerinjektion : public QObject {
         s_->Optionencode = code;
         s_->SicherungsartValue = art;
     }
+    // The files that must still be there and those that must be gone.
+    void bestand(const QStringList& erhalten, const QStringList& geloescht) {
+        for (const QString& pfad : erhalten)
+            QVERIFY2(!lesen(pfad).isNull(), qPrintable(pfad + " gelöscht"));
+        for (const QString& pfad : geloescht)
+            QVERIFY2(lesen(pfad).isNull(), qPrintable(pfad + " besteht noch"));
+    }
     // Temporary copies left in the destination tree.
     QStringList reste() const {
         QStringList gefunden;
@@ -93,6 +114,11 @@ private Q_SLOTS:
     void quelleNachDerPlanung();
     void unlesbarerQuellordnerBeimSpiegeln_data();
     void unlesbarerQuellordnerBeimSpiegeln();
+    void quelleVerschwindetBeimSpiegeln_data();
+    void quelleVerschwindetBeimSpiegeln();
+    void leereQuelleLoeschtNichts();
+    void loeschgrenze_data();
+    void loeschgrenze();
 };
 
 void TstFehlerinjektion::init() {
@@ -243,13 +269,154 @@ void TstFehlerinjektion::unlesbarerQuellordnerBeimSpiegeln() {
     bool fehler = false;
     TAusfuehrung(*s_, job_).Ausfuehrungsteil(s_->Auftragsliste, fehler);
 
-    for (const QString& pfad : erhalten)
-        QVERIFY2(!lesen(pfad).isNull(), qPrintable(pfad + " gelöscht"));
-    for (const QString& pfad : geloescht)
-        QVERIFY2(lesen(pfad).isNull(), qPrintable(pfad + " besteht noch"));
+    bestand(erhalten, geloescht);
     if (offenKopiert)
         QCOMPARE(lesen(QStringLiteral("T:\\Z\\Offen\\n.txt")), QByteArray("n"));
     QCOMPARE(lesen(QStringLiteral("T:\\Q\\Gesperrt\\Tief\\t.txt")), QByteArray("t"));
+}
+
+void TstFehlerinjektion::quelleVerschwindetBeimSpiegeln_data() {
+    QTest::addColumn<Schwund>("schwund");
+    QTest::addColumn<QStringList>("erhalten");
+    QTest::addColumn<QStringList>("geloescht");
+
+    const QStringList ordnerA = {"T:\\Z\\A\\a1.txt", "T:\\Z\\A\\a2.txt", "T:\\Z\\A\\Tief\\t.txt"};
+    const QStringList alle = ordnerA + QStringList{"T:\\Z\\waise.txt", "T:\\Z\\b.txt"};
+    QTest::newRow("nichts verschwunden")
+        << Schwund::Nichts << QStringList{"T:\\Z\\b.txt", "T:\\Z\\A\\a1.txt"}
+        << QStringList{"T:\\Z\\waise.txt", "T:\\Z\\A\\a2.txt"};
+    QTest::newRow("Unterordner beim Lesen des Ziels umbenannt")
+        << Schwund::UnterordnerBeimZielbaum << ordnerA + QStringList{"T:\\Z\\b.txt"}
+        << QStringList{"T:\\Z\\waise.txt"};
+    QTest::newRow("Quellwurzel nach der Planung umbenannt")
+        << Schwund::WurzelNachPlanung << alle << QStringList();
+    QTest::newRow("Quellwurzel durch leeren Ordner ersetzt")
+        << Schwund::WurzelDurchLeerenErsetzt << alle << QStringList();
+}
+
+// A source folder that vanishes while the mirror plans or deletes is no
+// reason to delete its backup: only a source read completely and still
+// there at each deletion makes orphans.
+void TstFehlerinjektion::quelleVerschwindetBeimSpiegeln() {
+    QFETCH(Schwund, schwund);
+    QFETCH(QStringList, erhalten);
+    QFETCH(QStringList, geloescht);
+
+    for (const char* datei : {"A\\a1.txt", "A\\Tief\\t.txt", "b.txt"}) {
+        schreiben(QStringLiteral("T:\\Q\\") + QLatin1String(datei), datei, kBasis);
+        schreiben(QStringLiteral("T:\\Z\\") + QLatin1String(datei), datei, kBasis);
+    }
+    schreiben(QStringLiteral("T:\\Z\\A\\a2.txt"), "a2", kBasis);
+    schreiben(QStringLiteral("T:\\Z\\waise.txt"), "waise", kBasis);
+    job(0x4A3, 3);
+
+    // The destination walk lists T:\Z\A: the source's A is renamed right then.
+    bool umbenannt = false;
+    TOrdnerleser leser = [&](const platform::WinPath& ordner, const QString& muster, quint32 maske,
+                             quint32 ordnermaske) {
+        if (schwund == Schwund::UnterordnerBeimZielbaum && !umbenannt &&
+            ordner.windows().startsWith(QStringLiteral("T:\\Z\\A"))) {
+            umbenannt = true;
+            umbenennen(QStringLiteral("T:\\Q\\A"), QStringLiteral("T:\\Q\\A2"));
+        }
+        return platform::findFilesForScan(ordner, muster, maske, ordnermaske);
+    };
+    TPlanung planung(*s_, job_, leser);
+    QString botschaft;
+    QVERIFY(planung.Planen(botschaft));
+    QCOMPARE(umbenannt, schwund == Schwund::UnterordnerBeimZielbaum);
+    if (schwund == Schwund::WurzelNachPlanung || schwund == Schwund::WurzelDurchLeerenErsetzt) {
+        QVERIFY(umbenennen(QStringLiteral("T:\\Q"), QStringLiteral("T:\\Q-alt")));
+        if (schwund == Schwund::WurzelDurchLeerenErsetzt)
+            QVERIFY(QDir().mkpath(platform::toHostPath(QStringLiteral("T:\\Q"))));
+    }
+    const qint64 gescheitertVorher = s_->TZaehlerValue(TEngineState::TZaehler::Gescheitert);
+    bool fehler = false;
+    TAusfuehrung(*s_, job_).Ausfuehrungsteil(s_->Auftragsliste, fehler);
+
+    bestand(erhalten, geloescht);
+    if (schwund == Schwund::UnterordnerBeimZielbaum)
+        QVERIFY(planung.Lesefehler() && s_->ErrorFlag);
+    if (schwund == Schwund::WurzelNachPlanung || schwund == Schwund::WurzelDurchLeerenErsetzt) {
+        QVERIFY(fehler);
+        QVERIFY(s_->TZaehlerValue(TEngineState::TZaehler::Gescheitert) > gescheitertVorher);
+    }
+}
+
+// A source that lists nothing while its backup holds files is a missing
+// medium far more often than a wish to empty the backup.
+void TstFehlerinjektion::leereQuelleLoeschtNichts() {
+    QVERIFY(QDir().mkpath(d_->hostRoot('T') + QStringLiteral("/Q/Leer")));
+    schreiben(QStringLiteral("T:\\Z\\a.txt"), "a", kBasis);
+    schreiben(QStringLiteral("T:\\Z\\Leer\\b.txt"), "b", kBasis);
+    job(0x4A3, 3);
+    s_->Log.Sitzungslog.clear();
+    QString botschaft;
+    QVERIFY(TPlanung(*s_, job_).Planen(botschaft));
+    QVERIFY(s_->ErrorFlag);
+    QVERIFY2(s_->Log.Sitzungslog.join(u'\n').contains(
+                 QStringLiteral("Quelle T:\\Q\\ ist leer: Spiegeln würde das ganze Ziel löschen; "
+                                "nichts gelöscht")),
+             qPrintable(s_->Log.Sitzungslog.join(u'\n')));
+    bool fehler = false;
+    TAusfuehrung(*s_, job_).Ausfuehrungsteil(s_->Auftragsliste, fehler);
+    QCOMPARE(lesen(QStringLiteral("T:\\Z\\a.txt")), QByteArray("a"));
+    QCOMPARE(lesen(QStringLiteral("T:\\Z\\Leer\\b.txt")), QByteArray("b"));
+}
+
+void TstFehlerinjektion::loeschgrenze_data() {
+    QTest::addColumn<int>("quelldateien"); // of the destination's ten files
+    QTest::addColumn<bool>("unbeaufsichtigt");
+    QTest::addColumn<int>("antwort"); // -1: no question expected
+    QTest::addColumn<bool>("geloescht");
+
+    using A = platform::DialogPort::Answer;
+    QTest::newRow("unter der Haelfte: ohne Frage") << 6 << false << -1 << true;
+    QTest::newRow("ueber der Grenze, Ja") << 2 << false << int(A::Yes) << true;
+    QTest::newRow("ueber der Grenze, Nein") << 2 << false << int(A::No) << false;
+    QTest::newRow("ueber der Grenze, unbeaufsichtigt") << 2 << true << -1 << false;
+}
+
+// Beyond the limit (here 3) and more than half of the destination, orphan
+// deletions wait for the user's yes; unattended the job fails and names
+// the count.
+void TstFehlerinjektion::loeschgrenze() {
+    QFETCH(int, quelldateien);
+    QFETCH(bool, unbeaufsichtigt);
+    QFETCH(int, antwort);
+    QFETCH(bool, geloescht);
+
+    for (int i = 0; i < 10; ++i) {
+        const QString name = QStringLiteral("\\d%1.txt").arg(i);
+        schreiben(QStringLiteral("T:\\Z") + name, "z", kBasis);
+        if (i < quelldateien)
+            schreiben(QStringLiteral("T:\\Q") + name, "z", kBasis);
+    }
+    s_->Einstellungen.LoeschGrenze = 3;
+    s_->Batchmode = unbeaufsichtigt;
+    if (antwort >= 0)
+        port_.answer(platform::DialogPort::Answer(antwort));
+    job(0x4A3, 3);
+    s_->Log.Sitzungslog.clear();
+    QString botschaft;
+    QVERIFY(TPlanung(*s_, job_).Planen(botschaft));
+    bool fehler = false;
+    TAusfuehrung(*s_, job_).Ausfuehrungsteil(s_->Auftragsliste, fehler);
+    s_->Batchmode = false;
+
+    QCOMPARE(port_.questions.size(), antwort >= 0 ? 1 : 0);
+    const int waisen = 10 - quelldateien;
+    if (antwort >= 0)
+        QVERIFY2(port_.questions.first().text.contains(QStringLiteral("%1 von 10").arg(waisen)),
+                 qPrintable(port_.questions.first().text));
+    for (int i = quelldateien; i < 10; ++i)
+        QCOMPARE(lesen(QStringLiteral("T:\\Z\\d%1.txt").arg(i)).isNull(), geloescht);
+    QCOMPARE(s_->ErrorFlag, !geloescht);
+    if (!geloescht)
+        QVERIFY2(
+            s_->Log.Sitzungslog.join(u'\n').contains(
+                QStringLiteral("%1 von 10 Dateien im Ziel T:\\Z\\ wären zu löschen").arg(waisen)),
+            qPrintable(s_->Log.Sitzungslog.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TstFehlerinjektion)

@@ -46,6 +46,7 @@ class TestProgrammschutz : public QObject {
 private Q_SLOTS:
     void laufwerkOhneMedium_data();
     void laufwerkOhneMedium();
+    void leereQuelleLoeschtNichts();
 };
 
 void TestProgrammschutz::laufwerkOhneMedium_data() {
@@ -100,6 +101,24 @@ void TestProgrammschutz::laufwerkOhneMedium() {
              qPrintable(programm.log()));
     QCOMPARE(lesenBaum(programm.wurzel() + QStringLiteral("/Z")), ziel);
     QCOMPARE(lesenBaum(stick), aufStick);
+}
+
+// A stick whose table entry waives the medium check, found empty: the
+// mirror deletes nothing, says why and fails.
+void TestProgrammschutz::leereQuelleLoeschtNichts() {
+    Programm programm;
+    programm.drives().add('G', QStringLiteral("STICK"), QString(),
+                          QStringLiteral("wechselbar|ordner"));
+    programm.drives().apply();
+    dateien(programm, QStringLiteral("T:\\Z"), 5, "sicherung");
+    steuerdatei(programm, "spiegeln\r\nG:\\ > T:\\Z\\\r\n");
+    const Baum ziel = lesenBaum(programm.wurzel() + QStringLiteral("/Z"));
+    QCOMPARE(programm.durchlaufen(), 3);
+    QCOMPARE(lesenBaum(programm.wurzel() + QStringLiteral("/Z")), ziel);
+    QVERIFY2(programm.logText().contains(QStringLiteral(
+                 "Quelle G:\\ ist leer: Spiegeln w\u00FCrde das ganze Ziel l\u00F6schen; "
+                 "nichts gel\u00F6scht")),
+             qPrintable(programm.log()));
 }
 
 QTEST_GUILESS_MAIN(TestProgrammschutz)
