@@ -1,12 +1,15 @@
 #pragma once
 
 #include "backup/sicherungsjob.h"
+#include "platform/fileoperations.h"
 #include "platform/winpath.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class TEngineState;
 
@@ -105,6 +108,8 @@ private:
     // none), and whether it found a file there after all.
     int zielMussFehlen_ = 0;
     bool zielWarDa_ = false;
+    // The source as the last durable copy (a move's) read it.
+    std::optional<platform::FileIdentity> kopierquelle_;
     // The source of the orphan deletions was found gone (logged once).
     bool quelleVerschwunden_ = false;
     // The last two folders resolved, by their text: the source folder and

@@ -614,6 +614,15 @@ void TPlanung::QuellDateiVergleichen(const QString& quelle, const QDateTime& qt,
                 if (dateiGleichAlt(qt, zt, s_.Einstellungen.Delta)) {
                     if (protokolliert)
                         s_.Log.ToLog(zeile() + QStringLiteral("gleich.-"));
+                    // A move broken off after its copy: copied once more (the
+                    // copy is whole or not there) and the source deleted while
+                    // it is the file that was read.
+                    if (loeschen && g.daten.size == groesse) {
+                        s_.Log.ToLog(
+                            QStringLiteral("Unvollendetes Verlagern wird abgeschlossen: ") +
+                            Anfuehrung(quelle));
+                        eintragen(2, quelle, ziel, vorhanden(g.daten.size, zt));
+                    }
                 } else {
                     if (protokolliert)
                         s_.Log.ToLog(zeile() + (qt > zt ? QStringLiteral("Quelle jünger.-")

@@ -394,7 +394,7 @@ Ergebnis<FileIdentity> fileIdentity(const WinPath& path, bool follow) {
 }
 
 Ergebnis<void> copyFile(const WinPath& source, const WinPath& destination, bool failIfExists,
-                        bool durable, bool keepCreationTime) {
+                        bool durable, bool keepCreationTime, FileIdentity* copiedSource) {
     if (!source.isValid())
         return notResolved(source);
     if (!destination.isValid())
@@ -440,6 +440,8 @@ Ergebnis<void> copyFile(const WinPath& source, const WinPath& destination, bool 
         return fehlerAusErrno(e);
     if (!S_ISREG(opened.mode))
         return Fehler{ERROR_ACCESS_DENIED, EINVAL};
+    if (copiedSource)
+        *copiedSource = identityOf(opened);
 
     const QByteArray folder = parentOf(to);
     const QByteArray name = nameOf(to);

@@ -80,8 +80,11 @@ Ergebnis<FileIdentity> fileIdentity(const WinPath& path, bool follow = true);
 
 // The calls above on resolved paths. They report through the result, not
 // through lastError; an invalid path fails with its own error.
+// copiedSource: the source as the copy found it when it opened the file,
+// for a move that deletes the source only while it is still that file.
 Ergebnis<void> copyFile(const WinPath& source, const WinPath& destination, bool failIfExists,
-                        bool durable = false, bool keepCreationTime = false);
+                        bool durable = false, bool keepCreationTime = false,
+                        FileIdentity* copiedSource = nullptr);
 Ergebnis<void> moveFile(const WinPath& source, const WinPath& destination);
 Ergebnis<void> deleteFile(const WinPath& path);
 Ergebnis<void> createDirectories(const WinPath& path);

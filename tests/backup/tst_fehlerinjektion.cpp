@@ -5,12 +5,15 @@
 #include "platform/fileattributes.h"
 #include "platform/fileoperations.h"
 #include "platform/pathmapping.h"
+#include "support/katalogattrappe.h"
 #include "support/scripteddialogport.h"
 #include "support/testumgebung.h"
 
 #include <QtTest>
 
 #include <memory>
+
+#include <stdio.h>
 
 // Faults that strike between planning and execution, where the orders were
 // right when written: each case asserts that no file of the user's is lost.
@@ -58,6 +61,9 @@ enum class Schwund {
     WurzelDurchLeerenErsetzt, // ... and an empty folder made under its name
 };
 
+// What happens to the source of a move right after its copy.
+enum class Nachher { Nichts, Angehaengt, DurchGleichenErsetzt, NurZeit };
+
 bool umbenennen(const QString& von, const QString& nach) {
     return QFile::rename(platform::toHostPath(von), platform::toHostPath(nach));
 }
@@ -66,6 +72,7 @@ bool umbenennen(const QString& von, const QString& nach) {
 
 Q_DECLARE_METATYPE(Eingriff)
 Q_DECLARE_METATYPE(Schwund)
+Q_DECLARE_METATYPE(Nachher)
 
 class TstFehlerinjektion : public QObject {
     Q_OBJECT
@@ -119,6 +126,10 @@ private Q_SLOTS:
     void leereQuelleLoeschtNichts();
     void loeschgrenze_data();
     void loeschgrenze();
+    void verlagernNurUnveraendert_data();
+    void verlagernNurUnveraendert();
+    void unterbrochenesVerlagern_data();
+    void unterbrochenesVerlagern();
 };
 
 void TstFehlerinjektion::init() {
@@ -417,6 +428,106 @@ void TstFehlerinjektion::loeschgrenze() {
             s_->Log.Sitzungslog.join(u'\n').contains(
                 QStringLiteral("%1 von 10 Dateien im Ziel T:\\Z\\ wären zu löschen").arg(waisen)),
             qPrintable(s_->Log.Sitzungslog.join(u'\n')));
+}
+
+void TstFehlerinjektion::verlagernNurUnveraendert_data() {
+    QTest::addColumn<Nachher>("nachher");
+    QTest::newRow("unveraendert") << Nachher::Nichts;
+    QTest::newRow("angehaengt, Zeit eine Sekunde spaeter") << Nachher::Angehaengt;
+    QTest::newRow("durch gleich grosse, gleich alte Datei ersetzt")
+        << Nachher::DurchGleichenErsetzt;
+    QTest::newRow("nur die Zeit eine Sekunde spaeter") << Nachher::NurZeit;
+}
+
+// A move deletes its source only while it is the very file the copy read:
+// inode, size and last write (exact) as when the copy opened it. The change
+// strikes right after the copy, where the catalog hears of it.
+void TstFehlerinjektion::verlagernNurUnveraendert() {
+    QFETCH(Nachher, nachher);
+
+    const QString q = QStringLiteral("T:\\Q\\a.txt");
+    const QString z = QStringLiteral("T:\\Z\\a.txt");
+    schreiben(q, "alt", kBasis);
+    const QString host = platform::toHostPath(q);
+    QByteArray neu = "alt";
+    KatalogAttrappe katalog;
+    katalog.dateiKopiert = [&](const QString&) {
+        switch (nachher) {
+        case Nachher::Nichts:
+            return;
+        case Nachher::Angehaengt: {
+            QFile f(host);
+            QVERIFY(f.open(QIODevice::Append));
+            f.write("+");
+            f.close();
+            neu = "alt+";
+            QVERIFY(platform::setFileTimes(q, {}, {}, kBasis.addSecs(1)));
+            return;
+        }
+        case Nachher::DurchGleichenErsetzt: {
+            const QString neben = host + QStringLiteral(".neu");
+            QFile f(neben);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("NEU");
+            f.close();
+            QVERIFY(::rename(QFile::encodeName(neben).constData(),
+                             QFile::encodeName(host).constData()) == 0);
+            neu = "NEU";
+            QVERIFY(platform::setFileTimes(q, {}, {}, kBasis));
+            return;
+        }
+        case Nachher::NurZeit:
+            QVERIFY(platform::setFileTimes(q, {}, {}, kBasis.addSecs(1)));
+            return;
+        }
+    };
+    s_->setKatalog(&katalog);
+    job(0x193, 5);
+    QString botschaft;
+    QVERIFY(TPlanung(*s_, job_).Planen(botschaft));
+    QCOMPARE(s_->Auftragsliste, QStringList{QStringLiteral("6 T:\\Q\\a.txt > T:\\Z\\a.txt")});
+    const qint64 gescheitert = s_->TZaehlerValue(TEngineState::TZaehler::Gescheitert);
+    bool fehler = false;
+    TAusfuehrung(*s_, job_).Ausfuehrungsteil(s_->Auftragsliste, fehler);
+    s_->setKatalog(nullptr);
+
+    QCOMPARE(lesen(z), QByteArray("alt"));
+    if (nachher == Nachher::Nichts) {
+        QCOMPARE(lesen(q), kFehlt);
+        QVERIFY(!fehler);
+        return;
+    }
+    QCOMPARE(lesen(q), neu);
+    QVERIFY(fehler);
+    QCOMPARE(s_->TZaehlerValue(TEngineState::TZaehler::Gescheitert), gescheitert + 1);
+}
+
+void TstFehlerinjektion::unterbrochenesVerlagern_data() {
+    QTest::addColumn<QByteArray>("ziel");
+    QTest::addColumn<bool>("abgeschlossen");
+    QTest::newRow("Kopie gleich: Quelle geht") << QByteArray("inhalt") << true;
+    QTest::newRow("Kopie anders lang: Quelle bleibt") << QByteArray("inh") << false;
+}
+
+// A move broken off between its copy and the deletion of its source leaves
+// the file on both sides; the next pass finishes it when the copy is equal.
+void TstFehlerinjektion::unterbrochenesVerlagern() {
+    QFETCH(QByteArray, ziel);
+    QFETCH(bool, abgeschlossen);
+
+    const QString q = QStringLiteral("T:\\Q\\a.txt");
+    const QString z = QStringLiteral("T:\\Z\\a.txt");
+    schreiben(q, "inhalt", kBasis);
+    schreiben(z, ziel, kBasis);
+    job(0x193, 5);
+    QString botschaft;
+    QVERIFY(TPlanung(*s_, job_).Planen(botschaft));
+    bool fehler = false;
+    TAusfuehrung(*s_, job_).Ausfuehrungsteil(s_->Auftragsliste, fehler);
+    QVERIFY(!fehler);
+    QCOMPARE(lesen(q), abgeschlossen ? kFehlt : QByteArray("inhalt"));
+    QCOMPARE(lesen(z), ziel);
+    QCOMPARE(reste(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TstFehlerinjektion)
