@@ -37,7 +37,11 @@ bool moveFile(const QString& source, const QString& destination);
 // DeleteFile: fails on a read-only file, as on Windows.
 bool deleteFile(const QString& path);
 
-// Freedesktop trash.
+// The recycle bin: the user's freedesktop trash ($XDG_DATA_HOME/Trash, else
+// ~/.local/share/Trash, created when missing) when the file is on its
+// volume, else the volume's own (.Trash/<uid> or .Trash-<uid> at the top of
+// its mount). Only ever a rename into files/ with its info/ entry: when that
+// cannot be done the deletion fails and the file stays where it was.
 bool moveToTrash(const QString& path);
 
 // RemoveDirectory: the folder must be empty.

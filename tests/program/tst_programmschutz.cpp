@@ -1,15 +1,19 @@
 #include "platform/environment.h"
 #include "platform/volumes.h"
+#include "support/envguard.h"
 #include "support/programmumgebung.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 // The real program where a batch pass must not lose what it was to keep:
-// a drive without its medium.
+// a drive without its medium, deletions into a trash that is not there yet.
 
 namespace {
 
@@ -47,6 +51,7 @@ private Q_SLOTS:
     void laufwerkOhneMedium_data();
     void laufwerkOhneMedium();
     void leereQuelleLoeschtNichts();
+    void papierkorbOhneDatenordner();
 };
 
 void TestProgrammschutz::laufwerkOhneMedium_data() {
@@ -115,10 +120,34 @@ void TestProgrammschutz::leereQuelleLoeschtNichts() {
     const Baum ziel = lesenBaum(programm.wurzel() + QStringLiteral("/Z"));
     QCOMPARE(programm.durchlaufen(), 3);
     QCOMPARE(lesenBaum(programm.wurzel() + QStringLiteral("/Z")), ziel);
-    QVERIFY2(programm.logText().contains(QStringLiteral(
-                 "Quelle G:\\ ist leer: Spiegeln w\u00FCrde das ganze Ziel l\u00F6schen; "
-                 "nichts gel\u00F6scht")),
-             qPrintable(programm.log()));
+    QVERIFY2(
+        programm.logText().contains(QStringLiteral("Quelle G:\\ ist leer: Spiegeln w\u00FCrde das "
+                                                   "ganze Ziel l\u00F6schen; "
+                                                   "nichts gel\u00F6scht")),
+        qPrintable(programm.log()));
+}
+
+// The mirror's orphans go into the user's trash, made where missing; the
+// folder the program runs in gets nothing.
+void TestProgrammschutz::papierkorbOhneDatenordner() {
+    Programm programm;
+    const QString daten = programm.wurzel() + QStringLiteral("/fehlt/daten");
+    EnvGuard xdg("XDG_DATA_HOME", daten);
+    QTemporaryDir arbeit;
+    dateien(programm, QStringLiteral("T:\\Q"), 3, "quelle");
+    dateien(programm, QStringLiteral("T:\\Z"), 3, "quelle");
+    programm.drives().writeFile(QStringLiteral("T:\\Z\\waise.txt"), "waise");
+    steuerdatei(programm, "spiegeln\r\nT:\\Q\\ > T:\\Z\\\r\n");
+    const QByteArray ort = QFile::encodeName(arbeit.path());
+    QCOMPARE(
+        programm.durchlaufen([ort] { [[maybe_unused]] const int r = ::chdir(ort.constData()); }),
+        0);
+    QCOMPARE(QDir(arbeit.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+    QVERIFY(!QFile::exists(programm.wurzel() + QStringLiteral("/Z/waise.txt")));
+    QFile imPapierkorb(daten + QStringLiteral("/Trash/files/waise.txt"));
+    QVERIFY2(imPapierkorb.open(QIODevice::ReadOnly), qPrintable(programm.log()));
+    QCOMPARE(imPapierkorb.readAll(), QByteArray("waise"));
 }
 
 QTEST_GUILESS_MAIN(TestProgrammschutz)
