@@ -10,10 +10,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <signal.h>
 #include <unistd.h>
 
 // The real program where a batch pass must not lose what it was to keep:
-// a drive without its medium, deletions into a trash that is not there yet.
+// a drive without its medium, deletions into a trash that is not there yet,
+// a stop by a signal.
 
 namespace {
 
@@ -30,6 +32,14 @@ Baum lesenBaum(const QString& ordner) {
             f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     return baum;
+}
+
+int anzahlDateien(const QString& ordner) {
+    int n = 0;
+    for (QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+         it.hasNext(); it.next())
+        ++n;
+    return n;
 }
 
 void dateien(Programm& programm, const QString& ordner, int anzahl, const QByteArray& inhalt) {
@@ -52,6 +62,8 @@ private Q_SLOTS:
     void laufwerkOhneMedium();
     void leereQuelleLoeschtNichts();
     void papierkorbOhneDatenordner();
+    void signalBeendetGeordnet_data();
+    void signalBeendetGeordnet();
 };
 
 void TestProgrammschutz::laufwerkOhneMedium_data() {
@@ -148,6 +160,53 @@ void TestProgrammschutz::papierkorbOhneDatenordner() {
     QFile imPapierkorb(daten + QStringLiteral("/Trash/files/waise.txt"));
     QVERIFY2(imPapierkorb.open(QIODevice::ReadOnly), qPrintable(programm.log()));
     QCOMPARE(imPapierkorb.readAll(), QByteArray("waise"));
+}
+
+void TestProgrammschutz::signalBeendetGeordnet_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+// A stop by systemd or a shutdown is the stop button: the pass ends at the
+// next file, the log is written, the lock is lifted, the status is 3, and
+// the next unattended run completes the backup.
+void TestProgrammschutz::signalBeendetGeordnet() {
+    QFETCH(int, signal);
+    Programm programm;
+    const QByteArray gross(4 * 1024 * 1024, 'g');
+    for (int i = 0; i < 3000; ++i)
+        programm.drives().writeFile(QStringLiteral("T:\\Q\\O%1\\D%2.bin").arg(i % 20).arg(i),
+                                    i % 100 == 0 ? gross : QByteArray::number(i));
+    const QString ziel = programm.wurzel() + QStringLiteral("/Z");
+    {
+        QProcess p;
+        programm.starten(p);
+        QVERIFY(p.waitForStarted(30000));
+        // Once copying has begun.
+        while (p.state() == QProcess::Running && anzahlDateien(ziel) < 20)
+            p.waitForFinished(20);
+        QVERIFY2(p.state() == QProcess::Running, "der Durchgang war zu schnell vorbei");
+        ::kill(pid_t(p.processId()), signal);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 3);
+    }
+    QVERIFY2(anzahlDateien(ziel) < 3000, "der Durchgang lief trotz Signal zu Ende");
+    // The whole log: the signal, the stop at the next order and the orderly end.
+    const QString log = programm.logText();
+    const char* signalname = signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "SIGHUP";
+    for (const QString& zeile :
+         {QStringLiteral("Signal %1 empfangen: Sicherhof wird beendet").arg(signalname),
+          QStringLiteral("Abbruch bei Auftrag "), QStringLiteral("Nach ProgrammBeenden"),
+          QStringLiteral("Aufzeichnung beendet: ")})
+        QVERIFY2(log.contains(zeile), qPrintable(zeile + u'\n' + programm.log()));
+    QVERIFY(!QFile::exists(programm.wurzel() + QStringLiteral("/Sicherhof.Lock")));
+
+    QVERIFY2(programm.durchlaufen() == 0, qPrintable(programm.log()));
+    QVERIFY(!programm.logText().contains(QStringLiteral("Verwaiste Sperre")));
+    QCOMPARE(lesenBaum(ziel), lesenBaum(programm.wurzel() + QStringLiteral("/Q")));
 }
 
 QTEST_GUILESS_MAIN(TestProgrammschutz)
