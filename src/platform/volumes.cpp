@@ -245,10 +245,15 @@ Ergebnis<void> mediumState(const Drive& drive, bool checkLabel) {
         return Fehler{ERROR_NOT_READY, ENOMEDIUM};
     if (!checkLabel || drive.label.isEmpty())
         return {};
-    const QString label = hasMarker ? marker : systemLabelOfMount(drive.hostFolder);
-    if (label.compare(drive.label, Qt::CaseInsensitive) != 0)
-        return Fehler{ERROR_WRONG_DISK, ENOMEDIUM};
-    return {};
+    // The medium may carry two labels: the one set through the marker and
+    // the one of its file system. A drive found in the mounts names the
+    // latter even when the marker says otherwise.
+    if (hasMarker && marker.compare(drive.label, Qt::CaseInsensitive) == 0)
+        return {};
+    if (mounted &&
+        systemLabelOfMount(drive.hostFolder).compare(drive.label, Qt::CaseInsensitive) == 0)
+        return {};
+    return Fehler{ERROR_WRONG_DISK, ENOMEDIUM};
 }
 
 Ergebnis<void> mediumState(const QString& windowsPath) {

@@ -34,8 +34,9 @@ inline constexpr const char* kVolumeLabelFile = ".SiHof-Datentraeger";
 // removable, remote or CD drive is ready only when its folder is a mount
 // point of its own (another device than its parent) or holds the label
 // marker; an empty mount folder is a drive without its medium. With
-// checkLabel, a label the table names must be the medium's (the marker's,
-// else the system's); another medium gives ERROR_WRONG_DISK. Not ready:
+// checkLabel, a label the table names must be one of the medium's (the
+// marker's or that of the mounted file system); another medium gives
+// ERROR_WRONG_DISK. Not ready:
 // ERROR_NOT_READY. Nothing may be read, written or deleted on a drive that
 // is not ready.
 Ergebnis<void> mediumState(const Drive& drive, bool checkLabel = true);

@@ -330,19 +330,25 @@ void TestVolumes::mediumOfTheDrive() {
 }
 
 // A file system mounted on the folder is the medium; unmounted, the folder
-// is empty and the drive not ready. Mounting needs root.
+// is empty and the drive not ready. The label the table names must be the
+// medium's: a tmpfs has no system label, so its marker must name it.
+// Mounting needs root.
 void TestVolumes::mountedMedium() {
     if (::geteuid() != 0)
         QSKIP("mounting needs root");
     TestDrives drives;
-    const QString root = drives.add('G', {}, {}, "wechselbar");
+    const QString root = drives.add('G', "STICK", {}, "wechselbar");
     drives.apply();
     QCOMPARE(mediumState(QStringLiteral("G:\\")).code(), int(ERROR_NOT_READY));
     const QByteArray ziel = QFile::encodeName(root);
     if (::mount("sihof-test", ziel.constData(), "tmpfs", 0, "size=1m") != 0)
         QSKIP("no tmpfs can be mounted here");
+    const int ohneMarke = mediumState(QStringLiteral("G:\\")).code();
+    const bool beschriftet = setVolumeLabel("G:", "stick");
     const Ergebnis<void> eingelegt = mediumState(QStringLiteral("G:\\"));
     ::umount(ziel.constData());
+    QCOMPARE(ohneMarke, int(ERROR_WRONG_DISK));
+    QVERIFY(beschriftet);
     QVERIFY2(eingelegt.ok(), qPrintable(eingelegt.message()));
     QCOMPARE(mediumState(QStringLiteral("G:\\")).code(), int(ERROR_NOT_READY));
 }
