@@ -56,6 +56,7 @@ enum class Eingriff { Geloescht, DurchOrdnerErsetzt, Verkuerzt, Geaendert };
 // deleted.
 enum class Schwund {
     Nichts,
+    UnterordnerBeimQuellbaum, // a source folder renamed after it was read, below it not yet
     UnterordnerBeimZielbaum,  // a source folder renamed while the destination is walked
     WurzelNachPlanung,        // the source folder renamed after planning
     WurzelDurchLeerenErsetzt, // ... and an empty folder made under its name
@@ -296,6 +297,9 @@ void TstFehlerinjektion::quelleVerschwindetBeimSpiegeln_data() {
     QTest::newRow("nichts verschwunden")
         << Schwund::Nichts << QStringList{"T:\\Z\\b.txt", "T:\\Z\\A\\a1.txt"}
         << QStringList{"T:\\Z\\waise.txt", "T:\\Z\\A\\a2.txt"};
+    QTest::newRow("Unterordner beim Lesen der Quelle umbenannt")
+        << Schwund::UnterordnerBeimQuellbaum << ordnerA + QStringList{"T:\\Z\\b.txt"}
+        << QStringList{"T:\\Z\\waise.txt"};
     QTest::newRow("Unterordner beim Lesen des Ziels umbenannt")
         << Schwund::UnterordnerBeimZielbaum << ordnerA + QStringList{"T:\\Z\\b.txt"}
         << QStringList{"T:\\Z\\waise.txt"};
@@ -321,12 +325,17 @@ void TstFehlerinjektion::quelleVerschwindetBeimSpiegeln() {
     schreiben(QStringLiteral("T:\\Z\\waise.txt"), "waise", kBasis);
     job(0x4A3, 3);
 
-    // The destination walk lists T:\Z\A: the source's A is renamed right then.
+    // The source's A is renamed when the source walk comes to A\Tief (A
+    // itself read), or when the destination walk lists T:\Z\A.
     bool umbenannt = false;
+    const QString ausloeser = schwund == Schwund::UnterordnerBeimQuellbaum
+                                  ? QStringLiteral("T:\\Q\\A\\Tief")
+                                  : QStringLiteral("T:\\Z\\A");
+    const bool unterordner =
+        schwund == Schwund::UnterordnerBeimQuellbaum || schwund == Schwund::UnterordnerBeimZielbaum;
     TOrdnerleser leser = [&](const platform::WinPath& ordner, const QString& muster, quint32 maske,
                              quint32 ordnermaske) {
-        if (schwund == Schwund::UnterordnerBeimZielbaum && !umbenannt &&
-            ordner.windows().startsWith(QStringLiteral("T:\\Z\\A"))) {
+        if (unterordner && !umbenannt && ordner.windows().startsWith(ausloeser)) {
             umbenannt = true;
             umbenennen(QStringLiteral("T:\\Q\\A"), QStringLiteral("T:\\Q\\A2"));
         }
@@ -335,7 +344,7 @@ void TstFehlerinjektion::quelleVerschwindetBeimSpiegeln() {
     TPlanung planung(*s_, job_, leser);
     QString botschaft;
     QVERIFY(planung.Planen(botschaft));
-    QCOMPARE(umbenannt, schwund == Schwund::UnterordnerBeimZielbaum);
+    QCOMPARE(umbenannt, unterordner);
     if (schwund == Schwund::WurzelNachPlanung || schwund == Schwund::WurzelDurchLeerenErsetzt) {
         QVERIFY(umbenennen(QStringLiteral("T:\\Q"), QStringLiteral("T:\\Q-alt")));
         if (schwund == Schwund::WurzelDurchLeerenErsetzt)
@@ -346,7 +355,7 @@ void TstFehlerinjektion::quelleVerschwindetBeimSpiegeln() {
     TAusfuehrung(*s_, job_).Ausfuehrungsteil(s_->Auftragsliste, fehler);
 
     bestand(erhalten, geloescht);
-    if (schwund == Schwund::UnterordnerBeimZielbaum)
+    if (unterordner)
         QVERIFY(planung.Lesefehler() && s_->ErrorFlag);
     if (schwund == Schwund::WurzelNachPlanung || schwund == Schwund::WurzelDurchLeerenErsetzt) {
         QVERIFY(fehler);

@@ -61,6 +61,7 @@ private Q_SLOTS:
     void laufwerkOhneMedium_data();
     void laufwerkOhneMedium();
     void leereQuelleLoeschtNichts();
+    void loeschgrenzeUnbeaufsichtigt();
     void papierkorbOhneDatenordner();
     void signalBeendetGeordnet_data();
     void signalBeendetGeordnet();
@@ -137,6 +138,22 @@ void TestProgrammschutz::leereQuelleLoeschtNichts() {
                                                    "ganze Ziel l\u00F6schen; "
                                                    "nichts gel\u00F6scht")),
         qPrintable(programm.log()));
+}
+
+// More orphans than the default limit of 1,000 and than half the
+// destination: an unattended run deletes none of them and fails, naming
+// the count.
+void TestProgrammschutz::loeschgrenzeUnbeaufsichtigt() {
+    Programm programm;
+    dateien(programm, QStringLiteral("T:\\Q"), 50, "gleich");
+    dateien(programm, QStringLiteral("T:\\Z"), 1100, "gleich");
+    steuerdatei(programm, "spiegeln\r\nT:\\Q\\ > T:\\Z\\\r\n");
+    QCOMPARE(programm.durchlaufen(), 3);
+    QCOMPARE(anzahlDateien(programm.wurzel() + QStringLiteral("/Z")), 1100);
+    QVERIFY2(programm.logText().contains(QStringLiteral(
+                 "1.050 von 1.100 Dateien im Ziel T:\\Z\\ w\u00E4ren zu l\u00F6schen; ohne "
+                 "Best\u00E4tigung nichts gel\u00F6scht")),
+             qPrintable(programm.log()));
 }
 
 // The mirror's orphans go into the user's trash, made where missing; the
