@@ -79,6 +79,7 @@ void SignalEnde(TEngineState& state, int signal) {
         QStringLiteral("Signal %1 empfangen: Sicherhof wird beendet").arg(signalname(signal)));
     state.StopFlag = true;
     state.AbbrechenKommando = true;
+    state.LoopStopFlag = true; // no waiting for a destination that does not answer
     // Whatever the jobs did so far, the run did not finish: status 3.
     state.GeneralErrorFlag = true;
     beendenNachDurchgang(state);
