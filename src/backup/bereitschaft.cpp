@@ -143,17 +143,17 @@ bool ZielBereit(TEngineState& state, const QString& ziel, const TDatentraegerpro
 
     if (fertig)
         state.Log.ToLogN(10, QStringLiteral("SiHofThread: DiskResult:= ") + wahrheit(ergebnis));
-    // The folder answered; whether it holds the medium is asked here, where
-    // the drive table may be read. An empty mount folder takes every write
-    // onto the wrong disk.
-    if (fertig && ergebnis && laufwerk)
-        ergebnis = mediumDa(state, ziel);
     else if (state.LoopStopFlag)
         state.Log.ToLog(QStringLiteral("Warten auf Speichermedium ") + ziel +
                         QStringLiteral(" abgebrochen"));
     else
         state.Log.ToLog(QStringLiteral("Speichermedium ") + ziel +
                         QStringLiteral(" antwortet nicht; Wartezeit abgelaufen"));
+    // The folder answered; whether it holds the medium is asked here, where
+    // the drive table may be read. An empty mount folder takes every write
+    // onto the wrong disk.
+    if (fertig && ergebnis && laufwerk)
+        ergebnis = mediumDa(state, ziel);
     warteMeldungEntfernen(state, wartezeile);
     return ende(fertig && ergebnis);
 }
