@@ -39,6 +39,8 @@ private Q_SLOTS:
     void volumesListeOk_data();
     void volumesListeOk();
     void driveNamErsetzen();
+    void volumesListeVeraltet_data();
+    void volumesListeVeraltet();
 };
 
 void TstPlatzhalter::jederPlatzhalter_data() {
@@ -184,6 +186,32 @@ void TstPlatzhalter::datentraegernamen() {
     const bool gueltig = FJobZeileStatus(state, 0, false) == TJobZeileGueltigkeit::jzGueltig;
     if (!ok)
         QVERIFY(!gueltig);
+}
+
+void TstPlatzhalter::volumesListeVeraltet_data() {
+    QTest::addColumn<QByteArray>("marke"); // label marker on G:; null: no medium
+    QTest::addColumn<QString>("ergebnis");
+    QTest::newRow("derselbe Stick") << QByteArray("STICK\n") << "g:\\Woche\\ > t:\\x\\";
+    QTest::newRow("anderer Stick") << QByteArray("ANDERS\n") << "\\\\\\STICK\\Woche\\ > t:\\x\\";
+    QTest::newRow("kein Stick") << QByteArray() << "\\\\\\STICK\\Woche\\ > t:\\x\\";
+}
+
+// A volume list filled before the medium was changed: a label stands for a
+// drive only while the medium in it carries that label.
+void TstPlatzhalter::volumesListeVeraltet() {
+    QFETCH(QByteArray, marke);
+    QFETCH(QString, ergebnis);
+    TestDrives d;
+    d.add('G', QStringLiteral("STICK"), {}, QStringLiteral("wechselbar"));
+    d.add('T');
+    d.apply();
+    if (!marke.isNull())
+        QVERIFY(!d.writeFile(QStringLiteral("G:\\.SiHof-Datentraeger"), marke).isEmpty());
+    TEngineState state;
+    state.VolumesListe = {QStringLiteral("STICK=g:\\")};
+    QString zeile = QStringLiteral("\\\\\\STICK\\Woche\\ > t:\\x\\");
+    QCOMPARE(VolNamErsetzen(state, zeile), !marke.isNull() && marke.startsWith("STICK"));
+    QCOMPARE(zeile, ergebnis);
 }
 
 void TstPlatzhalter::volumesListeOk_data() {
