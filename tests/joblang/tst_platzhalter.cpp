@@ -2,6 +2,7 @@
 #include "joblang/jobzeilen.h"
 #include "joblang/platzhalter.h"
 #include "joblang/volumesliste.h"
+#include "platform/volumes.h"
 #include "support/logpruefung.h"
 #include "support/scripteddialogport.h"
 #include "support/testdrives.h"
@@ -206,7 +207,9 @@ void TstPlatzhalter::volumesListeVeraltet() {
     d.add('T');
     d.apply();
     if (!marke.isNull())
-        QVERIFY(!d.writeFile(QStringLiteral("G:\\.SiHof-Datentraeger"), marke).isEmpty());
+        QVERIFY(
+            !d.writeFile(QStringLiteral("G:\\") + QLatin1String(platform::kVolumeLabelFile), marke)
+                 .isEmpty());
     TEngineState state;
     state.VolumesListe = {QStringLiteral("STICK=g:\\")};
     QString zeile = QStringLiteral("\\\\\\STICK\\Woche\\ > t:\\x\\");
