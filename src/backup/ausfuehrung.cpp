@@ -166,27 +166,53 @@ bool TAusfuehrung::zielFehlteBeiPlanung(const QString& pfad) const {
     return geplant != job_.AuftragsZielstaende.cend() && !geplant->vorhanden;
 }
 
-// The source of a move goes only when its copy is there and matches it; a
-// blind destination holds no copy, so its source stays.
+// The source of a move goes only while it is the very file the copy read:
+// the same inode, size and last write to the nanosecond as when the copy
+// opened it. A source written to since (even within the tolerance of the
+// comparison) keeps its new content; the copy stays too. A blind
+// destination holds no copy, so its source stays.
 bool TAusfuehrung::quelleNachKopieLoeschen(const QString& von, const QString& nach) {
     if (platform::isBlindDestination(nach)) {
         s_.Log.ToLog(QStringLiteral("Quelle bleibt erhalten, Blindziel: ") + von);
         return true;
     }
-    TZielstand quelle, kopie;
-    const bool gelesen = zielstandLesen(von, &quelle) && zielstandLesen(nach, &kopie);
-    if (gelesen && !quelle.vorhanden)
-        return true;
-    const qint64 toleranzMs = qint64(qMax(s_.Einstellungen.Delta, 1)) * 2000;
-    const bool passt = gelesen && kopie.vorhanden && quelle.groesse == kopie.groesse &&
-                       qAbs(quelle.geaendert.msecsTo(kopie.geaendert)) <= toleranzMs;
+    const platform::Ergebnis<platform::FileIdentity> quelle = platform::fileIdentity(ort(von));
+    if (!quelle.ok() && quelle.code() == platform::ERROR_FILE_NOT_FOUND)
+        return true; // gone meanwhile: nothing left to delete
+    const platform::Ergebnis<platform::FileIdentity> kopie = platform::fileIdentity(ort(nach));
+    const bool passt = kopierquelle_ && quelle.ok() && quelle.value() == *kopierquelle_ &&
+                       kopie.ok() && kopie.value().size == kopierquelle_->size;
     if (!passt) {
-        s_.Log.ToLog(QStringLiteral("Quelle nicht gelöscht, sie weicht von der Kopie ab: ") +
+        s_.Log.ToLog(QStringLiteral("Quelle nicht gelöscht, sie wurde seit Beginn der Kopie "
+                                    "verändert: ") +
                      Anfuehrung(von));
         s_.Ergebnisliste << QStringLiteral("== Quelle nicht gelöscht: ") + von;
         return false;
     }
     return Loeschauftrag(von, true);
+}
+
+// An orphan of the destination goes only while the source it is missing
+// from is still the folder planning read: a stick pulled, a mount gone or
+// the folder renamed meanwhile would make every backup file look orphaned.
+bool TAusfuehrung::quelleNochDa(const QString& pfad) {
+    if (!job_.Quellwurzel || job_.DestiBase.isEmpty() || !pfad.startsWith(job_.DestiBase + u'\\'))
+        return true;
+    const platform::Ergebnis<platform::FileIdentity> jetzt =
+        platform::fileIdentity(platform::WinPath::fromWindows(job_.SourceBase + u'\\'));
+    if (jetzt.ok() && jetzt.value().device == job_.Quellwurzel->device &&
+        jetzt.value().inode == job_.Quellwurzel->inode)
+        return true;
+    if (!quelleVerschwunden_) {
+        quelleVerschwunden_ = true;
+        s_.Log.ToLog(QStringLiteral("Quelle ") + Anfuehrung(job_.SourceBase + u'\\') +
+                     QStringLiteral(" ist nicht mehr der Ordner der Planung; verwaiste Dateien "
+                                    "werden nicht gelöscht") +
+                     (jetzt.ok() ? QString() : Fehlerzusatz(jetzt.code())));
+    }
+    s_.Ergebnisliste << QStringLiteral("== Nicht gelöscht, Quelle verschwunden: ") + pfad;
+    s_.IncTZaehler(TZaehler::Gescheitert);
+    return false;
 }
 
 void TAusfuehrung::auftragAusfuehren(const QString& zeile, int n, bool& fehler,
@@ -238,6 +264,8 @@ void TAusfuehrung::auftragAusfuehren(const QString& zeile, int n, bool& fehler,
     case 4:
         if (nach.endsWith(u'\\'))
             s_.Log.ToLog(QStringLiteral("--> OrdnerLoeschauftrag im Ausführungsteil"));
+        else if (!quelleNochDa(nach))
+            fehler = true;
         else if (wieGeplant(nach, true))
             schritt([&] { return Loeschauftrag(nach, false); });
         break;
@@ -253,11 +281,13 @@ void TAusfuehrung::auftragAusfuehren(const QString& zeile, int n, bool& fehler,
         // under bit 8) and counted once; the source goes only after its copy
         // is on disk.
         if (wieGeplant(nach, false)) {
+            kopierquelle_.reset();
             if (a->Auftragsart == 6)
-                schritt([&] { return Kopierauftrag(von, nach, false, n, true); });
+                schritt([&] { return Kopierauftrag(von, nach, true, n, true); });
             else
-                schritt([&] { return Ersetzauftrag(von, nach, false, true); });
+                schritt([&] { return Ersetzauftrag(von, nach, true, true); });
             schritt([&] { return quelleNachKopieLoeschen(von, nach); });
+            zaehlen(!fehler, false);
         }
         break;
     default:
@@ -490,17 +520,23 @@ bool TAusfuehrung::KopierErfolg(const QString& von, const QString& nach, bool da
         const bool keinErsatz = nichtUeberschreiben || zielMussFehlen_ > 0;
         const platform::WinPath quelle = ort(von);
         const platform::WinPath ziel = ort(nach);
+        // A durable copy is a move's: what it read decides whether the source may go.
+        platform::FileIdentity gelesen;
+        platform::FileIdentity* merken = dauerhaft ? &gelesen : nullptr;
         platform::Ergebnis<void> kopiert = platform::copyFile(
-            quelle, ziel, keinErsatz, dauerhaft, s_.Einstellungen.FixCreationDateOption);
+            quelle, ziel, keinErsatz, dauerhaft, s_.Einstellungen.FixCreationDateOption, merken);
         if (!kopiert.ok() && zielordnerUngeprueft_ &&
             kopiert.code() == platform::ERROR_PATH_NOT_FOUND) {
             zielordnerUngeprueft_ = false;
             const platform::Ergebnis<void> angelegt = platform::createDirectories(ziel.parent());
-            kopiert = angelegt.ok() ? platform::copyFile(quelle, ziel, keinErsatz, dauerhaft,
-                                                         s_.Einstellungen.FixCreationDateOption)
-                                    : angelegt;
+            kopiert = angelegt.ok()
+                          ? platform::copyFile(quelle, ziel, keinErsatz, dauerhaft,
+                                               s_.Einstellungen.FixCreationDateOption, merken)
+                          : angelegt;
         }
         ok = kopiert.ok();
+        if (ok && merken)
+            kopierquelle_ = gelesen;
         if (!ok && zielMussFehlen_ > 0 && kopiert.code() == platform::ERROR_FILE_EXISTS) {
             // Skipped as any order whose target changed since planning.
             uebersprungenMelden(nach, zielMussFehlen_, true);

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "backup/sicherungsjob.h"
+#include "platform/fileoperations.h"
 #include "platform/winpath.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class TEngineState;
 
@@ -92,6 +95,7 @@ private:
     bool zielFehlteBeiPlanung(const QString& pfad) const;
     void uebersprungenMelden(const QString& pfad, int n, bool bekannt);
     bool quelleNachKopieLoeschen(const QString& von, const QString& nach);
+    bool quelleNochDa(const QString& pfad);
     void altversionZurueck(const QString& kopie, const QString& ziel);
     void zaehlen(bool ok, bool nichtGezaehlt);
 
@@ -110,6 +114,10 @@ private:
     // none), and whether it found a file there after all.
     int zielMussFehlen_ = 0;
     bool zielWarDa_ = false;
+    // The source as the last durable copy (a move's) read it.
+    std::optional<platform::FileIdentity> kopierquelle_;
+    // The source of the orphan deletions was found gone (logged once).
+    bool quelleVerschwunden_ = false;
     // The last two folders resolved, by their text: the source folder and
     // the destination folder of the orders at hand.
     struct Ordner {

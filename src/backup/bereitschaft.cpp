@@ -43,11 +43,25 @@ void warteMeldungEntfernen(TEngineState& state, const QString& zeile) {
     Q_EMIT state.Log.meldungenGeaendert();
 }
 
+// Logs why a drive is not ready; true when it is.
+bool mediumDa(TEngineState& state, const QString& pfad) {
+    const platform::Ergebnis<void> medium = platform::mediumState(pfad);
+    if (medium.ok())
+        return true;
+    state.Log.ToLog(QStringLiteral("Datenträger von \"") + pfad +
+                    QStringLiteral("\" nicht bereit") + Fehlerzusatz(medium.code()));
+    return false;
+}
+
 } // namespace
 
 bool QuelleBereit(TEngineState& state, const QString& ordner, const QString& name) {
     bool bereit = false;
-    if (!name.isEmpty()) {
+    // An empty mount folder exists too: read as the source it would look
+    // like a medium without files.
+    if (!mediumDa(state, ordner)) {
+        bereit = false;
+    } else if (!name.isEmpty()) {
         QList<platform::FindData> gefunden;
         bereit =
             platform::findFiles(ordner + name, kAlleAusserOrdner, &gefunden) && !gefunden.isEmpty();
@@ -135,6 +149,11 @@ bool ZielBereit(TEngineState& state, const QString& ziel, const TDatentraegerpro
     else
         state.Log.ToLog(QStringLiteral("Speichermedium ") + ziel +
                         QStringLiteral(" antwortet nicht; Wartezeit abgelaufen"));
+    // The folder answered; whether it holds the medium is asked here, where
+    // the drive table may be read. An empty mount folder takes every write
+    // onto the wrong disk.
+    if (fertig && ergebnis && laufwerk)
+        ergebnis = mediumDa(state, ziel);
     warteMeldungEntfernen(state, wartezeile);
     return ende(fertig && ergebnis);
 }

@@ -3,6 +3,7 @@
 #include "backup/auftrag.h"
 #include "backup/dateifilter.h"
 #include "core/enginestate.h"
+#include "core/fragen.h"
 #include "files/dateihilfen.h"
 #include "files/textfunktionen.h"
 #include "joblang/anfrage.h"
@@ -168,6 +169,15 @@ bool TPlanung::Planen(QString& botschaft) {
     s_.ErrorFlag = false;
     bildGueltig_ = false;
     unvollstaendig_.clear();
+    gelesen_.clear();
+    quellDateien_ = zielDateien_ = 0;
+    waisen_.clear();
+    job_.Quellwurzel.reset();
+    if (!einzeldatei && WaisenGesetzt(s_))
+        if (const platform::Ergebnis<platform::FileIdentity> wurzel =
+                platform::fileIdentity(quelle_.pfad);
+            wurzel.ok())
+            job_.Quellwurzel = wurzel.value();
     if (einzeldatei) {
         Einzeldateibehandlung();
     } else {
@@ -181,11 +191,53 @@ bool TPlanung::Planen(QString& botschaft) {
                 weiche_ = 2;
                 bildGueltig_ = false;
                 scanDir(ziel_, job_.SourceBase, quelle_);
+                loeschungenPruefen();
             }
         }
     }
     s_.ErrorFlag = s_.ErrorFlag || fehlerVorher || lesefehler_;
     return true;
+}
+
+void TPlanung::waisenZuruecknehmen() {
+    for (auto it = waisen_.crbegin(); it != waisen_.crend(); ++it)
+        s_.Auftragsliste.removeAt(*it);
+    waisen_.clear();
+    s_.IncTZaehler(Zaehler::Gescheitert);
+    s_.ErrorFlag = true;
+}
+
+void TPlanung::loeschungenPruefen() {
+    if (waisen_.isEmpty())
+        return;
+    // An empty source is far more often a missing medium or a failed mount
+    // than a wish to empty the backup.
+    if (quellDateien_ == 0) {
+        s_.Log.ToLog(QStringLiteral("Quelle ") + job_.SourceBase + u'\\' +
+                     QStringLiteral(" ist leer: Spiegeln würde das ganze Ziel löschen; nichts "
+                                    "gelöscht"));
+        waisenZuruecknehmen();
+        return;
+    }
+    const qint64 anzahl = waisen_.size();
+    if (anzahl <= qMax(s_.Einstellungen.LoeschGrenze, 0) || anzahl * 2 <= zielDateien_)
+        return;
+    const QString frage =
+        QStringLiteral("Der Job würde im Ziel %1\r\n%2 von %3 Dateien löschen,\r\nderen "
+                       "Gegenstück in der Quelle %4 fehlt.\r\n\r\nDiese Dateien wirklich "
+                       "löschen?")
+            .arg(job_.DestiBase + u'\\', platform::formatThousands(anzahl),
+                 platform::formatThousands(zielDateien_), job_.SourceBase + u'\\');
+    if (JaNeinFrage(s_, QStringLiteral("Sicherhof"), frage) == platform::DialogPort::Answer::Yes) {
+        s_.Log.ToLog(QStringLiteral("Löschen von %1 Dateien bestätigt")
+                         .arg(platform::formatThousands(anzahl)));
+        return;
+    }
+    s_.Log.ToLog(QStringLiteral("%1 von %2 Dateien im Ziel %3 wären zu löschen; ohne Bestätigung "
+                                "nichts gelöscht")
+                     .arg(platform::formatThousands(anzahl),
+                          platform::formatThousands(zielDateien_), job_.DestiBase + u'\\'));
+    waisenZuruecknehmen();
 }
 
 // Whatever planning could not read is a failure of the job: counted, and
@@ -309,6 +361,8 @@ void TPlanung::scanDir(const Ort& vonOrt, const QString& nach, const Ort& gegenu
     }
     ordnerVollstaendig_ = gelesen;
     gegenueber_ = gegenueber;
+    if (gelesen && weiche_ == 1)
+        gelesen_.insert(von);
 
     bool ende = false;
     for (const platform::FindData& eintrag : std::as_const(dateien)) {
@@ -328,6 +382,7 @@ void TPlanung::scanDir(const Ort& vonOrt, const QString& nach, const Ort& gegenu
         }
         if (laufwerksVerwaltung(von, eintrag.name, false))
             continue;
+        ++(weiche_ == 1 ? quellDateien_ : zielDateien_);
         if (DateiZulaessig(s_, job_.Maske, pfad) && ImZeitfenster(s_, eintrag.lastWrite)) {
             platform::processPendingMessages();
             if (s_.StopFlag || s_.ErrorFlag)
@@ -465,7 +520,17 @@ void TPlanung::ordnerbildLaden(const Ort& ort, bool rueckwaerts) {
     }
     const QString zusatz = Fehlerzusatz(eintraege.code());
     if (DFZustand(s_, ordner, ort.pfad) == platform::PathState::Missing) {
-        bild_.lage = Ordnerbild::Lage::Fehlt;
+        if (!rueckwaerts || !gelesen_.contains(ordner)) {
+            bild_.lage = Ordnerbild::Lage::Fehlt;
+            return;
+        }
+        // Read by the walk a moment ago: renamed, moved or unmounted since.
+        bild_.lage = Ordnerbild::Lage::Unklar;
+        lesefehler_ = true;
+        s_.IncTZaehler(Zaehler::Gescheitert);
+        s_.ErrorFlag = true;
+        s_.Log.ToLog(QStringLiteral("Quellordner seit dem Lesen verschwunden, kein Löschen für ") +
+                     Anfuehrung(ordner));
         return;
     }
     bild_.lage = Ordnerbild::Lage::Unklar;
@@ -593,6 +658,15 @@ void TPlanung::QuellDateiVergleichen(const QString& quelle, const QDateTime& qt,
                 if (dateiGleichAlt(qt, zt, s_.Einstellungen.Delta)) {
                     if (protokolliert)
                         s_.Log.ToLog(zeile() + QStringLiteral("gleich.-"));
+                    // A move broken off after its copy: copied once more (the
+                    // copy is whole or not there) and the source deleted while
+                    // it is the file that was read.
+                    if (loeschen && g.daten.size == groesse) {
+                        s_.Log.ToLog(
+                            QStringLiteral("Unvollendetes Verlagern wird abgeschlossen: ") +
+                            Anfuehrung(quelle));
+                        eintragen(2, quelle, ziel, vorhanden(g.daten.size, zt));
+                    }
                 } else {
                     if (protokolliert)
                         s_.Log.ToLog(zeile() + (qt > zt ? QStringLiteral("Quelle jünger.-")
@@ -683,6 +757,8 @@ void TPlanung::eintragen(int code, const QString& von, const QString& nach, cons
     if (QuellLoeschGesetzt(s_))
         code |= 4;
     const QString nachZiel = job_.DestiBase.isEmpty() ? QString() : nach;
+    if (weiche_ == 2 && code == 4)
+        waisen_.append(s_.Auftragsliste.size());
     s_.Auftragsliste.append(AuftragZeile(code, von, nachZiel));
     const bool mitZiel = AuftragHatZiel(code) && !nachZiel.isEmpty();
     if (code != 0 && code != 8)

@@ -148,6 +148,10 @@ private:
     void fehlschlag(const QString& text);
     // A name that cannot stand in an order line: counted as failed.
     void nameNichtVerwendbar(const QString& pfad);
+    // Takes back the orphan deletions of the job when the source looked
+    // empty or they would be too many without the user's yes.
+    void loeschungenPruefen();
+    void waisenZuruecknehmen();
 
     TEngineState& s_;
     TSicherungsjob& job_;
@@ -160,6 +164,13 @@ private:
     QSet<QString> zielpfade_;
     QSet<QString> unvollstaendig_; // source folders not read completely
     QSet<QString> kopierreste_;    // in job_.Kopiereste already
+    // Source folders read completely by the walk: one of them missing when
+    // its counterparts are looked at has vanished since, and is no reason to
+    // delete anything.
+    QSet<QString> gelesen_;
+    qint64 quellDateien_ = 0; // files the source walk listed
+    qint64 zielDateien_ = 0;  // files the destination walk listed
+    QList<qsizetype> waisen_; // order list rows of the orphan deletions
     Ordnerbild bild_;
     bool bildGueltig_ = false;
     bool ordnerVollstaendig_ = true; // the source folder whose files are compared

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "platform/winpath.h"
+#include "platform/fileoperations.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 // What planning saw of an order's target (the to-path, or the path of a
 // delete order), so execution can tell a target that changed since then.
@@ -41,6 +44,11 @@ struct TSicherungsjob {
     // What copies killed before their naming left in the folders this job
     // writes: found by planning, removed by execution, never orders.
     QList<platform::WinPath> Kopiereste;
+    // The source folder as planning found it (device and inode) when it
+    // planned orphan deletions: execution deletes an orphan only while the
+    // source is still that folder, not an empty mount folder or a folder
+    // that took the old name.
+    std::optional<platform::FileIdentity> Quellwurzel;
 
     // What planning saw of an order's target: missing, or present with this
     // size and last-write time (UTC). Execution carries out the order only

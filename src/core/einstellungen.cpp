@@ -175,6 +175,7 @@ std::vector<TEinstellungsschluessel> tabelle() {
         zahl(A::HexZahl, u"AttributesForDirs", &E::AttributesForDirs, 0x033, 0, 0xFFF),
         zahl(A::HexZahl, u"AttributesForFiles", &E::AttributesForFiles, 0x027, 0, 0xFFF),
         zahl(A::Zahl, u"AuftragsLimit", &E::AuftragsLimit, 0, 0, kGross),
+        zahl(A::Zahl, u"LoeschGrenze", &E::LoeschGrenze, 1000, 0, kGross),
         logZahl(A::StrengeZahl, u"MaxLogs", &TLog::MaxLogs, 16, 1, 100),
         logZahl(A::StrengeZahl, u"MaxMegabytes", &TLog::MaxMegabytes, 18, 1, 100000),
         zahl(A::StrengeZahl, u"AnzeigeMinimum", &E::AnzeigeMinimum, 2, 0, 1000),

@@ -80,6 +80,10 @@ struct TEinstellungen {
     bool AnfragenOption = true;
     bool FortsetzenOption = false;
     int AuftragsLimit = 0;
+    // Orphan deletions of one job beyond this many, and more than half of
+    // the destination's files, wait for the user's yes; unattended the job
+    // fails instead.
+    int LoeschGrenze = 1000;
     int IconByte = 0;
     bool SchnellOption = false;
     bool GemeinschaftsOption = false;

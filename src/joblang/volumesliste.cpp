@@ -18,6 +18,12 @@ QString laufwerkVon(const QString& eintrag) {
     return eintrag.section(u'=', 1);
 }
 
+// The medium in the drive carries the label now (none when it is not ready).
+bool traegtLabel(const QString& laufwerk, const QString& label) {
+    const platform::VolumeInformation info = platform::getVolumeInformation(laufwerk);
+    return info.ok && info.label.compare(label, Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 void VolumesListeFuellen(TEngineState& state) {
@@ -111,7 +117,13 @@ bool VolNamErsetzen(TEngineState& state, QString& s) {
         const QString label = s.mid(labelAnfang, ende < 0 ? -1 : ende - labelAnfang);
         if (label.isEmpty())
             break;
-        const QString laufwerk = VolumeLaufwerk(state, label);
+        QString laufwerk = VolumeLaufwerk(state, label);
+        // The list may be older than the medium now in that drive: the
+        // label must be the one the drive carries now.
+        if (!laufwerk.isEmpty() && !traegtLabel(laufwerk, label)) {
+            VolumesListeFuellen(state);
+            laufwerk = VolumeLaufwerk(state, label);
+        }
         if (laufwerk.isEmpty()) {
             state.Log.ToLog(QStringLiteral("Laufwerk für %1 nicht gefunden").arg(label));
             state.Log.ToLog(

@@ -106,7 +106,7 @@ void parseEntry(const QString& raw, DriveTable& table) {
     }
 
     const QStringList fields = entry.mid(eq + 1).split(u'|');
-    if (fields.size() > 4) {
+    if (fields.size() > 5) {
         table.problems << problemLine(entry, QStringLiteral("zu viele Felder"));
         return;
     }
@@ -128,6 +128,16 @@ void parseEntry(const QString& raw, DriveTable& table) {
             entry, QStringLiteral("unbekannte Art \"%1\" (fest, wechselbar, netz oder cdrom)")
                        .arg(fields[3].trimmed()));
         return;
+    }
+    if (fields.size() > 4) {
+        if (fields[4].trimmed().compare(QLatin1String("ordner"), Qt::CaseInsensitive) != 0 &&
+            !fields[4].trimmed().isEmpty()) {
+            table.problems << problemLine(
+                entry, QStringLiteral("unbekanntes Merkmal \"%1\" (nur \"ordner\")")
+                           .arg(fields[4].trimmed()));
+            return;
+        }
+        drive.folderIsMedium = !fields[4].trimmed().isEmpty();
     }
     if (fields.size() <= 3 && isShareRoot(root))
         drive.type = DRIVE_REMOTE;

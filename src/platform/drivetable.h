@@ -27,6 +27,10 @@ struct Drive {
     QString label;      // system label; the marker file at the root wins (volumes.h)
     QString fileSystem; // "ext4", "FAT32", ...
     int type = DRIVE_FIXED;
+    // The entry says its folder itself is the medium (a test tree, a bind
+    // mount): a removable, remote or CD drive is then ready whenever its
+    // folder exists, as a fixed one is.
+    bool folderIsMedium = false;
 };
 
 // Where the table came from: the first of these that has entries.
@@ -47,9 +51,14 @@ struct DeviceFacts {
 
 // The table that maps Windows drive roots to host folders, built once per
 // process from SICHERHOF_LAUFWERKE, else Laufwerke.txt in the configuration
-// folder, else the mounts. Entries: X=<host folder>[|<label>[|<file system>[|<type>]]]
+// folder, else the mounts. Entries:
+//   X=<host folder>[|<label>[|<file system>[|<type>[|ordner]]]]
 // with type fest, wechselbar, netz or cdrom; "\\server\share=<host folder>"
-// maps a network share.
+// maps a network share. A removable, remote or CD drive is ready only while
+// its medium is there: its folder is a mount point of its own or holds the
+// label marker (volumes.h), and a label named here is the medium's. The
+// fifth field "ordner" waives that for an entry whose folder is the medium
+// itself (test trees, bind mounts on the same file system).
 struct DriveTable {
     QList<Drive> drives;
     QStringList problems; // one German line per malformed entry, for the log

@@ -6,6 +6,7 @@
 #include "lasterror.h"
 #include "volumes.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -386,26 +387,143 @@ template <typename Refuse> Ergebnis<void> unlinkUnless(const WinPath& path, Refu
     return {};
 }
 
+// mkdir -p with mode 0700 for what it creates; 0 or errno.
+int makeFolders(const QByteArray& path) {
+    struct stat st;
+    if (::stat(path.constData(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    if (errno != ENOENT)
+        return errno;
+    const QByteArray parent = parentOf(path);
+    if (parent != path)
+        if (const int e = makeFolders(parent); e != 0)
+            return e;
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return errno;
+    return 0;
+}
+
+// The user's own trash: $XDG_DATA_HOME/Trash, else ~/.local/share/Trash.
+// Never a relative folder: that would put deleted files into whatever
+// folder the program happens to run in.
+QByteArray homeTrash() {
+    QByteArray data = qgetenv("XDG_DATA_HOME");
+    if (!data.startsWith('/')) {
+        QByteArray home = qgetenv("HOME");
+        if (!home.startsWith('/'))
+            return {};
+        data = home + "/.local/share";
+    }
+    return data + "/Trash";
+}
+
+// A trash folder usable for the file at dev: its files/ and info/ are there
+// (made when missing) and on that device. 0 or errno.
+int prepareTrash(const QByteArray& trash, dev_t dev) {
+    for (const char* sub : {"/files", "/info"})
+        if (const int e = makeFolders(trash + sub); e != 0)
+            return e;
+    struct stat st;
+    if (::lstat((trash + "/files").constData(), &st) != 0)
+        return errno;
+    if (!S_ISDIR(st.st_mode))
+        return ENOTDIR;
+    return st.st_dev == dev ? 0 : EXDEV;
+}
+
+// The top folder of the mount that holds the folder (resolved).
+QByteArray topFolderOf(const QByteArray& folder, dev_t dev) {
+    QByteArray top = folder;
+    while (top != "/") {
+        const QByteArray up = parentOf(top);
+        struct stat st;
+        if (::stat(up.constData(), &st) != 0 || st.st_dev != dev)
+            break;
+        top = up;
+    }
+    return top;
+}
+
+// The volume's trash by the freedesktop rules: $top/.Trash/$uid when
+// $top/.Trash is a real folder with the sticky bit, else $top/.Trash-$uid.
+QByteArray volumeTrash(const QByteArray& top) {
+    const QByteArray base = top == "/" ? QByteArray() : top;
+    const QByteArray uid = QByteArray::number(::getuid());
+    struct stat st;
+    const QByteArray shared = base + "/.Trash";
+    if (::lstat(shared.constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX))
+        return shared + '/' + uid;
+    return base + "/.Trash-" + uid;
+}
+
+QByteArray trashInfo(const QByteArray& pathText) {
+    return "[Trash Info]\nPath=" + pathText.toPercentEncoding("/") + "\nDeletionDate=" +
+           QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() +
+           '\n';
+}
+
+// Claims a name in the trash: its info file, created exclusively. 0 or errno.
+int claimTrashName(const QByteArray& trash, const QByteArray& name, const QByteArray& info,
+                   QByteArray* claimed) {
+    for (int n = 1; n < 10000; ++n) {
+        const QByteArray candidate = n == 1 ? name : name + '.' + QByteArray::number(n);
+        const QByteArray infoPath = trash + "/info/" + candidate + ".trashinfo";
+        Fd fd(::open(infoPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (fd.get() < 0) {
+            if (errno == EEXIST)
+                continue;
+            return errno;
+        }
+        if (::write(fd.get(), info.constData(), size_t(info.size())) != info.size() ||
+            ::close(fd.release()) != 0) {
+            const int e = errno != 0 ? errno : EIO;
+            ::unlink(infoPath.constData());
+            return e;
+        }
+        *claimed = candidate;
+        return 0;
+    }
+    return EEXIST;
+}
+
+// Moves the entry into the freedesktop trash of the user (when it is on
+// that volume) or of its volume. Only a rename: a file is never copied into
+// a trash elsewhere, and a move that cannot be made fails, leaving the file
+// where it was.
 Ergebnis<void> trash(const WinPath& path) {
     const QByteArray& host = path.host();
     struct stat st;
     if (::lstat(host.constData(), &st) != 0)
         return fehlerAmPfad(errno, host, path.drive());
-    const QString text = QFile::decodeName(host);
-    if (QFile::encodeName(text) == host)
-        return QFile::moveToTrash(text) ? Ergebnis<void>() : Fehler{ERROR_ACCESS_DENIED};
-    // The trash takes names as text: a name that is not UTF-8 goes in under
-    // its Windows form, which says which bytes it had. Back on failure.
-    const QByteArray folder = parentOf(host);
-    const QByteArray lesbar = folder + '/' + QFile::encodeName(path.name());
-    if (const int e = renameNoReplace(AT_FDCWD, host.constData(), AT_FDCWD, lesbar.constData(),
-                                      S_ISDIR(st.st_mode));
-        e != 0)
+    char resolved[PATH_MAX];
+    if (!::realpath(parentOf(host).constData(), resolved))
+        return fehlerAusErrno(errno);
+    const QByteArray folder(resolved);
+    const QByteArray name = nameOf(host);
+    const QByteArray full = (folder == "/" ? QByteArray() : folder) + '/' + name;
+
+    QByteArray trash = homeTrash();
+    QByteArray pathText = full;
+    int e = trash.isEmpty() ? ENOENT : prepareTrash(trash, st.st_dev);
+    if (e != 0) {
+        const QByteArray top = topFolderOf(folder, st.st_dev);
+        trash = volumeTrash(top);
+        e = prepareTrash(trash, st.st_dev);
+        pathText = full.mid(top == "/" ? 1 : top.size() + 1);
+    }
+    if (e != 0)
         return fehlerAusErrno(e);
-    if (QFile::moveToTrash(QFile::decodeName(lesbar)))
-        return {};
-    ::rename(lesbar.constData(), host.constData());
-    return Fehler{ERROR_ACCESS_DENIED};
+    QByteArray claimed;
+    if (const int c = claimTrashName(trash, name, trashInfo(pathText), &claimed); c != 0)
+        return fehlerAusErrno(c);
+    const QByteArray target = trash + "/files/" + claimed;
+    const int moved = renameNoReplace(AT_FDCWD, host.constData(), AT_FDCWD, target.constData(),
+                                      S_ISDIR(st.st_mode));
+    if (moved != 0) {
+        ::unlink((trash + "/info/" + claimed + ".trashinfo").constData());
+        return fehlerAmPfad(moved, host, path.drive());
+    }
+    return {};
 }
 
 } // namespace
@@ -577,8 +695,31 @@ Ergebnis<void> removeTemporaryCopy(const WinPath& path) {
     });
 }
 
+namespace {
+
+FileIdentity identityOf(const Status& st) {
+    FileIdentity id;
+    id.device = quint64(st.device);
+    id.inode = quint64(st.inode);
+    id.size = st.size;
+    id.writeSeconds = qint64(st.write.tv_sec);
+    id.writeNanoseconds = long(st.write.tv_nsec);
+    return id;
+}
+
+} // namespace
+
+Ergebnis<FileIdentity> fileIdentity(const WinPath& path, bool follow) {
+    if (!path.isValid())
+        return notResolved(path);
+    Status st;
+    if (const int e = statPath(AT_FDCWD, path.host().constData(), follow, &st); e != 0)
+        return fehlerAmPfad(e, path.host(), path.drive());
+    return identityOf(st);
+}
+
 Ergebnis<void> copyFile(const WinPath& source, const WinPath& destination, bool failIfExists,
-                        bool durable, bool keepCreationTime) {
+                        bool durable, bool keepCreationTime, FileIdentity* copiedSource) {
     if (!source.isValid())
         return notResolved(source);
     if (!destination.isValid())
@@ -626,6 +767,8 @@ Ergebnis<void> copyFile(const WinPath& source, const WinPath& destination, bool 
         return fehlerAusErrno(e);
     if (!S_ISREG(opened.mode))
         return Fehler{ERROR_ACCESS_DENIED, EINVAL};
+    if (copiedSource)
+        *copiedSource = identityOf(opened);
 
     const QByteArray folder = parentOf(to);
     const QByteArray name = nameOf(to);

@@ -40,7 +40,11 @@ bool moveFile(const QString& source, const QString& destination);
 // DeleteFile: fails on a read-only file, as on Windows.
 bool deleteFile(const QString& path);
 
-// Freedesktop trash.
+// The recycle bin: the user's freedesktop trash ($XDG_DATA_HOME/Trash, else
+// ~/.local/share/Trash, created when missing) when the file is on its
+// volume, else the volume's own (.Trash/<uid> or .Trash-<uid> at the top of
+// its mount). Only ever a rename into files/ with its info/ entry: when that
+// cannot be done the deletion fails and the file stays where it was.
 bool moveToTrash(const QString& path);
 
 // RemoveDirectory: the folder must be empty.
@@ -71,11 +75,27 @@ bool isTemporaryCopyName(const QString& name);
 // isTemporaryCopyName accepts (ERROR_ACCESS_DENIED for anything else), so a
 // user's file can never be taken for one.
 Ergebnis<void> removeTemporaryCopy(const WinPath& path);
+// Which file a path names and how it was: the inode on its device, the size
+// and the last write to the nanosecond. Two equal identities are the same
+// file, unchanged (as far as a file system tells without reading it).
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 writeSeconds = 0;
+    long writeNanoseconds = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+// The identity of what the path names now (a link followed when follow).
+Ergebnis<FileIdentity> fileIdentity(const WinPath& path, bool follow = true);
 
 // The calls above on resolved paths. They report through the result, not
 // through lastError; an invalid path fails with its own error.
+// copiedSource: the source as the copy found it when it opened the file,
+// for a move that deletes the source only while it is still that file.
 Ergebnis<void> copyFile(const WinPath& source, const WinPath& destination, bool failIfExists,
-                        bool durable = false, bool keepCreationTime = false);
+                        bool durable = false, bool keepCreationTime = false,
+                        FileIdentity* copiedSource = nullptr);
 Ergebnis<void> moveFile(const WinPath& source, const WinPath& destination);
 Ergebnis<void> deleteFile(const WinPath& path);
 Ergebnis<void> createDirectories(const WinPath& path);

@@ -73,6 +73,8 @@ QString systemMessage(int windowsCode) {
     case ERROR_SHARING_VIOLATION:
         return QStringLiteral("Der Prozess kann nicht auf die Datei zugreifen, da sie von einem "
                               "anderen Prozess verwendet wird.");
+    case ERROR_WRONG_DISK:
+        return QStringLiteral("Im Laufwerk befindet sich der falsche Datenträger.");
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_DISK_FULL:
         return QStringLiteral("Auf dem Datenträger ist nicht genügend Speicherplatz vorhanden.");

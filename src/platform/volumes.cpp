@@ -46,15 +46,6 @@ Fehler hostFolderState(const Drive& drive) {
     return {};
 }
 
-// The same through lastError.
-bool hostFolderReady(const Drive& drive) {
-    const Fehler f = hostFolderState(drive);
-    if (f.code == ERROR_SUCCESS)
-        return true;
-    setLastError(f.code, f.errnoValue);
-    return false;
-}
-
 QString labelMarkerPath(const Drive& drive) {
     return drive.hostFolder + (drive.hostFolder == QLatin1String("/") ? "" : "/") +
            QString::fromLatin1(kVolumeLabelFile);
@@ -212,9 +203,70 @@ bool probeUserAttributes(const QString& hostFolder) {
 
 namespace {
 
-Ergebnis<VolumeInformation> volumeInformation(const Drive& drive) {
+bool needsMedium(const Drive& drive) {
+    return !drive.folderIsMedium && (drive.type == DRIVE_REMOVABLE || drive.type == DRIVE_REMOTE ||
+                                     drive.type == DRIVE_CDROM);
+}
+
+// A mount point of its own: another device than the parent, or the root.
+bool isOwnMount(const QString& hostFolder) {
+    const QByteArray here = QFile::encodeName(hostFolder);
+    const QByteArray parent = QFile::encodeName(hostFolder + QStringLiteral("/.."));
+    struct stat self {};
+    struct stat above {};
+    if (::stat(here.constData(), &self) != 0 || ::stat(parent.constData(), &above) != 0)
+        return false;
+    return self.st_dev != above.st_dev || self.st_ino == above.st_ino;
+}
+
+// The label the system gives the volume mounted on the folder.
+QString systemLabelOfMount(const QString& hostFolder) {
+    QList<MountEntry> here;
+    for (const MountEntry& m : DriveTable::systemMounts())
+        if (QDir::cleanPath(m.mountPoint) == hostFolder)
+            here = {m}; // the last mount on a place is the one seen
+    if (here.isEmpty())
+        return {};
+    return DriveTable::deviceFacts(here).labels.value(here.first().source);
+}
+
+} // namespace
+
+Ergebnis<void> mediumState(const Drive& drive, bool checkLabel) {
     if (const Fehler f = hostFolderState(drive); f.code != ERROR_SUCCESS)
         return f;
+    if (!needsMedium(drive))
+        return {};
+    bool hasMarker = false;
+    const QString marker = markerLabel(drive, &hasMarker);
+    const bool mounted = isOwnMount(drive.hostFolder);
+    if (!hasMarker && !mounted)
+        return Fehler{ERROR_NOT_READY, ENOMEDIUM};
+    if (!checkLabel || drive.label.isEmpty())
+        return {};
+    // The medium may carry two labels: the one set through the marker and
+    // the one of its file system. A drive found in the mounts names the
+    // latter even when the marker says otherwise.
+    if (hasMarker && marker.compare(drive.label, Qt::CaseInsensitive) == 0)
+        return {};
+    if (mounted &&
+        systemLabelOfMount(drive.hostFolder).compare(drive.label, Qt::CaseInsensitive) == 0)
+        return {};
+    return Fehler{ERROR_WRONG_DISK, ENOMEDIUM};
+}
+
+Ergebnis<void> mediumState(const QString& windowsPath) {
+    const Drive* drive = driveTable().find(windowsPath);
+    if (!drive)
+        return {};
+    return mediumState(*drive);
+}
+
+namespace {
+
+Ergebnis<VolumeInformation> volumeInformation(const Drive& drive) {
+    if (const Ergebnis<void> m = mediumState(drive); !m.ok())
+        return m.fehler();
     VolumeInformation info;
     bool hasMarker = false;
     const QString marker = markerLabel(drive, &hasMarker);
@@ -251,8 +303,11 @@ bool setVolumeLabel(const QString& windowsRoot, const QString& label) {
         setLastError(ERROR_PATH_NOT_FOUND);
         return false;
     }
-    if (!hostFolderReady(*drive))
+    // A label goes onto a medium, never into an empty mount folder.
+    if (const Ergebnis<void> m = mediumState(*drive, false); !m.ok()) {
+        setLastError(m.code(), m.errnoValue());
         return false;
+    }
     return host::toLastError(
         host::saveFile(host::encode(labelMarkerPath(*drive)), label.trimmed().toUtf8() + '\n'));
 }

@@ -9,6 +9,8 @@
 
 namespace platform {
 
+struct Drive;
+
 struct VolumeInformation {
     bool ok = false;
     QString label;
@@ -26,6 +28,21 @@ Ergebnis<VolumeInformation> getVolumeInformation(const WinPath& path);
 // at the volume's root; reading a label prefers that file.
 bool setVolumeLabel(const QString& windowsRoot, const QString& label);
 inline constexpr const char* kVolumeLabelFile = ".SiHof-Datentraeger";
+
+// Whether a drive's medium is there. A fixed drive, and an entry whose
+// folder is the medium (DriveTable), is ready when its folder exists. A
+// removable, remote or CD drive is ready only when its folder is a mount
+// point of its own (another device than its parent) or holds the label
+// marker; an empty mount folder is a drive without its medium. With
+// checkLabel, a label the table names must be one of the medium's (the
+// marker's or that of the mounted file system); another medium gives
+// ERROR_WRONG_DISK. Not ready:
+// ERROR_NOT_READY. Nothing may be read, written or deleted on a drive that
+// is not ready.
+Ergebnis<void> mediumState(const Drive& drive, bool checkLabel = true);
+// The same for the drive of a Windows path; a path no drive table entry
+// holds (a share without mount) is left to the file calls to judge.
+Ergebnis<void> mediumState(const QString& windowsPath);
 
 // GetDriveType of "X:" or a network root; DRIVE_NO_ROOT_DIR when not in the table
 // or when the host folder is missing.

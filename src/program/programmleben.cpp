@@ -108,8 +108,10 @@ QString Aufrufhilfe() {
         "  2  Start abgebrochen: Einstellungen nicht lesbar oder nicht schreibbar,\n"
         "     Steuerungsdatei nicht vorhanden, Programmordner auf keinem Laufwerk\n"
         "  3  Ein Job ist gescheitert, die Jobsliste ist fehlerhaft, die\n"
-        "     Aufrufzeile ist falsch, die Steuerungsdatei ist nicht lesbar, oder\n"
-        "     Steuerungsdatei oder Einstellungen ließen sich nicht speichern\n"
+        "     Aufrufzeile ist falsch, die Steuerungsdatei ist nicht lesbar,\n"
+        "     Steuerungsdatei oder Einstellungen ließen sich nicht speichern, oder\n"
+        "     SIGTERM, SIGINT bzw. SIGHUP hat den Lauf beendet (wie der Stopp-Knopf:\n"
+        "     Log geschrieben, Sperre aufgehoben)\n"
         "  7  Eine Sperrdatei verhindert den Start\n"
         "\n"
         "Im Batchbetrieb steht am Ende eine Zeile mit Jobs, Aufträgen und Logdatei\n"
@@ -118,8 +120,10 @@ QString Aufrufhilfe() {
         "Umgebungsvariablen:\n"
         "  SICHERHOF_HOME       Programmordner (Einstellungen, Steuerungsdateien, Logs)\n"
         "  SICHERHOF_LAUFWERKE  Laufwerkstabelle, Einträge durch \";\" getrennt:\n"
-        "                       X=<Ordner>[|<Name>[|<Dateisystem>[|<Art>]]],\n"
-        "                       Art: fest, wechselbar, netz, cdrom\n");
+        "                       X=<Ordner>[|<Name>[|<Dateisystem>[|<Art>[|ordner]]]],\n"
+        "                       Art: fest, wechselbar, netz, cdrom; \"ordner\": der\n"
+        "                       Ordner selbst ist der Datenträger (sonst muss dort\n"
+        "                       ein Datenträger eingehängt sein)\n");
 }
 
 bool BatchSchalterGesetzt(const QStringList& arguments) {

@@ -67,9 +67,12 @@ void TstBereitschaft::initTestCase() {
     drives_ = std::make_unique<TestDrives>();
     drives_->add('T');
     drives_->add('F', QStringLiteral("STICK"), QStringLiteral("FAT32"),
-                 QStringLiteral("wechselbar"));
+                 QStringLiteral("wechselbar|ordner"));
     drives_->addMissing('M');
+    // A stick's mount folder with nothing mounted, with a file in it all the same.
+    drives_->add('G', QStringLiteral("STICK"), {}, QStringLiteral("wechselbar"));
     drives_->apply();
+    drives_->writeFile(QStringLiteral("G:\\Daten\\a.txt"), "a");
     drives_->writeFile(QStringLiteral("T:\\Daten\\a.txt"), "a");
     drives_->writeFile(QStringLiteral("T:\\Daten\\Unter\\b.txt"), "b");
 }
@@ -93,6 +96,10 @@ void TstBereitschaft::quelleBereit_data() {
                                  << "x.txt" << false;
     QTest::newRow("Name ist ein Ordner") << "T:\\Daten\\"
                                          << "Unter" << false;
+    QTest::newRow("Stick ohne Datentraeger") << "G:\\Daten"
+                                             << "" << false;
+    QTest::newRow("Datei auf Stick ohne Datentraeger") << "G:\\Daten\\"
+                                                       << "a.txt" << false;
 }
 
 void TstBereitschaft::quelleBereit() {
@@ -119,6 +126,9 @@ void TstBereitschaft::zielBereit_data() {
         << "M:\\Sicherung" << false << true << "SiHofThread: DiskResult:= False";
     QTest::newRow("unbekanntes Laufwerk")
         << "Q:\\Sicherung" << false << true << "SiHofThread: DiskResult:= False";
+    QTest::newRow("Stick ohne Datentraeger")
+        << "G:\\Sicherung" << false << true
+        << "Datenträger von \"G:\\Sicherung\" nicht bereit; Das Gerät ist nicht bereit.";
     QTest::newRow("Blindziel") << "\\\\" << true << false << "";
     // The label was not found when the line was replaced: no blind destination.
     QTest::newRow("Datenträger fehlt")
@@ -139,6 +149,8 @@ void TstBereitschaft::zielBereit() {
     if (!logzeile.isEmpty())
         QVERIFY2(geloggt(state, logzeile), qPrintable(state.Log.Sitzungslog.join('\n')));
     QCOMPARE(geloggt(state, QStringLiteral("GetDiskName: ") + ziel), geprueft);
+    // Every probe here answers at once: no line may claim it timed out.
+    QVERIFY(!geloggt(state, QStringLiteral("antwortet nicht; Wartezeit abgelaufen")));
     QCOMPARE(state.Log.Meldungen, QStringList{QStringLiteral(" davor")});
 }
 

@@ -5,12 +5,15 @@
 #include "platform/fileattributes.h"
 #include "platform/fileoperations.h"
 #include "platform/pathmapping.h"
+#include "support/katalogattrappe.h"
 #include "support/scripteddialogport.h"
 #include "support/testumgebung.h"
 
 #include <QtTest>
 
 #include <memory>
+
+#include <stdio.h>
 
 // Faults that strike between planning and execution, where the orders were
 // right when written: each case asserts that no file of the user's is lost.
@@ -49,9 +52,28 @@ TOrdnerleser scheiterndBei(const QStringList& ordner) {
 
 enum class Eingriff { Geloescht, DurchOrdnerErsetzt, Verkuerzt, Geaendert };
 
+// What happens to the source of a mirror while its orphans are planned or
+// deleted.
+enum class Schwund {
+    Nichts,
+    UnterordnerBeimQuellbaum, // a source folder renamed after it was read, below it not yet
+    UnterordnerBeimZielbaum,  // a source folder renamed while the destination is walked
+    WurzelNachPlanung,        // the source folder renamed after planning
+    WurzelDurchLeerenErsetzt, // ... and an empty folder made under its name
+};
+
+// What happens to the source of a move right after its copy.
+enum class Nachher { Nichts, Angehaengt, DurchGleichenErsetzt, NurZeit };
+
+bool umbenennen(const QString& von, const QString& nach) {
+    return QFile::rename(platform::toHostPath(von), platform::toHostPath(nach));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Eingriff)
+Q_DECLARE_METATYPE(Schwund)
+Q_DECLARE_METATYPE(Nachher)
 
 class TstFehlerinjektion : public QObject {
     Q_OBJECT
@@ -75,6 +97,13 @@ class TstFehlerinjektion : public QObject {
         s_->Optionencode = code;
         s_->SicherungsartValue = art;
     }
+    // The files that must still be there and those that must be gone.
+    void bestand(const QStringList& erhalten, const QStringList& geloescht) {
+        for (const QString& pfad : erhalten)
+            QVERIFY2(!lesen(pfad).isNull(), qPrintable(pfad + " gelöscht"));
+        for (const QString& pfad : geloescht)
+            QVERIFY2(lesen(pfad).isNull(), qPrintable(pfad + " besteht noch"));
+    }
     // Temporary copies left in the destination tree.
     QStringList reste() const {
         QStringList gefunden;
@@ -93,6 +122,15 @@ private Q_SLOTS:
     void quelleNachDerPlanung();
     void unlesbarerQuellordnerBeimSpiegeln_data();
     void unlesbarerQuellordnerBeimSpiegeln();
+    void quelleVerschwindetBeimSpiegeln_data();
+    void quelleVerschwindetBeimSpiegeln();
+    void leereQuelleLoeschtNichts();
+    void loeschgrenze_data();
+    void loeschgrenze();
+    void verlagernNurUnveraendert_data();
+    void verlagernNurUnveraendert();
+    void unterbrochenesVerlagern_data();
+    void unterbrochenesVerlagern();
 };
 
 void TstFehlerinjektion::init() {
@@ -243,13 +281,262 @@ void TstFehlerinjektion::unlesbarerQuellordnerBeimSpiegeln() {
     bool fehler = false;
     TAusfuehrung(*s_, job_).Ausfuehrungsteil(s_->Auftragsliste, fehler);
 
-    for (const QString& pfad : erhalten)
-        QVERIFY2(!lesen(pfad).isNull(), qPrintable(pfad + " gelöscht"));
-    for (const QString& pfad : geloescht)
-        QVERIFY2(lesen(pfad).isNull(), qPrintable(pfad + " besteht noch"));
+    bestand(erhalten, geloescht);
     if (offenKopiert)
         QCOMPARE(lesen(QStringLiteral("T:\\Z\\Offen\\n.txt")), QByteArray("n"));
     QCOMPARE(lesen(QStringLiteral("T:\\Q\\Gesperrt\\Tief\\t.txt")), QByteArray("t"));
+}
+
+void TstFehlerinjektion::quelleVerschwindetBeimSpiegeln_data() {
+    QTest::addColumn<Schwund>("schwund");
+    QTest::addColumn<QStringList>("erhalten");
+    QTest::addColumn<QStringList>("geloescht");
+
+    const QStringList ordnerA = {"T:\\Z\\A\\a1.txt", "T:\\Z\\A\\a2.txt", "T:\\Z\\A\\Tief\\t.txt"};
+    const QStringList alle = ordnerA + QStringList{"T:\\Z\\waise.txt", "T:\\Z\\b.txt"};
+    QTest::newRow("nichts verschwunden")
+        << Schwund::Nichts << QStringList{"T:\\Z\\b.txt", "T:\\Z\\A\\a1.txt"}
+        << QStringList{"T:\\Z\\waise.txt", "T:\\Z\\A\\a2.txt"};
+    QTest::newRow("Unterordner beim Lesen der Quelle umbenannt")
+        << Schwund::UnterordnerBeimQuellbaum << ordnerA + QStringList{"T:\\Z\\b.txt"}
+        << QStringList{"T:\\Z\\waise.txt"};
+    QTest::newRow("Unterordner beim Lesen des Ziels umbenannt")
+        << Schwund::UnterordnerBeimZielbaum << ordnerA + QStringList{"T:\\Z\\b.txt"}
+        << QStringList{"T:\\Z\\waise.txt"};
+    QTest::newRow("Quellwurzel nach der Planung umbenannt")
+        << Schwund::WurzelNachPlanung << alle << QStringList();
+    QTest::newRow("Quellwurzel durch leeren Ordner ersetzt")
+        << Schwund::WurzelDurchLeerenErsetzt << alle << QStringList();
+}
+
+// A source folder that vanishes while the mirror plans or deletes is no
+// reason to delete its backup: only a source read completely and still
+// there at each deletion makes orphans.
+void TstFehlerinjektion::quelleVerschwindetBeimSpiegeln() {
+    QFETCH(Schwund, schwund);
+    QFETCH(QStringList, erhalten);
+    QFETCH(QStringList, geloescht);
+
+    for (const char* datei : {"A\\a1.txt", "A\\Tief\\t.txt", "b.txt"}) {
+        schreiben(QStringLiteral("T:\\Q\\") + QLatin1String(datei), datei, kBasis);
+        schreiben(QStringLiteral("T:\\Z\\") + QLatin1String(datei), datei, kBasis);
+    }
+    schreiben(QStringLiteral("T:\\Z\\A\\a2.txt"), "a2", kBasis);
+    schreiben(QStringLiteral("T:\\Z\\waise.txt"), "waise", kBasis);
+    job(0x4A3, 3);
+
+    // The source's A is renamed when the source walk comes to A\Tief (A
+    // itself read), or when the destination walk lists T:\Z\A.
+    bool umbenannt = false;
+    const QString ausloeser = schwund == Schwund::UnterordnerBeimQuellbaum
+                                  ? QStringLiteral("T:\\Q\\A\\Tief")
+                                  : QStringLiteral("T:\\Z\\A");
+    const bool unterordner =
+        schwund == Schwund::UnterordnerBeimQuellbaum || schwund == Schwund::UnterordnerBeimZielbaum;
+    TOrdnerleser leser = [&](const platform::WinPath& ordner, const QString& muster, quint32 maske,
+                             quint32 ordnermaske) {
+        if (unterordner && !umbenannt && ordner.windows().startsWith(ausloeser)) {
+            umbenannt = true;
+            umbenennen(QStringLiteral("T:\\Q\\A"), QStringLiteral("T:\\Q\\A2"));
+        }
+        return platform::findFilesForScan(ordner, muster, maske, ordnermaske);
+    };
+    TPlanung planung(*s_, job_, leser);
+    QString botschaft;
+    QVERIFY(planung.Planen(botschaft));
+    QCOMPARE(umbenannt, unterordner);
+    if (schwund == Schwund::WurzelNachPlanung || schwund == Schwund::WurzelDurchLeerenErsetzt) {
+        QVERIFY(umbenennen(QStringLiteral("T:\\Q"), QStringLiteral("T:\\Q-alt")));
+        if (schwund == Schwund::WurzelDurchLeerenErsetzt)
+            QVERIFY(QDir().mkpath(platform::toHostPath(QStringLiteral("T:\\Q"))));
+    }
+    const qint64 gescheitertVorher = s_->TZaehlerValue(TEngineState::TZaehler::Gescheitert);
+    bool fehler = false;
+    TAusfuehrung(*s_, job_).Ausfuehrungsteil(s_->Auftragsliste, fehler);
+
+    bestand(erhalten, geloescht);
+    if (unterordner)
+        QVERIFY(planung.Lesefehler() && s_->ErrorFlag);
+    if (schwund == Schwund::WurzelNachPlanung || schwund == Schwund::WurzelDurchLeerenErsetzt) {
+        QVERIFY(fehler);
+        QVERIFY(s_->TZaehlerValue(TEngineState::TZaehler::Gescheitert) > gescheitertVorher);
+    }
+}
+
+// A source that lists nothing while its backup holds files is a missing
+// medium far more often than a wish to empty the backup.
+void TstFehlerinjektion::leereQuelleLoeschtNichts() {
+    QVERIFY(QDir().mkpath(d_->hostRoot('T') + QStringLiteral("/Q/Leer")));
+    schreiben(QStringLiteral("T:\\Z\\a.txt"), "a", kBasis);
+    schreiben(QStringLiteral("T:\\Z\\Leer\\b.txt"), "b", kBasis);
+    job(0x4A3, 3);
+    s_->Log.Sitzungslog.clear();
+    QString botschaft;
+    QVERIFY(TPlanung(*s_, job_).Planen(botschaft));
+    QVERIFY(s_->ErrorFlag);
+    QVERIFY2(s_->Log.Sitzungslog.join(u'\n').contains(
+                 QStringLiteral("Quelle T:\\Q\\ ist leer: Spiegeln würde das ganze Ziel löschen; "
+                                "nichts gelöscht")),
+             qPrintable(s_->Log.Sitzungslog.join(u'\n')));
+    bool fehler = false;
+    TAusfuehrung(*s_, job_).Ausfuehrungsteil(s_->Auftragsliste, fehler);
+    QCOMPARE(lesen(QStringLiteral("T:\\Z\\a.txt")), QByteArray("a"));
+    QCOMPARE(lesen(QStringLiteral("T:\\Z\\Leer\\b.txt")), QByteArray("b"));
+}
+
+void TstFehlerinjektion::loeschgrenze_data() {
+    QTest::addColumn<int>("quelldateien"); // of the destination's ten files
+    QTest::addColumn<bool>("unbeaufsichtigt");
+    QTest::addColumn<int>("antwort"); // -1: no question expected
+    QTest::addColumn<bool>("geloescht");
+
+    using A = platform::DialogPort::Answer;
+    QTest::newRow("unter der Haelfte: ohne Frage") << 6 << false << -1 << true;
+    QTest::newRow("ueber der Grenze, Ja") << 2 << false << int(A::Yes) << true;
+    QTest::newRow("ueber der Grenze, Nein") << 2 << false << int(A::No) << false;
+    QTest::newRow("ueber der Grenze, unbeaufsichtigt") << 2 << true << -1 << false;
+}
+
+// Beyond the limit (here 3) and more than half of the destination, orphan
+// deletions wait for the user's yes; unattended the job fails and names
+// the count.
+void TstFehlerinjektion::loeschgrenze() {
+    QFETCH(int, quelldateien);
+    QFETCH(bool, unbeaufsichtigt);
+    QFETCH(int, antwort);
+    QFETCH(bool, geloescht);
+
+    for (int i = 0; i < 10; ++i) {
+        const QString name = QStringLiteral("\\d%1.txt").arg(i);
+        schreiben(QStringLiteral("T:\\Z") + name, "z", kBasis);
+        if (i < quelldateien)
+            schreiben(QStringLiteral("T:\\Q") + name, "z", kBasis);
+    }
+    s_->Einstellungen.LoeschGrenze = 3;
+    s_->Batchmode = unbeaufsichtigt;
+    if (antwort >= 0)
+        port_.answer(platform::DialogPort::Answer(antwort));
+    job(0x4A3, 3);
+    s_->Log.Sitzungslog.clear();
+    QString botschaft;
+    QVERIFY(TPlanung(*s_, job_).Planen(botschaft));
+    bool fehler = false;
+    TAusfuehrung(*s_, job_).Ausfuehrungsteil(s_->Auftragsliste, fehler);
+    s_->Batchmode = false;
+
+    QCOMPARE(port_.questions.size(), antwort >= 0 ? 1 : 0);
+    const int waisen = 10 - quelldateien;
+    if (antwort >= 0)
+        QVERIFY2(port_.questions.first().text.contains(QStringLiteral("%1 von 10").arg(waisen)),
+                 qPrintable(port_.questions.first().text));
+    for (int i = quelldateien; i < 10; ++i)
+        QCOMPARE(lesen(QStringLiteral("T:\\Z\\d%1.txt").arg(i)).isNull(), geloescht);
+    QCOMPARE(s_->ErrorFlag, !geloescht);
+    if (!geloescht)
+        QVERIFY2(
+            s_->Log.Sitzungslog.join(u'\n').contains(
+                QStringLiteral("%1 von 10 Dateien im Ziel T:\\Z\\ wären zu löschen").arg(waisen)),
+            qPrintable(s_->Log.Sitzungslog.join(u'\n')));
+}
+
+void TstFehlerinjektion::verlagernNurUnveraendert_data() {
+    QTest::addColumn<Nachher>("nachher");
+    QTest::newRow("unveraendert") << Nachher::Nichts;
+    QTest::newRow("angehaengt, Zeit eine Sekunde spaeter") << Nachher::Angehaengt;
+    QTest::newRow("durch gleich grosse, gleich alte Datei ersetzt")
+        << Nachher::DurchGleichenErsetzt;
+    QTest::newRow("nur die Zeit eine Sekunde spaeter") << Nachher::NurZeit;
+}
+
+// A move deletes its source only while it is the very file the copy read:
+// inode, size and last write (exact) as when the copy opened it. The change
+// strikes right after the copy, where the catalog hears of it.
+void TstFehlerinjektion::verlagernNurUnveraendert() {
+    QFETCH(Nachher, nachher);
+
+    const QString q = QStringLiteral("T:\\Q\\a.txt");
+    const QString z = QStringLiteral("T:\\Z\\a.txt");
+    schreiben(q, "alt", kBasis);
+    const QString host = platform::toHostPath(q);
+    QByteArray neu = "alt";
+    KatalogAttrappe katalog;
+    katalog.dateiKopiert = [&](const QString&) {
+        switch (nachher) {
+        case Nachher::Nichts:
+            return;
+        case Nachher::Angehaengt: {
+            QFile f(host);
+            QVERIFY(f.open(QIODevice::Append));
+            f.write("+");
+            f.close();
+            neu = "alt+";
+            QVERIFY(platform::setFileTimes(q, {}, {}, kBasis.addSecs(1)));
+            return;
+        }
+        case Nachher::DurchGleichenErsetzt: {
+            const QString neben = host + QStringLiteral(".neu");
+            QFile f(neben);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("NEU");
+            f.close();
+            QVERIFY(::rename(QFile::encodeName(neben).constData(),
+                             QFile::encodeName(host).constData()) == 0);
+            neu = "NEU";
+            QVERIFY(platform::setFileTimes(q, {}, {}, kBasis));
+            return;
+        }
+        case Nachher::NurZeit:
+            QVERIFY(platform::setFileTimes(q, {}, {}, kBasis.addSecs(1)));
+            return;
+        }
+    };
+    s_->setKatalog(&katalog);
+    job(0x193, 5);
+    QString botschaft;
+    QVERIFY(TPlanung(*s_, job_).Planen(botschaft));
+    QCOMPARE(s_->Auftragsliste, QStringList{QStringLiteral("6 T:\\Q\\a.txt > T:\\Z\\a.txt")});
+    const qint64 gescheitert = s_->TZaehlerValue(TEngineState::TZaehler::Gescheitert);
+    bool fehler = false;
+    TAusfuehrung(*s_, job_).Ausfuehrungsteil(s_->Auftragsliste, fehler);
+    s_->setKatalog(nullptr);
+
+    QCOMPARE(lesen(z), QByteArray("alt"));
+    if (nachher == Nachher::Nichts) {
+        QCOMPARE(lesen(q), kFehlt);
+        QVERIFY(!fehler);
+        return;
+    }
+    QCOMPARE(lesen(q), neu);
+    QVERIFY(fehler);
+    QCOMPARE(s_->TZaehlerValue(TEngineState::TZaehler::Gescheitert), gescheitert + 1);
+}
+
+void TstFehlerinjektion::unterbrochenesVerlagern_data() {
+    QTest::addColumn<QByteArray>("ziel");
+    QTest::addColumn<bool>("abgeschlossen");
+    QTest::newRow("Kopie gleich: Quelle geht") << QByteArray("inhalt") << true;
+    QTest::newRow("Kopie anders lang: Quelle bleibt") << QByteArray("inh") << false;
+}
+
+// A move broken off between its copy and the deletion of its source leaves
+// the file on both sides; the next pass finishes it when the copy is equal.
+void TstFehlerinjektion::unterbrochenesVerlagern() {
+    QFETCH(QByteArray, ziel);
+    QFETCH(bool, abgeschlossen);
+
+    const QString q = QStringLiteral("T:\\Q\\a.txt");
+    const QString z = QStringLiteral("T:\\Z\\a.txt");
+    schreiben(q, "inhalt", kBasis);
+    schreiben(z, ziel, kBasis);
+    job(0x193, 5);
+    QString botschaft;
+    QVERIFY(TPlanung(*s_, job_).Planen(botschaft));
+    bool fehler = false;
+    TAusfuehrung(*s_, job_).Ausfuehrungsteil(s_->Auftragsliste, fehler);
+    QVERIFY(!fehler);
+    QCOMPARE(lesen(q), abgeschlossen ? kFehlt : QByteArray("inhalt"));
+    QCOMPARE(lesen(z), ziel);
+    QCOMPARE(reste(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TstFehlerinjektion)

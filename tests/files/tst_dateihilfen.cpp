@@ -88,7 +88,7 @@ void TstDateihilfen::initTestCase() {
     drives_ = std::make_unique<TestDrives>();
     t_ = drives_->add('T');
     drives_->add('F', QStringLiteral("STICK"), QStringLiteral("FAT32"),
-                 QStringLiteral("wechselbar"));
+                 QStringLiteral("wechselbar|ordner"));
     drives_->addMissing('M');
     drives_->apply();
 }

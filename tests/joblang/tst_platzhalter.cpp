@@ -2,6 +2,7 @@
 #include "joblang/jobzeilen.h"
 #include "joblang/platzhalter.h"
 #include "joblang/volumesliste.h"
+#include "platform/volumes.h"
 #include "support/logpruefung.h"
 #include "support/scripteddialogport.h"
 #include "support/testdrives.h"
@@ -39,6 +40,8 @@ private Q_SLOTS:
     void volumesListeOk_data();
     void volumesListeOk();
     void driveNamErsetzen();
+    void volumesListeVeraltet_data();
+    void volumesListeVeraltet();
 };
 
 void TstPlatzhalter::jederPlatzhalter_data() {
@@ -159,7 +162,8 @@ void TstPlatzhalter::datentraegernamen() {
     QFETCH(QString, logzeile);
     TestDrives d;
     d.add('S', QStringLiteral("SICHERUNG"));
-    d.add('U', QStringLiteral("Stick"), QStringLiteral("FAT32"), QStringLiteral("wechselbar"));
+    d.add('U', QStringLiteral("Stick"), QStringLiteral("FAT32"),
+          QStringLiteral("wechselbar|ordner"));
     d.add('T'); // no label: not in the list
     d.addEntry(QStringLiteral("F=") + d.basePath() + QStringLiteral("/fehlt|FORT"));
     d.apply();
@@ -183,6 +187,34 @@ void TstPlatzhalter::datentraegernamen() {
     const bool gueltig = FJobZeileStatus(state, 0, false) == TJobZeileGueltigkeit::jzGueltig;
     if (!ok)
         QVERIFY(!gueltig);
+}
+
+void TstPlatzhalter::volumesListeVeraltet_data() {
+    QTest::addColumn<QByteArray>("marke"); // label marker on G:; null: no medium
+    QTest::addColumn<QString>("ergebnis");
+    QTest::newRow("derselbe Stick") << QByteArray("STICK\n") << "g:\\Woche\\ > t:\\x\\";
+    QTest::newRow("anderer Stick") << QByteArray("ANDERS\n") << "\\\\\\STICK\\Woche\\ > t:\\x\\";
+    QTest::newRow("kein Stick") << QByteArray() << "\\\\\\STICK\\Woche\\ > t:\\x\\";
+}
+
+// A volume list filled before the medium was changed: a label stands for a
+// drive only while the medium in it carries that label.
+void TstPlatzhalter::volumesListeVeraltet() {
+    QFETCH(QByteArray, marke);
+    QFETCH(QString, ergebnis);
+    TestDrives d;
+    d.add('G', QStringLiteral("STICK"), {}, QStringLiteral("wechselbar"));
+    d.add('T');
+    d.apply();
+    if (!marke.isNull())
+        QVERIFY(
+            !d.writeFile(QStringLiteral("G:\\") + QLatin1String(platform::kVolumeLabelFile), marke)
+                 .isEmpty());
+    TEngineState state;
+    state.VolumesListe = {QStringLiteral("STICK=g:\\")};
+    QString zeile = QStringLiteral("\\\\\\STICK\\Woche\\ > t:\\x\\");
+    QCOMPARE(VolNamErsetzen(state, zeile), !marke.isNull() && marke.startsWith("STICK"));
+    QCOMPARE(zeile, ergebnis);
 }
 
 void TstPlatzhalter::volumesListeOk_data() {

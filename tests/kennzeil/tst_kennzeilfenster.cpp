@@ -88,7 +88,7 @@ private Q_SLOTS:
     void init() {
         drives_ = std::make_unique<TestDrives>();
         drives_->add('T');
-        drives_->add('F', "STICK", "FAT32", "wechselbar");
+        drives_->add('F', "STICK", "FAT32", "wechselbar|ordner");
         drives_->apply();
         logOrdner_ = drives_->basePath() + "/log";
         drives_->writeFile("T:\\Fotos\\Bild.jpg", "JPEG");

@@ -16,8 +16,9 @@ namespace {
 // One drive as a line, so a whole table compares in one QCOMPARE.
 QString describe(const Drive& d) {
     return QStringLiteral("%1|%2|%3|%4|%5")
-        .arg(d.root, d.hostFolder, d.label, d.fileSystem)
-        .arg(d.type);
+               .arg(d.root, d.hostFolder, d.label, d.fileSystem)
+               .arg(d.type) +
+           (d.folderIsMedium ? QStringLiteral("|ordner") : QString());
 }
 
 QStringList describe(const QList<Drive>& drives) {
@@ -106,6 +107,10 @@ void TestDriveTable::entries_data() {
     QTest::newRow("types and spelling of the letter")
         << " A:\\=/a|||fest ; B=/b||udf|cdrom;N=/n|||NETZ"
         << QStringList{"A:|/a|||3", "B:|/b||udf|5", "N:|/n|||4"} << QStringList{};
+    QTest::newRow("folder is the medium")
+        << "F=/tmp/stick|STICK|FAT32|wechselbar|ordner;N=/n|||netz|;R=/r||udf|cdrom| Ordner "
+        << QStringList{"F:|/tmp/stick|STICK|FAT32|2|ordner", "N:|/n|||4", "R:|/r||udf|5|ordner"}
+        << QStringList{};
     QTest::newRow("blanks and umlauts in folder and label")
         << "D=/home/anna/Meine Dateien/Übung|Jürgens Platte"
         << QStringList{"D:|/home/anna/Meine Dateien/Übung|Jürgens Platte||3"} << QStringList{};
@@ -115,7 +120,7 @@ void TestDriveTable::entries_data() {
         << QStringList{};
     QTest::newRow("every kind of malformed entry, good ones kept")
         << "C=/;xyz;1=/a;XY=/a;Q=;R=relativ/x;S=/s||ext4|hart;c=/doppelt;"
-           "\\\\srv=/x;\\\\srv\\a\\b=/x;T=/t|a|b|fest|zuviel;U=/u"
+           "\\\\srv=/x;\\\\srv\\a\\b=/x;T=/t|a|b|fest|zuviel;V=/v||||ordner|x;U=/u"
         << QStringList{"C:|/|||3", "U:|/u|||3"}
         << QStringList{"xyz",
                        "1=/a",
@@ -126,7 +131,8 @@ void TestDriveTable::entries_data() {
                        "c=/doppelt",
                        "\\\\srv=/x",
                        "\\\\srv\\a\\b=/x",
-                       "T=/t|a|b|fest|zuviel"};
+                       "T=/t|a|b|fest|zuviel",
+                       "V=/v||||ordner|x"};
     QTest::newRow("share given twice, in another case")
         << "\\\\nas\\daten=/a;\\\\NAS\\Daten=/b" << QStringList{"\\\\nas\\daten|/a|||4"}
         << QStringList{"\\\\NAS\\Daten=/b"};

@@ -2,10 +2,12 @@
 #include "platform/fileattributes.h"
 #include "platform/fileoperations.h"
 #include "platform/lasterror.h"
+#include "support/envguard.h"
 #include "support/testdrives.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 #include <memory>
@@ -78,7 +80,7 @@ private Q_SLOTS:
     void initTestCase() {
         drives_ = std::make_unique<TestDrives>();
         t_ = drives_->add('T');
-        drives_->add('F', "STICK", "FAT32", "wechselbar");
+        drives_->add('F', "STICK", "FAT32", "wechselbar|ordner");
         drives_->addMissing('M');
         drives_->apply();
     }
@@ -458,6 +460,37 @@ private Q_SLOTS:
         QCOMPARE(result.code(), error);
         QCOMPARE(result.message(), message);
         QCOMPARE(lastError().code, int(ERROR_DISK_FULL));
+    }
+
+    // The recycle bin is the user's trash even when its folders do not exist
+    // yet; never a files/ and info/ in the working folder.
+    void trashMadeWhereMissing() {
+        const QString daten = drives_->basePath() + "/fehlt/daten";
+        EnvGuard xdg("XDG_DATA_HOME", daten);
+        QTemporaryDir arbeit;
+        const QString vorher = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(arbeit.path()));
+        QString host;
+        const QString ordner = freshFolder(&host);
+        QVERIFY(!drives_->writeFile(ordner + "\\weg.txt", "eins").isEmpty());
+        const bool erstes = moveToTrash(ordner + "\\weg.txt");
+        QVERIFY(!drives_->writeFile(ordner + "\\weg.txt", "zwei").isEmpty());
+        const bool zweites = moveToTrash(ordner + "\\weg.txt");
+        QVERIFY(QDir::setCurrent(vorher));
+
+        QVERIFY(erstes && zweites);
+        QCOMPARE(
+            QDir(arbeit.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
+        QVERIFY(!QFile::exists(host + "/weg.txt"));
+        const QString trash = daten + "/Trash";
+        QCOMPARE(contentOf(trash + "/files/weg.txt"), QByteArray("eins"));
+        QCOMPARE(contentOf(trash + "/files/weg.txt.2"), QByteArray("zwei"));
+        const QByteArray info = contentOf(trash + "/info/weg.txt.trashinfo");
+        QVERIFY2(info.startsWith("[Trash Info]\nPath=" + QUrl::toPercentEncoding(host, "/") +
+                                 "/weg.txt\nDeletionDate="),
+                 info.constData());
+        QVERIFY(QFile::exists(trash + "/info/weg.txt.2.trashinfo"));
     }
 
     void createDirectories() {

@@ -53,7 +53,7 @@ private Q_SLOTS:
     void initTestCase() {
         drives_ = std::make_unique<TestDrives>();
         drives_->add('T');
-        drives_->add('F', "STICK", "FAT32", "wechselbar");
+        drives_->add('F', "STICK", "FAT32", "wechselbar|ordner");
         drives_->apply();
 
         for (const char* name :

@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/mount.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -47,6 +49,9 @@ private Q_SLOTS:
     void freeSpace();
     void logicalDrivesInOrder();
     void driveRowsShowTheTable();
+    void mediumOfTheDrive_data();
+    void mediumOfTheDrive();
+    void mountedMedium();
 };
 
 void TestVolumes::labelMarkerWins_data() {
@@ -99,7 +104,7 @@ void TestVolumes::setVolumeLabelRoundTrip() {
 
 void TestVolumes::volumeInformation() {
     TestDrives drives;
-    drives.add('F', "STICK", "FAT32", "wechselbar");
+    drives.add('F', "STICK", "FAT32", "wechselbar|ordner");
     drives.add('T');
     drives.addMissing('M');
     drives.apply();
@@ -148,7 +153,7 @@ void TestVolumes::resolvedVolumeInformation() {
     QFETCH(QString, message);
     QFETCH(QString, label);
     TestDrives drives;
-    drives.add('F', "STICK", "FAT32", "wechselbar");
+    drives.add('F', "STICK", "FAT32", "wechselbar|ordner");
     drives.addMissing('M');
     drives.apply();
     setLastError(ERROR_DISK_FULL);
@@ -180,7 +185,7 @@ void TestVolumes::driveType() {
 
     TestDrives drives;
     drives.add('T');
-    drives.add('F', "STICK", "FAT32", "wechselbar");
+    drives.add('F', "STICK", "FAT32", "wechselbar|ordner");
     drives.add('N', {}, {}, "netz");
     drives.add('R', "CD", "udf", "cdrom");
     drives.addMissing('M');
@@ -294,6 +299,93 @@ void TestVolumes::driveRowsShowTheTable() {
     QCOMPARE(text[2].indexOf("ARCHIV"), spalte);
     QVERIFY(text[2].endsWith("nein"));
     QCOMPARE(text[2].lastIndexOf("nein"), text[0].indexOf("Bereit"));
+}
+
+void TestVolumes::mediumOfTheDrive_data() {
+    QTest::addColumn<QString>("type");      // type field, with the fifth field where given
+    QTest::addColumn<QString>("label");     // the label the table names
+    QTest::addColumn<QByteArray>("marker"); // null: no label marker
+    QTest::addColumn<int>("code");
+
+    const QByteArray ohne;
+    QTest::newRow("fest, leerer Ordner") << "fest"
+                                         << "" << ohne << int(ERROR_SUCCESS);
+    QTest::newRow("wechselbar, leerer Ordner") << "wechselbar"
+                                               << "STICK" << ohne << int(ERROR_NOT_READY);
+    QTest::newRow("netz, leerer Ordner") << "netz"
+                                         << "" << ohne << int(ERROR_NOT_READY);
+    QTest::newRow("cdrom, leerer Ordner") << "cdrom"
+                                          << "CD" << ohne << int(ERROR_NOT_READY);
+    QTest::newRow("wechselbar, Marke mit dem Namen")
+        << "wechselbar"
+        << "STICK" << QByteArray("STICK\n") << int(ERROR_SUCCESS);
+    QTest::newRow("Name in anderer Schreibweise")
+        << "wechselbar"
+        << "STICK" << QByteArray("Stick\n") << int(ERROR_SUCCESS);
+    QTest::newRow("wechselbar, anderer Datentraeger")
+        << "wechselbar"
+        << "STICK" << QByteArray("ANDERS\n") << int(ERROR_WRONG_DISK);
+    QTest::newRow("wechselbar, Marke ohne Namen")
+        << "wechselbar"
+        << "STICK" << QByteArray("") << int(ERROR_WRONG_DISK);
+    QTest::newRow("Tabelle nennt keinen Namen")
+        << "wechselbar"
+        << "" << QByteArray("IRGENDWAS\n") << int(ERROR_SUCCESS);
+    QTest::newRow("wechselbar, Ordner ist das Medium") << "wechselbar|ordner"
+                                                       << "STICK" << ohne << int(ERROR_SUCCESS);
+    QTest::newRow("netz, Ordner ist das Medium") << "netz|ordner"
+                                                 << "" << ohne << int(ERROR_SUCCESS);
+}
+
+// An empty mount folder is a drive without its medium: nothing may be read,
+// written or labelled there.
+void TestVolumes::mediumOfTheDrive() {
+    QFETCH(QString, type);
+    QFETCH(QString, label);
+    QFETCH(QByteArray, marker);
+    QFETCH(int, code);
+
+    TestDrives drives;
+    const QString root = drives.add('G', label, "ext4", type);
+    drives.apply();
+    if (!marker.isNull()) {
+        QFile f(root + "/" + kVolumeLabelFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(marker);
+    }
+    QCOMPARE(mediumState(QStringLiteral("G:\\Archiv")).code(), code);
+    const VolumeInformation info = getVolumeInformation("G:\\");
+    QCOMPARE(info.ok, code == ERROR_SUCCESS);
+    if (code == ERROR_NOT_READY) {
+        // No label marker lands in the bare folder either.
+        QVERIFY(!setVolumeLabel("G:", "NEU"));
+        QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+}
+
+// A file system mounted on the folder is the medium; unmounted, the folder
+// is empty and the drive not ready. The label the table names must be the
+// medium's: a tmpfs has no system label, so its marker must name it.
+// Mounting needs root.
+void TestVolumes::mountedMedium() {
+    if (::geteuid() != 0)
+        QSKIP("mounting needs root");
+    TestDrives drives;
+    const QString root = drives.add('G', "STICK", {}, "wechselbar");
+    drives.apply();
+    QCOMPARE(mediumState(QStringLiteral("G:\\")).code(), int(ERROR_NOT_READY));
+    const QByteArray ziel = QFile::encodeName(root);
+    if (::mount("sihof-test", ziel.constData(), "tmpfs", 0, "size=1m") != 0)
+        QSKIP("no tmpfs can be mounted here");
+    const int ohneMarke = mediumState(QStringLiteral("G:\\")).code();
+    const bool beschriftet = setVolumeLabel("G:", "stick");
+    const Ergebnis<void> eingelegt = mediumState(QStringLiteral("G:\\"));
+    ::umount(ziel.constData());
+    QCOMPARE(ohneMarke, int(ERROR_WRONG_DISK));
+    QVERIFY(beschriftet);
+    QVERIFY2(eingelegt.ok(), qPrintable(eingelegt.message()));
+    QCOMPARE(mediumState(QStringLiteral("G:\\")).code(), int(ERROR_NOT_READY));
 }
 
 QTEST_GUILESS_MAIN(TestVolumes)

@@ -281,7 +281,7 @@ private Q_SLOTS:
 
         TestDrives drives;
         drives.add('T');
-        drives.add('F', "STICK", "FAT32", "wechselbar");
+        drives.add('F', "STICK", "FAT32", "wechselbar|ordner");
         drives.addMissing('M');
         drives.apply();
         const QString t = drives.hostRoot('T');
@@ -515,7 +515,7 @@ private Q_SLOTS:
     void streamsAskedAgainUntilKnown() {
         TestDrives drives;
         drives.add('T');
-        drives.add('F', "STICK", "FAT32", "wechselbar");
+        drives.add('F', "STICK", "FAT32", "wechselbar|ordner");
         drives.addMissing('M');
         drives.apply();
 

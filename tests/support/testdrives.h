@@ -6,8 +6,10 @@
 #include <memory>
 
 // Builds drives in temporary folders through SICHERHOF_LAUFWERKE:
-//   TestDrives d;  d.add('T');  d.add('F', "STICK", "FAT32", "wechselbar");  d.apply();
-// and removes them again when it goes out of scope.
+//   TestDrives d;  d.add('T');  d.add('F', "STICK", "FAT32", "wechselbar|ordner");  d.apply();
+// and removes them again when it goes out of scope. A removable, remote or
+// CD drive on a plain folder has no medium; its type carries the entry's
+// fifth field "ordner" where the folder is to count as the medium.
 class TestDrives {
 public:
     TestDrives();

@@ -8,6 +8,7 @@
 #include "platform/ui/qtdialogport.h"
 #include "program/engineanbindung.h"
 #include "program/programmleben.h"
+#include "program/signalende.h"
 #include "shell/ui/hauptfenster.h"
 
 #include <QApplication>
@@ -105,6 +106,7 @@ int main(int argc, char* argv[]) {
         state.Log.ToLogT(zeile);
     gQtFrueh.clear();
     EngineAnbinden(state);
+    SignaleAnbinden(state);
     state.ProgrammDatei = QCoreApplication::applicationFilePath();
     state.OhneBildschirm = unbeaufsichtigt;
     state.EinzelinstanzGehalten = guard.held();
