@@ -270,11 +270,11 @@ void TestVolumes::logicalDrivesInOrder() {
 
 // What the window "Laufwerke" and the log's start block show: a missing
 // medium is not ready and keeps the table's label; a ready one shows the
-// label its marker file names.
+// label its marker file names (the table names none, so any medium is it).
 void TestVolumes::driveRowsShowTheTable() {
     TestDrives drives;
     const QString t = drives.add('T');
-    const QString f = drives.add('F', "STICK", "FAT32", "wechselbar");
+    const QString f = drives.add('F', "", "FAT32", "wechselbar");
     drives.addEntry("N=" + drives.basePath() + "/fehlt|ARCHIV|ext4|netz");
     drives.apply();
     QFile marker(f + "/" + kVolumeLabelFile);

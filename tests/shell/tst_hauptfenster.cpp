@@ -143,7 +143,7 @@ private Q_SLOTS:
     // there, not ready.
     void laufwerkeZeigtDieTabelle() {
         const QString f = drives_->add('F', QStringLiteral("STICK"), QStringLiteral("FAT32"),
-                                       QStringLiteral("wechselbar"));
+                                       QStringLiteral("wechselbar|ordner"));
         drives_->addMissing('M');
         drives_->apply();
         ScriptedDialogPort script;
