@@ -54,7 +54,15 @@ QString labelMarkerPath(const Drive& drive) {
 // The marker's first line. A present but empty marker is a cleared label and
 // still hides the system label.
 QString markerLabel(const Drive& drive, bool* present) {
-    QFile f(labelMarkerPath(drive));
+    // Only a regular file is read: opening a FIFO under the marker's name
+    // would wait for a writer, and every drive check with it.
+    struct stat st;
+    const QString path = labelMarkerPath(drive);
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        *present = false;
+        return {};
+    }
+    QFile f(path);
     *present = f.open(QIODevice::ReadOnly);
     if (!*present)
         return {};

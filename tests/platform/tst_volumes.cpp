@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void mediumOfTheDrive_data();
     void mediumOfTheDrive();
     void mountedMedium();
+    void fifoAsMarkerIsNotRead();
 };
 
 void TestVolumes::labelMarkerWins_data() {
@@ -390,3 +392,16 @@ void TestVolumes::mountedMedium() {
 
 QTEST_GUILESS_MAIN(TestVolumes)
 #include "tst_volumes.moc"
+
+// A FIFO under the marker's name is no marker: reading it would wait for a
+// writer and hang every drive check.
+void TestVolumes::fifoAsMarkerIsNotRead() {
+    TestDrives drives;
+    const QString root = drives.add('G', "", "ext4", "wechselbar|ordner");
+    drives.apply();
+    const QByteArray marker = QFile::encodeName(root + "/" + kVolumeLabelFile);
+    QCOMPARE(::mkfifo(marker.constData(), 0600), 0);
+    const VolumeInformation info = getVolumeInformation("G:\\");
+    QVERIFY(info.ok);
+    QCOMPARE(info.label, QString());
+}

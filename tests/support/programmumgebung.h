@@ -12,12 +12,16 @@
 #include <functional>
 
 // The environment of the real program started by a test: its program folder,
-// runtime and configuration folders under root, and no display.
+// runtime, configuration and data folders under root, and no display.
 inline QProcessEnvironment programmumgebung(const QString& root) {
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
     umgebung.insert(QStringLiteral("SICHERHOF_HOME"), root);
     umgebung.insert(QStringLiteral("XDG_RUNTIME_DIR"), root);
     umgebung.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/.config"));
+    // Deleted files go to a trash of the test's own, not the user's, unless
+    // the test names a data folder itself.
+    if (!qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+        umgebung.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/.local/share"));
     umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return umgebung;
 }
