@@ -139,6 +139,13 @@ QString Eingerahmt(const QString& text) {
     return u' ' + text.trimmed() + u' ';
 }
 
+QString OrdnerSpeicherform(const QString& ordner) {
+    QString o = AdjustOrdner(ordner.trimmed());
+    if (!o.endsWith(u'\\'))
+        o += u'\\';
+    return Eingerahmt(o);
+}
+
 QString DateizeileEinfuegenSql(const QString& tabelle) {
     return QStringLiteral("INSERT INTO ") + tabelle +
            QStringLiteral(" VALUES (:Name, :Größe, :Datenträger, :Ordner, :DDatum, :EDatum, "
@@ -146,9 +153,6 @@ QString DateizeileEinfuegenSql(const QString& tabelle) {
 }
 
 QList<std::pair<QString, QVariant>> Speicherform(const TDateizeile& z) {
-    QString ordner = AdjustOrdner(z.Ordner.trimmed());
-    if (!ordner.endsWith(u'\\'))
-        ordner += u'\\';
     QString schlagwoerter = z.Schlagwoerter.trimmed();
     schlagwoerter.replace(u'"', u'\'');
     return {
@@ -156,7 +160,7 @@ QList<std::pair<QString, QVariant>> Speicherform(const TDateizeile& z) {
         // Decimal text; the column's numeric affinity stores it as a number.
         {QStringLiteral("Größe"), QString::number(z.Groesse)},
         {QStringLiteral("Datenträger"), Eingerahmt(z.Datentraeger)},
-        {QStringLiteral("Ordner"), Eingerahmt(ordner)},
+        {QStringLiteral("Ordner"), OrdnerSpeicherform(z.Ordner)},
         {QStringLiteral("DDatum"), DateTimeToIso(z.DDatum)},
         {QStringLiteral("EDatum"), DateTimeToIso(z.EDatum)},
         {QStringLiteral("ZDatum"), DateTimeToIso(z.ZDatum)},

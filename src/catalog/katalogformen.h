@@ -35,6 +35,8 @@ QString AdjustOrdner(const QString& ordner);
 // "% word %", so every writer of names, volumes, folders, computers and
 // keywords wraps them this way and every reader trims.
 QString Eingerahmt(const QString& text);
+// A folder as the file rows keep it: adjusted, with a trailing "\", framed.
+QString OrdnerSpeicherform(const QString& ordner);
 
 // One file row of Files, ZFiles or FoundTable as its writer has it.
 struct TDateizeile {
