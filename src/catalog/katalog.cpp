@@ -1,5 +1,6 @@
 #include "catalog/katalog.h"
 
+#include "backup/bereitschaft.h"
 #include "catalog/like.h"
 #include "core/enginestate.h"
 #include "joblang/anfrage.h"
@@ -60,6 +61,21 @@ SqlErgebnis<TZeilen> zeilenLesen(TSqlVerbindung& db, const QString& sql) {
             zeile << a.value().wert(i);
         zeilen << zeile;
     }
+}
+
+QString wahrheit(bool b) {
+    return b ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// The drive letter is one of the mounted volumes ("label=e:\").
+bool laufwerkEingehaengt(const QStringList& volumesListe, QChar buchstabe) {
+    for (const QString& zeile : volumesListe) {
+        const qsizetype gleich = zeile.indexOf(u'=');
+        if (gleich >= 0 &&
+            zeile.mid(gleich + 1, 1).compare(QString(buchstabe), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -284,4 +300,46 @@ bool TKatalog::ItsShowtime() {
         return false;
     showtime_.start();
     return true;
+}
+
+bool TKatalog::FileExistsEx(const QString& pfad) {
+    return FileExistsEx(pfad,
+                        [](const platform::WinPath& p) { return platform::pathState(p).ok(); });
+}
+
+bool TKatalog::FileExistsEx(const QString& pfad, const TDateiprobe& probe) {
+    const platform::WinPath ziel = platform::WinPath::fromWindows(pfad);
+    bool ergebnis = false;
+    if (pfad.size() >= 2 && pfad[1] == u':') {
+        ergebnis = laufwerkEingehaengt(state_.VolumesListe, pfad[0]) && probe(ziel);
+    } else if (pfad.startsWith(QLatin1String("\\\\"))) {
+        const QString wurzel = Freigabewurzel(pfad);
+        if (OfflineListe.contains(wurzel, Qt::CaseInsensitive)) {
+            state_.Log.ToLogN(16, QStringLiteral("Eintragung ") + wurzel +
+                                      QStringLiteral(" ist in der OfflineListe verzeichnet."));
+            return false;
+        }
+        const QString statusAlt = state_.Statuszeile();
+        state_.setSteuerelementeAktiv(false);
+        state_.setStatuszeile(QStringLiteral("Warte auf ") + pfad.left(pfad.indexOf(u'\\', 2) + 1));
+        state_.LoopStopFlag = false;
+        state_.Log.ToLogN(96, QStringLiteral("FileThread. FileName set: ") + pfad);
+        // The path was resolved here; the thread only looks at the file.
+        const TProbenausgang a = MitWartezeitPruefen(state_, [probe, ziel] { return probe(ziel); });
+        ergebnis = a.art == TProbenausgang::Art::Beantwortet && a.antwort;
+        state_.Log.ToLogN(96, QStringLiteral("Thread. FileResult:= ") + wahrheit(ergebnis));
+        state_.Log.ToLogN(96, QStringLiteral("Thread. FileDone:= ") +
+                                  wahrheit(a.art == TProbenausgang::Art::Beantwortet));
+        // Only a share that gave no answer is offline; one that answered
+        // "no such file" is there for the next file.
+        if (a.art != TProbenausgang::Art::Beantwortet)
+            OfflineListe << wurzel;
+        state_.setStatuszeile(statusAlt);
+        state_.setSteuerelementeAktiv(true);
+    } else {
+        ergebnis = probe(ziel);
+    }
+    state_.Log.ToLogN(4, QStringLiteral("Name: ") + pfad + QStringLiteral("; Result: ") +
+                             wahrheit(ergebnis));
+    return ergebnis;
 }

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 class TEngineState;
 
 // The file lists of the catalog and their tables.
@@ -75,6 +77,16 @@ public:
     // True when more than half a second has passed since it last said true:
     // long runs show their counters at that pace.
     bool ItsShowtime();
+
+    // Existence test that does not hang on an absent drive or share: a drive
+    // letter not in VolumesListe is absent without being touched; a share is
+    // asked on a thread for at most ZielBereitWartezeitMs (or until the stop
+    // button) and, when it gives no "yes", kept in OfflineListe and not asked
+    // again. The probe is the plain test; tests give one that hangs.
+    using TDateiprobe = std::function<bool(const platform::WinPath& pfad)>;
+    bool FileExistsEx(const QString& pfad);
+    bool FileExistsEx(const QString& pfad, const TDateiprobe& probe);
+    QStringList OfflineListe; // share roots, "\\server\share"
 
 private:
     SqlErgebnis<void> schemaAnlegen();

@@ -128,11 +128,14 @@ QString AdjustOrdner(const QString& ordner) {
     QString s = ordner;
     if (!s.endsWith(u'\\'))
         s += u'\\';
-    // Past "\\server\share\": the third backslash after the leading two.
-    const qsizetype nachServer = s.indexOf(u'\\', 2);
-    const qsizetype nachFreigabe = nachServer < 0 ? -1 : s.indexOf(u'\\', nachServer + 1);
-    const QString rest = nachFreigabe < 0 ? QString() : s.mid(nachFreigabe);
+    const QString rest = s.mid(Freigabewurzel(s).size());
     return rest.isEmpty() ? QStringLiteral("\\") : rest;
+}
+
+QString Freigabewurzel(const QString& pfad) {
+    const qsizetype nachServer = pfad.indexOf(u'\\', 2);
+    const qsizetype nachFreigabe = nachServer < 0 ? -1 : pfad.indexOf(u'\\', nachServer + 1);
+    return nachFreigabe < 0 ? pfad : pfad.left(nachFreigabe);
 }
 
 QString Eingerahmt(const QString& text) {

@@ -31,6 +31,8 @@ QString AttribString(quint32 attribute);
 // A network folder becomes the part below its share root ("\\nas\foto\2019"
 // -> "\2019\", "\\nas\foto" -> "\"); any other folder stays as it is.
 QString AdjustOrdner(const QString& ordner);
+// "\\server\share" of a network path ("\\nas\foto\2019\" -> "\\nas\foto").
+QString Freigabewurzel(const QString& pfad);
 // One space, the trimmed text, one space: whole-word searches look for
 // "% word %", so every writer of names, volumes, folders, computers and
 // keywords wraps them this way and every reader trims.

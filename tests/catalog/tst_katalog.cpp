@@ -1,6 +1,8 @@
 #include "catalog/katalog.h"
 #include "joblang/anfrage.h"
+#include "platform/fileattributes.h"
 #include "platform/germanformat.h"
+#include "support/haengendeprobe.h"
 #include "support/logpruefung.h"
 #include "support/testumgebung.h"
 
@@ -27,6 +29,8 @@ private Q_SLOTS:
     void reaktionAufFehler_data();
     void reaktionAufFehler();
     void katalogDatum();
+    void fileExistsExLaufwerk();
+    void fileExistsExFreigabe();
 
 private:
     QString host(const QString& windowsPfad) const;
@@ -288,6 +292,55 @@ void TstKatalog::katalogDatum() {
     const QDateTime katalog(QDate(2021, 8, 9), QTime(10, 11, 12));
     setzen(QStringLiteral("T:\\Kataloge\\Grundkatalog.shzip"), katalog);
     QCOMPARE(k.KatalogDatumErmitteln(), QStringLiteral("09.08.2021 10:11:12"));
+}
+
+void TstKatalog::fileExistsExLaufwerk() {
+    TEngineState& s = umgebung_->state();
+    TKatalog k(s);
+    const QString datei = QStringLiteral("T:\\Kataloge\\da.txt");
+    QFile f(host(datei));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    int gefragt = 0;
+    const auto zaehlend = [&](const platform::WinPath& p) {
+        ++gefragt;
+        return platform::pathState(p).ok();
+    };
+    // A drive no mounted volume names is not touched.
+    QVERIFY(!k.FileExistsEx(datei, zaehlend));
+    QCOMPARE(gefragt, 0);
+    s.VolumesListe = {QStringLiteral("DATEN=t:\\")};
+    QVERIFY(k.FileExistsEx(datei));
+    QVERIFY(!k.FileExistsEx(QStringLiteral("T:\\Kataloge\\fehlt.txt")));
+    QVERIFY(geloggt(s, QStringLiteral("Name: T:\\Kataloge\\da.txt; Result: True")));
+}
+
+void TstKatalog::fileExistsExFreigabe() {
+    TEngineState& s = umgebung_->state();
+    s.ZielBereitWartezeitMs = 100;
+    s.setStatuszeile(QStringLiteral("Bereit"));
+    TKatalog k(s);
+    // A share that answers keeps being asked, also for a file it lacks.
+    QVERIFY(k.FileExistsEx(QStringLiteral("\\\\nas\\foto\\a.jpg"),
+                           [](const platform::WinPath&) { return true; }));
+    QVERIFY(!k.FileExistsEx(QStringLiteral("\\\\nas\\foto\\b.jpg"),
+                            [](const platform::WinPath&) { return false; }));
+    QVERIFY(k.OfflineListe.isEmpty());
+
+    auto probe = std::make_shared<THaengendeProbe>();
+    const auto haengend = [probe](const platform::WinPath&) { return probe->haengen(); };
+    QStringList status;
+    connect(&s, &TEngineState::statuszeileChanged, this, [&](const QString& t) { status << t; });
+    QVERIFY(!k.FileExistsEx(QStringLiteral("\\\\nas\\foto\\2019\\c.jpg"), haengend));
+    QCOMPARE(k.OfflineListe, QStringList(QStringLiteral("\\\\nas\\foto")));
+    QCOMPARE(status, QStringList({"Warte auf \\\\nas\\", "Bereit"}));
+    // Not asked again while it is offline.
+    QVERIFY(!k.FileExistsEx(QStringLiteral("\\\\NAS\\foto\\d.jpg"), haengend));
+    QCOMPARE(probe->aufrufe.load(), 1);
+    QVERIFY(geloggt(
+        s, QStringLiteral("Eintragung \\\\NAS\\foto ist in der OfflineListe verzeichnet.")));
+    probe->freigeben();
+    QTRY_VERIFY(probe->beendet);
 }
 
 QTEST_GUILESS_MAIN(TstKatalog)
