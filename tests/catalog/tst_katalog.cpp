@@ -23,6 +23,7 @@ private Q_SLOTS:
     void arbeitsdatei();
     void aeltererKatalogWirdAufgefrischt();
     void keineDatenbankBleibtUnberuehrt();
+    void misslungeneAuffrischungAendertNichts();
     void modifiedUeberlebtNeustart();
     void leerUndZaehlen();
     void programmVergleichIstWoertlich();
@@ -149,6 +150,30 @@ void TstKatalog::keineDatenbankBleibtUnberuehrt() {
                         e.message()));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), inhalt);
+}
+
+void TstKatalog::misslungeneAuffrischungAendertNichts() {
+    const platform::WinPath datei = TKatalog::DatabaseFilenameErmitteln(umgebung_->state());
+    {
+        // An old table name taken by a view: its DROP TABLE fails half way
+        // through the schema.
+        TSqlVerbindung alt;
+        QVERIFY(alt.oeffnen(datei).ok());
+        QVERIFY(alt.ausfuehren(QStringLiteral("CREATE TABLE Files (Name Text)")).ok());
+        QVERIFY(alt.ausfuehren(QStringLiteral("INSERT INTO Files VALUES (' a.txt ')")).ok());
+        QVERIFY(alt.ausfuehren(QStringLiteral("CREATE TABLE Found (Name Text)")).ok());
+        QVERIFY(
+            alt.ausfuehren(QStringLiteral("CREATE VIEW TextTable AS SELECT * FROM Files")).ok());
+    }
+    TKatalog k(umgebung_->state());
+    QVERIFY(!k.CreateConnection(datei).ok());
+    TSqlVerbindung danach;
+    QVERIFY(danach.oeffnen(datei).ok());
+    QCOMPARE(tabellen(danach, QStringLiteral("table")), QStringList({"Files", "Found"}));
+    QCOMPARE(tabellen(danach, QStringLiteral("index")), QStringList());
+    SqlErgebnis<TSqlAnweisung> a = danach.vorbereiten(QStringLiteral("SELECT Name FROM Files"));
+    QVERIFY(a.ok() && a.value().schritt().value());
+    QCOMPARE(a.value().text(0), QStringLiteral(" a.txt "));
 }
 
 void TstKatalog::modifiedUeberlebtNeustart() {
