@@ -28,7 +28,7 @@ QString XDateTimeStr(const QString& s);
 
 // Attribute letters in the order R H S D A N T C O I E V ("RA").
 QString AttribString(quint32 attribute);
-// A network folder becomes the part below its share root ("\\nas\foto\2019"
+// A network folder becomes the folders below its share root ("\\nas\foto\2019"
 // -> "\2019\", "\\nas\foto" -> "\"); any other folder stays as it is.
 QString AdjustOrdner(const QString& ordner);
 // "\\server\share" of a network path ("\\nas\foto\2019\" -> "\\nas\foto").
