@@ -74,6 +74,45 @@ bool QuelleBereit(TEngineState& state, const QString& ordner, const QString& nam
     return bereit;
 }
 
+TProbenausgang MitWartezeitPruefen(TEngineState& state, std::function<bool()> probe) {
+    auto uebergabe = std::make_shared<TUebergabe>();
+    try {
+        std::thread([uebergabe, probe = std::move(probe)] {
+            const bool ergebnis = probe();
+            std::lock_guard<std::mutex> lock(uebergabe->mutex);
+            uebergabe->DiskResult = ergebnis;
+            uebergabe->DiskDone = true;
+            uebergabe->fertig.notify_all();
+        }).detach();
+    } catch (const std::system_error& e) {
+        return {TProbenausgang::Art::NichtStartbar, false, QString::fromLocal8Bit(e.what())};
+    }
+
+    QElapsedTimer uhr;
+    uhr.start();
+    const qint64 grenze = std::max(0, state.ZielBereitWartezeitMs);
+    for (;;) {
+        bool fertig = false;
+        bool ergebnis = false;
+        {
+            std::unique_lock<std::mutex> lock(uebergabe->mutex);
+            const qint64 rest = grenze - uhr.elapsed();
+            if (!uebergabe->DiskDone && rest > 0)
+                uebergabe->fertig.wait_for(
+                    lock, std::chrono::milliseconds(std::min<qint64>(rest, kWarteschrittMs)));
+            fertig = uebergabe->DiskDone;
+            ergebnis = uebergabe->DiskResult;
+        }
+        if (fertig)
+            return {TProbenausgang::Art::Beantwortet, ergebnis, {}};
+        if (state.LoopStopFlag)
+            return {TProbenausgang::Art::Abgebrochen, false, {}};
+        if (uhr.elapsed() >= grenze)
+            return {TProbenausgang::Art::Zeitablauf, false, {}};
+        platform::processPendingMessagesNow();
+    }
+}
+
 bool ZielBereit(TEngineState& state, const QString& ziel) {
     return ZielBereit(state, ziel, platform::hostFolderAnswers);
 }
@@ -105,50 +144,27 @@ bool ZielBereit(TEngineState& state, const QString& ziel, const TDatentraegerpro
     // the host folder and nothing that a reload of the table could free.
     const platform::Drive* laufwerk = platform::driveTable().find(RootLaufwerk(ziel));
     const QString hostOrdner = laufwerk ? laufwerk->hostFolder : QString();
-    auto uebergabe = std::make_shared<TUebergabe>();
-    try {
-        std::thread([uebergabe, probe, hostOrdner] {
-            const bool ergebnis = probe(hostOrdner);
-            std::lock_guard<std::mutex> lock(uebergabe->mutex);
-            uebergabe->DiskResult = ergebnis;
-            uebergabe->DiskDone = true;
-            uebergabe->fertig.notify_all();
-        }).detach();
-    } catch (const std::system_error& e) {
-        state.Log.ToLog(QStringLiteral("ZielBereit: Prüfung nicht startbar: ") +
-                        QString::fromLocal8Bit(e.what()));
+    const TProbenausgang a =
+        MitWartezeitPruefen(state, [probe, hostOrdner] { return probe(hostOrdner); });
+    bool ergebnis = a.antwort;
+    switch (a.art) {
+    case TProbenausgang::Art::NichtStartbar:
+        state.Log.ToLog(QStringLiteral("ZielBereit: Prüfung nicht startbar: ") + a.grund);
         warteMeldungEntfernen(state, wartezeile);
         return ende(false);
-    }
-
-    QElapsedTimer uhr;
-    uhr.start();
-    const qint64 grenze = std::max(0, state.ZielBereitWartezeitMs);
-    bool fertig = false;
-    bool ergebnis = false;
-    for (;;) {
-        {
-            std::unique_lock<std::mutex> lock(uebergabe->mutex);
-            const qint64 rest = grenze - uhr.elapsed();
-            if (!uebergabe->DiskDone && rest > 0)
-                uebergabe->fertig.wait_for(
-                    lock, std::chrono::milliseconds(std::min<qint64>(rest, kWarteschrittMs)));
-            fertig = uebergabe->DiskDone;
-            ergebnis = uebergabe->DiskResult;
-        }
-        if (fertig || state.LoopStopFlag || uhr.elapsed() >= grenze)
-            break;
-        platform::processPendingMessagesNow();
-    }
-
-    if (fertig)
+    case TProbenausgang::Art::Beantwortet:
         state.Log.ToLogN(10, QStringLiteral("SiHofThread: DiskResult:= ") + wahrheit(ergebnis));
-    else if (state.LoopStopFlag)
+        break;
+    case TProbenausgang::Art::Abgebrochen:
         state.Log.ToLog(QStringLiteral("Warten auf Speichermedium ") + ziel +
                         QStringLiteral(" abgebrochen"));
-    else
+        break;
+    case TProbenausgang::Art::Zeitablauf:
         state.Log.ToLog(QStringLiteral("Speichermedium ") + ziel +
                         QStringLiteral(" antwortet nicht; Wartezeit abgelaufen"));
+        break;
+    }
+    const bool fertig = a.art == TProbenausgang::Art::Beantwortet;
     // The folder answered; whether it holds the medium is asked here, where
     // the drive table may be read. An empty mount folder takes every write
     // onto the wrong disk.

@@ -1,41 +1,18 @@
 #include "backup/bereitschaft.h"
 #include "core/enginestate.h"
+#include "support/haengendeprobe.h"
 #include "support/logpruefung.h"
 #include "support/testdrives.h"
 
 #include <QTimer>
 #include <QtTest>
 
-#include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 
 namespace {
 
-// A probe that blocks until the test lets it go, as one on a dead mount does.
-struct THaengendeProbe {
-    std::mutex mutex;
-    std::condition_variable cv;
-    bool frei = false;
-    std::atomic<int> aufrufe{0};
-    std::atomic<bool> beendet{false};
-
-    void freigeben() {
-        std::lock_guard<std::mutex> lock(mutex);
-        frei = true;
-        cv.notify_all();
-    }
-};
-
 TDatentraegerprobe haengend(const std::shared_ptr<THaengendeProbe>& p) {
-    return [p](const QString&) {
-        ++p->aufrufe;
-        std::unique_lock<std::mutex> lock(p->mutex);
-        p->cv.wait(lock, [&] { return p->frei; });
-        p->beendet = true;
-        return true;
-    };
+    return [p](const QString&) { return p->haengen(); };
 }
 
 bool wartezeileDa(const TEngineState& state) {

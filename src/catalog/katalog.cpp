@@ -1,0 +1,345 @@
+#include "catalog/katalog.h"
+
+#include "backup/bereitschaft.h"
+#include "catalog/like.h"
+#include "core/enginestate.h"
+#include "joblang/anfrage.h"
+#include "platform/dialogport.h"
+#include "platform/fileattributes.h"
+#include "platform/germanformat.h"
+
+namespace {
+
+using Answer = platform::DialogPort::Answer;
+
+// Created when missing at every opening, in this order; a catalog of an
+// older version gets what it lacks and keeps its rows.
+const char* const kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS Files  (Name Text, Größe NUMERIC, Datenträger Text, Ordner Text, "
+    "DDatum Text, EDatum Text, ZDatum Text, ADatum Text, Rechner Text, Schlagwörter Text COLLATE "
+    "NOCASE, Attribs Text, Hash Text)",
+    "CREATE TABLE IF NOT EXISTS ZFiles  (Name Text, Größe NUMERIC, Datenträger Text, Ordner Text, "
+    "DDatum Text, EDatum Text, ZDatum Text, ADatum Text, Rechner Text, Schlagwörter Text COLLATE "
+    "NOCASE, Attribs Text, Hash Text)",
+    "CREATE TABLE IF NOT EXISTS FoundTable  (Name Text, Größe NUMERIC, Datenträger Text, Ordner "
+    "Text, DDatum Text, EDatum Text, ZDatum Text, ADatum Text, Rechner Text, Schlagwörter Text "
+    "COLLATE NOCASE, Attribs Text, Hash Text)",
+    "CREATE TABLE IF NOT EXISTS Disks  (Datenträger Text, Ordner Text, Größe NUMERIC, Belegt "
+    "NUMERIC, Frei NUMERIC, Art Text, Aufnahmedatum Text)",
+    "CREATE TABLE IF NOT EXISTS ZDisks  (Datenträger Text, Ordner Text, Größe NUMERIC, Belegt "
+    "NUMERIC, Frei NUMERIC, Art Text, Aufnahmedatum Text)",
+    "CREATE TABLE IF NOT EXISTS DiskHist  (Datenträger Text, Ordner Text, Aufnahmedatum Text, Art "
+    "Text, Erfolg Text, Bemerkung Text)",
+    "CREATE TABLE IF NOT EXISTS VmList  (Zeile Text)",
+    "CREATE TABLE IF NOT EXISTS StatusTable  (Modified Text)",
+    "CREATE TABLE IF NOT EXISTS LastSQLTable  (Statement Text)",
+    "DROP TABLE IF EXISTS TextTable",
+    "DROP TABLE IF EXISTS Found",
+    "DROP TABLE IF EXISTS LastSql",
+    // Lookups by name, by content and by place would otherwise read every
+    // row of a catalog of millions.
+    "CREATE INDEX IF NOT EXISTS Files_Name ON Files (Name)",
+    "CREATE INDEX IF NOT EXISTS Files_Hash ON Files (Hash)",
+    "CREATE INDEX IF NOT EXISTS Files_Ort ON Files (Datenträger, Ordner)",
+    "CREATE INDEX IF NOT EXISTS ZFiles_Name ON ZFiles (Name)",
+    "CREATE INDEX IF NOT EXISTS ZFiles_Ort ON ZFiles (Datenträger, Ordner)",
+};
+
+SqlErgebnis<TZeilen> zeilenLesen(TSqlVerbindung& db, const QString& sql) {
+    SqlErgebnis<TSqlAnweisung> a = db.vorbereiten(sql);
+    if (!a.ok())
+        return a.fehler();
+    TZeilen zeilen;
+    for (;;) {
+        const SqlErgebnis<bool> s = a.value().schritt();
+        if (!s.ok())
+            return s.fehler();
+        if (!s.value())
+            return zeilen;
+        QVariantList zeile;
+        for (int i = 0; i < a.value().spaltenanzahl(); ++i)
+            zeile << a.value().wert(i);
+        zeilen << zeile;
+    }
+}
+
+QString wahrheit(bool b) {
+    return b ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// The drive letter is one of the mounted volumes ("label=e:\").
+bool laufwerkEingehaengt(const QStringList& volumesListe, QChar buchstabe) {
+    for (const QString& zeile : volumesListe) {
+        const qsizetype gleich = zeile.indexOf(u'=');
+        if (gleich >= 0 &&
+            zeile.mid(gleich + 1, 1).compare(QString(buchstabe), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString Tabellenname(TListe liste) {
+    switch (liste) {
+    case TListe::Hauptliste:
+        return QStringLiteral("Files");
+    case TListe::Nebenliste:
+        return QStringLiteral("ZFiles");
+    case TListe::Funde:
+        break;
+    }
+    return QStringLiteral("FoundTable");
+}
+
+TKatalog::TKatalog(TEngineState& state)
+    : KatalogDateiname(state.Einstellungen.Katalogdatei), state_(state),
+      databaseFilename_(DatabaseFilenameErmitteln(state)) {}
+
+platform::WinPath TKatalog::DatabaseFilenameErmitteln(const TEngineState& state) {
+    const QString ordner =
+        state.Einstellungen.DBFolder.isEmpty() ? state.CatFolderEx : state.Einstellungen.DBFolder;
+    return platform::WinPath::fromWindows(ordner + QStringLiteral("\\Database.sqlite"));
+}
+
+SqlErgebnis<void> TKatalog::CreateConnection() {
+    return CreateConnection(databaseFilename_);
+}
+
+SqlErgebnis<void> TKatalog::CreateConnection(const platform::WinPath& datei) {
+    Schliessen();
+    SqlErgebnis<void> e = base_.oeffnen(datei);
+    if (e.ok())
+        e = schemaAnlegen();
+    if (e.ok())
+        e = base_.funktionRegistrieren(QStringLiteral("like"), 2, LikeFunktion);
+    if (e.ok())
+        e = base_.funktionRegistrieren(QStringLiteral("like"), 3, LikeFunktion);
+    if (!e.ok()) {
+        state_.Log.ToLog(QStringLiteral("Katalog ") + datei.windows() +
+                         QStringLiteral(" nicht geöffnet: ") + e.message());
+        base_.schliessen();
+        return e;
+    }
+    GetModified();
+    state_.Log.ToLog(QStringLiteral("SQLite Client Library Version: ") +
+                     TSqlVerbindung::bibliotheksversion());
+    return {};
+}
+
+SqlErgebnis<void> TKatalog::schemaAnlegen() {
+    // All or nothing: a catalog of an older version is never left half changed.
+    TSqlTransaktion t(base_);
+    if (!t.beginn().ok())
+        return t.beginn();
+    for (const char* anweisung : kSchema) {
+        const SqlErgebnis<void> e = base_.ausfuehren(QString::fromUtf8(anweisung));
+        if (!e.ok())
+            return e;
+    }
+    return t.bestaetigen();
+}
+
+void TKatalog::Schliessen() {
+    base_.schliessen();
+}
+
+void TKatalog::setModifiedFlag(bool modified) {
+    if (modified == modifiedFlag_)
+        return;
+    modifiedFlag_ = modified;
+    PutModified();
+}
+
+bool TKatalog::GetModified() {
+    const SqlErgebnis<TZeilen> z =
+        zeilenLesen(base_, QStringLiteral("SELECT Modified FROM StatusTable"));
+    modifiedFlag_ = z.ok() && !z.value().isEmpty() &&
+                    z.value().first().value(0).toString() == QLatin1String("an");
+    return modifiedFlag_;
+}
+
+SqlErgebnis<void> TKatalog::PutModified() {
+    const auto ablauf = [&]() -> SqlErgebnis<void> {
+        TSqlTransaktion t(base_);
+        if (!t.beginn().ok())
+            return t.beginn();
+        const SqlErgebnis<TZeilen> z =
+            zeilenLesen(base_, QStringLiteral("SELECT * FROM StatusTable"));
+        if (!z.ok())
+            return z.fehler();
+        if (z.value().isEmpty()) {
+            const SqlErgebnis<void> e =
+                base_.ausfuehren(QStringLiteral("INSERT INTO StatusTable VALUES ('init')"));
+            if (!e.ok())
+                return e;
+        }
+        const SqlErgebnis<void> e = base_.ausfuehren(
+            modifiedFlag_ ? QStringLiteral("UPDATE StatusTable SET Modified = 'an'")
+                          : QStringLiteral("UPDATE StatusTable SET Modified = 'aus'"));
+        if (!e.ok())
+            return e;
+        return t.bestaetigen();
+    };
+    const SqlErgebnis<void> e = ablauf();
+    if (!e.ok())
+        state_.Log.ToLog(QStringLiteral("Exception \"") + e.message() +
+                         QStringLiteral("\" in PutModified"));
+    return e;
+}
+
+bool TKatalog::TableIsEmpty(const QString& tabelle) {
+    SqlErgebnis<TSqlAnweisung> a =
+        base_.vorbereiten(QStringLiteral("SELECT * FROM ") + tabelle + QStringLiteral(" LIMIT 1"));
+    const SqlErgebnis<bool> s = a.ok() ? a.value().schritt() : SqlErgebnis<bool>(a.fehler());
+    if (!s.ok()) {
+        state_.Log.ToLog(QStringLiteral("Exception in TableIsEmpty with argument ") + tabelle);
+        return false;
+    }
+    return !s.value();
+}
+
+SqlErgebnis<void> TKatalog::ZExecute(const QString& sql) {
+    state_.Log.ToLogN(6, QStringLiteral("ZExecute: Ausführung von \"") + sql + u'"');
+    return base_.ausfuehren(sql);
+}
+
+SqlErgebnis<TZeilen> TKatalog::TExecute(const QString& sql) {
+    state_.Log.ToLogN(4, QStringLiteral("TExecute: Ausführung von ") + sql);
+    return zeilenLesen(base_, sql);
+}
+
+qint64 TKatalog::AnzahlDatensaetzeErmitteln() {
+    const SqlErgebnis<TZeilen> z =
+        zeilenLesen(base_, QStringLiteral("SELECT COUNT (Name) FROM Files"));
+    if (!z.ok()) {
+        state_.Log.ToLog(QStringLiteral("Exception in AnzahldatensätzeErmitteln: \"") +
+                         z.message() + u'"');
+        AnzahlDatensaetze = 0;
+    } else {
+        AnzahlDatensaetze = z.value().value(0).value(0).toLongLong();
+    }
+    return AnzahlDatensaetze;
+}
+
+SqlErgebnis<void> TKatalog::DateizeileSchreiben(TListe liste, const TDateizeile& zeile) {
+    SqlErgebnis<TSqlAnweisung> a = base_.vorbereiten(DateizeileEinfuegenSql(Tabellenname(liste)));
+    if (!a.ok())
+        return a.fehler();
+    for (const auto& [name, wert] : Speicherform(zeile)) {
+        const SqlErgebnis<void> b = a.value().binden(name, wert);
+        if (!b.ok())
+            return b;
+    }
+    return a.value().ausfuehren();
+}
+
+SqlErgebnis<bool> TKatalog::DateiBekannt(TListe liste, const QString& ordner, const QString& name) {
+    SqlErgebnis<TSqlAnweisung> a =
+        base_.vorbereiten(QStringLiteral("SELECT 1 FROM ") + Tabellenname(liste) +
+                          QStringLiteral(" WHERE Name = :Name AND Ordner = :Ordner LIMIT 1"));
+    if (!a.ok())
+        return a.fehler();
+    SqlErgebnis<void> b = a.value().binden(QStringLiteral("Name"), Eingerahmt(name));
+    if (b.ok())
+        b = a.value().binden(QStringLiteral("Ordner"), OrdnerSpeicherform(ordner));
+    if (!b.ok())
+        return b.fehler();
+    return a.value().schritt();
+}
+
+QString TKatalog::KatalogDatumErmitteln() const {
+    const QString kandidaten[] = {KatalogDateiname,
+                                  state_.CatFolderEx + QStringLiteral("\\Database.sqlite")};
+    for (const QString& datei : kandidaten) {
+        const platform::Ergebnis<platform::FileTimes> zeiten =
+            platform::getFileTimes(platform::WinPath::fromWindows(datei));
+        if (zeiten.ok())
+            return platform::formatDateTimeC(zeiten.value().lastWrite.toLocalTime());
+    }
+    return QStringLiteral("---");
+}
+
+void TKatalog::ReaktionAufFehler(int& anzahl, bool more, bool& stop, const QString& meldung) {
+    anzahl += 1;
+    const TFehlerreaktion reaktion = Fehlerreaktion(state_);
+    const int maximum = state_.Einstellungen.FehlerMaximum;
+    if (reaktion == TFehlerreaktion::Abbrechen) {
+        stop = true;
+        state_.Log.ToLog(QStringLiteral("Abbruch eingeleitet wegen Fehler"));
+    } else if (anzahl > maximum) {
+        stop = true;
+        state_.Log.ToLog(
+            QStringLiteral("Fehlermaximum %1 überschritten. Abbruch eingeleitet.").arg(maximum));
+        state_.Log.ShowMessageEx(
+            QStringLiteral("Abbruch-Meldung"),
+            QStringLiteral("Das Fehlermaximum %1 wurde überschritten.").arg(maximum) +
+                QStringLiteral("\r\nDeswegen wird die weitere Ausführung "
+                               "abgebrochen."));
+    } else if (reaktion == TFehlerreaktion::Anfragen) {
+        if (!more) {
+            stop = true;
+        } else if (state_.batchModeSet()) {
+            // Nobody is there to answer; stopping is what asking would risk least.
+            stop = true;
+            state_.Log.ToLog(QStringLiteral("Fehlschlag mit \"") + meldung +
+                             QStringLiteral("\"; ohne Anwender abgebrochen"));
+        } else if (platform::dialogPort().yesNo(
+                       QStringLiteral("Sicherhof"),
+                       QStringLiteral("Fehlschlag mit\r\n\r\n\"") + meldung +
+                           QStringLiteral("\".\r\n\r\nWeitere Ausführung abbrechen?"),
+                       Answer::No) == Answer::Yes) {
+            stop = true;
+            state_.Log.ToLog(QStringLiteral("Anwender wählt in ReaktionAufFehler Abbruch"));
+        }
+    }
+}
+
+bool TKatalog::ItsShowtime() {
+    if (showtime_.isValid() && showtime_.elapsed() <= 500)
+        return false;
+    showtime_.start();
+    return true;
+}
+
+bool TKatalog::FileExistsEx(const QString& pfad) {
+    return FileExistsEx(pfad,
+                        [](const platform::WinPath& p) { return platform::pathState(p).ok(); });
+}
+
+bool TKatalog::FileExistsEx(const QString& pfad, const TDateiprobe& probe) {
+    const platform::WinPath ziel = platform::WinPath::fromWindows(pfad);
+    bool ergebnis = false;
+    if (pfad.size() >= 2 && pfad[1] == u':') {
+        ergebnis = laufwerkEingehaengt(state_.VolumesListe, pfad[0]) && probe(ziel);
+    } else if (pfad.startsWith(QLatin1String("\\\\"))) {
+        const QString wurzel = Freigabewurzel(pfad);
+        if (OfflineListe.contains(wurzel, Qt::CaseInsensitive)) {
+            state_.Log.ToLogN(16, QStringLiteral("Eintragung ") + wurzel +
+                                      QStringLiteral(" ist in der OfflineListe verzeichnet."));
+            return false;
+        }
+        const QString statusAlt = state_.Statuszeile();
+        state_.setSteuerelementeAktiv(false);
+        state_.setStatuszeile(QStringLiteral("Warte auf ") + pfad.left(pfad.indexOf(u'\\', 2) + 1));
+        state_.LoopStopFlag = false;
+        state_.Log.ToLogN(96, QStringLiteral("FileThread. FileName set: ") + pfad);
+        // The path was resolved here; the thread only looks at the file.
+        const TProbenausgang a = MitWartezeitPruefen(state_, [probe, ziel] { return probe(ziel); });
+        ergebnis = a.art == TProbenausgang::Art::Beantwortet && a.antwort;
+        state_.Log.ToLogN(96, QStringLiteral("Thread. FileResult:= ") + wahrheit(ergebnis));
+        state_.Log.ToLogN(96, QStringLiteral("Thread. FileDone:= ") +
+                                  wahrheit(a.art == TProbenausgang::Art::Beantwortet));
+        // Only a share that gave no answer is offline; one that answered
+        // "no such file" is there for the next file.
+        if (a.art != TProbenausgang::Art::Beantwortet)
+            OfflineListe << wurzel;
+        state_.setStatuszeile(statusAlt);
+        state_.setSteuerelementeAktiv(true);
+    } else {
+        ergebnis = probe(ziel);
+    }
+    state_.Log.ToLogN(4, QStringLiteral("Name: ") + pfad + QStringLiteral("; Result: ") +
+                             wahrheit(ergebnis));
+    return ergebnis;
+}

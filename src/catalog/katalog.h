@@ -1,0 +1,99 @@
+#pragma once
+
+#include "catalog/katalogformen.h"
+#include "catalog/sqlite.h"
+#include "platform/winpath.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+class TEngineState;
+
+// The file lists of the catalog and their tables.
+enum class TListe { Hauptliste, Nebenliste, Funde };
+QString Tabellenname(TListe liste); // Files, ZFiles, FoundTable
+
+// Rows of a query as their values, in the order the query names the columns.
+using TZeilen = QList<QVariantList>;
+
+// The file catalog: one open database, the working file Database.sqlite in
+// the database folder. A catalog the user saves or loads is a copy of it.
+class TKatalog {
+public:
+    explicit TKatalog(TEngineState& state);
+
+    // DBFolder + "\Database.sqlite" (DBFolder empty: the catalog folder),
+    // resolved once.
+    static platform::WinPath DatabaseFilenameErmitteln(const TEngineState& state);
+    const platform::WinPath& DatabaseFilename() const { return databaseFilename_; }
+
+    // Closes what is open, opens the file (created when missing), brings the
+    // tables up to date, registers like and reads the modified state.
+    SqlErgebnis<void> CreateConnection(const platform::WinPath& datei);
+    // Opens DatabaseFilename.
+    SqlErgebnis<void> CreateConnection();
+    void Schliessen();
+    TSqlVerbindung& Base() { return base_; }
+
+    // True when the working file differs from the last saved catalog file.
+    // Kept in StatusTable and written there whenever it changes, so that a
+    // program that ends abruptly still knows it at the next start.
+    bool ModifiedFlag() const { return modifiedFlag_; }
+    void setModifiedFlag(bool modified);
+    bool GetModified();
+    SqlErgebnis<void> PutModified();
+
+    // False also when the table cannot be read (logged).
+    bool TableIsEmpty(const QString& tabelle);
+    // A single statement, rows ignored (log level 6).
+    SqlErgebnis<void> ZExecute(const QString& sql);
+    // A statement whose rows the main list shows (log level 4).
+    SqlErgebnis<TZeilen> TExecute(const QString& sql);
+    // Rows of Files; 0 when the count fails (logged).
+    qint64 AnzahlDatensaetzeErmitteln();
+    qint64 AnzahlDatensaetze = 0;
+
+    // One file row in its stored form; a batch of them goes in one transaction.
+    SqlErgebnis<void> DateizeileSchreiben(TListe liste, const TDateizeile& zeile);
+    // The list has a row for the file. Name and folder are compared with "=",
+    // never with like: a "_" or "%" in a name is that character.
+    SqlErgebnis<bool> DateiBekannt(TListe liste, const QString& ordner, const QString& name);
+
+    // Last-write time of KatalogDateiname in the platform's date-time text,
+    // else of the working file in the catalog folder, else "---".
+    QString KatalogDatumErmitteln() const;
+    QString KatalogDateiname;
+
+    // After a failed file of a multi-file operation: counts it and decides
+    // from the error policy whether the operation stops; with more files to
+    // come, "Anfragen" asks the user.
+    void ReaktionAufFehler(int& anzahl, bool more, bool& stop, const QString& meldung);
+
+    // True when more than half a second has passed since it last said true:
+    // long runs show their counters at that pace.
+    bool ItsShowtime();
+
+    // Existence test that does not hang on an absent drive or share: a drive
+    // letter not in VolumesListe is absent without being touched; a share is
+    // asked on a thread for at most ZielBereitWartezeitMs (or until the stop
+    // button) and, when it gives no "yes", kept in OfflineListe and not asked
+    // again. The probe is the plain test; tests give one that hangs.
+    using TDateiprobe = std::function<bool(const platform::WinPath& pfad)>;
+    bool FileExistsEx(const QString& pfad);
+    bool FileExistsEx(const QString& pfad, const TDateiprobe& probe);
+    QStringList OfflineListe; // share roots, "\\server\share"
+
+private:
+    SqlErgebnis<void> schemaAnlegen();
+
+    TEngineState& state_;
+    platform::WinPath databaseFilename_;
+    TSqlVerbindung base_;
+    bool modifiedFlag_ = false;
+    QElapsedTimer showtime_;
+};

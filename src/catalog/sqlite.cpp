@@ -1,0 +1,307 @@
+#include "catalog/sqlite.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+QVariant wertAus(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_value_double(v));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                          sqlite3_value_bytes(v)));
+    case SQLITE_BLOB:
+        return QVariant(
+            QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
+    default:
+        return QVariant();
+    }
+}
+
+// How a QVariant goes into SQLite: the one place that sorts Qt's types.
+enum class TWertart { Null, Zahl, Kommazahl, Blob, Text };
+
+TWertart wertart(const QVariant& wert) {
+    switch (wert.typeId()) {
+    case QMetaType::UnknownType:
+        return TWertart::Null;
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return TWertart::Zahl;
+    case QMetaType::Double:
+        return TWertart::Kommazahl;
+    case QMetaType::QByteArray:
+        return TWertart::Blob;
+    default:
+        return TWertart::Text;
+    }
+}
+
+// Blobs and texts (UTF-8) as the bytes SQLite copies.
+QByteArray wertbytes(const QVariant& wert, TWertart art) {
+    if (art == TWertart::Blob)
+        return wert.toByteArray();
+    return art == TWertart::Text ? wert.toString().toUtf8() : QByteArray();
+}
+
+void ergebnisSetzen(sqlite3_context* ctx, const QVariant& wert) {
+    const TWertart art = wertart(wert);
+    const QByteArray bytes = wertbytes(wert, art);
+    switch (art) {
+    case TWertart::Null:
+        return sqlite3_result_null(ctx);
+    case TWertart::Zahl:
+        return sqlite3_result_int64(ctx, wert.toLongLong());
+    case TWertart::Kommazahl:
+        return sqlite3_result_double(ctx, wert.toDouble());
+    case TWertart::Blob:
+        return sqlite3_result_blob64(ctx, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                     SQLITE_TRANSIENT);
+    case TWertart::Text:
+        return sqlite3_result_text64(ctx, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+}
+
+void funktionAufrufen(sqlite3_context* ctx, int n, sqlite3_value** werte) {
+    const auto* funktion = static_cast<const TSqlFunktion*>(sqlite3_user_data(ctx));
+    QList<QVariant> argumente;
+    argumente.reserve(n);
+    for (int i = 0; i < n; ++i)
+        argumente << wertAus(werte[i]);
+    const SqlErgebnis<QVariant> ergebnis = (*funktion)(argumente);
+    if (ergebnis.ok()) {
+        ergebnisSetzen(ctx, ergebnis.value());
+        return;
+    }
+    const QByteArray meldung = ergebnis.message().toUtf8();
+    sqlite3_result_error(ctx, meldung.constData(), int(meldung.size()));
+}
+
+void funktionFreigeben(void* p) {
+    delete static_cast<TSqlFunktion*>(p);
+}
+
+} // namespace
+
+// --- TSqlAnweisung ---
+
+TSqlAnweisung::TSqlAnweisung(TSqlAnweisung&& other) noexcept
+    : stmt_(std::exchange(other.stmt_, nullptr)) {}
+
+TSqlAnweisung& TSqlAnweisung::operator=(TSqlAnweisung&& other) noexcept {
+    if (this != &other) {
+        sqlite3_finalize(stmt_);
+        stmt_ = std::exchange(other.stmt_, nullptr);
+    }
+    return *this;
+}
+
+TSqlAnweisung::~TSqlAnweisung() {
+    sqlite3_finalize(stmt_);
+}
+
+SqlFehler TSqlAnweisung::fehler(int code) const {
+    sqlite3* db = stmt_ ? sqlite3_db_handle(stmt_) : nullptr;
+    return {code,
+            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code))};
+}
+
+SqlErgebnis<void> TSqlAnweisung::binden(const QString& name, const QVariant& wert) {
+    if (!stmt_)
+        return SqlFehler{SQLITE_MISUSE, QStringLiteral("Keine Anweisung vorbereitet")};
+    const int i = sqlite3_bind_parameter_index(stmt_, (u':' + name).toUtf8().constData());
+    if (i == 0)
+        return SqlFehler{SQLITE_RANGE, QStringLiteral("Unbekannter Parameter :") + name};
+    const TWertart art = wertart(wert);
+    const QByteArray bytes = wertbytes(wert, art);
+    int rc = SQLITE_OK;
+    switch (art) {
+    case TWertart::Null:
+        rc = sqlite3_bind_null(stmt_, i);
+        break;
+    case TWertart::Zahl:
+        rc = sqlite3_bind_int64(stmt_, i, wert.toLongLong());
+        break;
+    case TWertart::Kommazahl:
+        rc = sqlite3_bind_double(stmt_, i, wert.toDouble());
+        break;
+    case TWertart::Blob:
+        rc = sqlite3_bind_blob64(stmt_, i, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                 SQLITE_TRANSIENT);
+        break;
+    case TWertart::Text:
+        rc = sqlite3_bind_text64(stmt_, i, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                 SQLITE_TRANSIENT, SQLITE_UTF8);
+        break;
+    }
+    if (rc != SQLITE_OK)
+        return fehler(rc);
+    return {};
+}
+
+SqlErgebnis<bool> TSqlAnweisung::schritt() {
+    if (!stmt_)
+        return SqlFehler{SQLITE_MISUSE, QStringLiteral("Keine Anweisung vorbereitet")};
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    return fehler(rc);
+}
+
+SqlErgebnis<void> TSqlAnweisung::ausfuehren() {
+    for (;;) {
+        const SqlErgebnis<bool> s = schritt();
+        if (!s.ok())
+            return s.fehler();
+        if (!s.value())
+            return {};
+    }
+}
+
+void TSqlAnweisung::zuruecksetzen() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+int TSqlAnweisung::spaltenanzahl() const {
+    return sqlite3_column_count(stmt_);
+}
+
+QString TSqlAnweisung::spaltenname(int i) const {
+    return QString::fromUtf8(sqlite3_column_name(stmt_, i));
+}
+
+bool TSqlAnweisung::istNull(int i) const {
+    return sqlite3_column_type(stmt_, i) == SQLITE_NULL;
+}
+
+QString TSqlAnweisung::text(int i) const {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+    return t ? QString::fromUtf8(t, sqlite3_column_bytes(stmt_, i)) : QString();
+}
+
+qint64 TSqlAnweisung::zahl(int i) const {
+    return sqlite3_column_int64(stmt_, i);
+}
+
+QVariant TSqlAnweisung::wert(int i) const {
+    return wertAus(sqlite3_column_value(stmt_, i));
+}
+
+// --- TSqlVerbindung ---
+
+TSqlVerbindung::~TSqlVerbindung() {
+    schliessen();
+}
+
+SqlFehler TSqlVerbindung::fehler(int code) const {
+    return {code,
+            db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code))};
+}
+
+SqlErgebnis<void> TSqlVerbindung::oeffnen(const platform::WinPath& datei) {
+    schliessen();
+    if (!datei.isValid())
+        return SqlFehler{SQLITE_CANTOPEN,
+                         QStringLiteral("Pfad nicht erreichbar: ") + datei.windows()};
+    // The host path goes to SQLite byte for byte, as the platform resolved it.
+    const int rc = sqlite3_open_v2(datei.host().constData(), &db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const SqlFehler f = fehler(rc);
+        schliessen();
+        return f;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 1, nullptr);
+    // A file last used in write-ahead mode keeps that mode until told otherwise.
+    const SqlErgebnis<void> journal = ausfuehren(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    if (!journal.ok()) {
+        schliessen();
+        return journal;
+    }
+    return {};
+}
+
+void TSqlVerbindung::schliessen() {
+    if (!db_)
+        return;
+    // Statements still alive belong to their owners; close_v2 waits for them.
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+SqlErgebnis<TSqlAnweisung> TSqlVerbindung::vorbereiten(const QString& sql) {
+    if (!db_)
+        return SqlFehler{SQLITE_MISUSE, QStringLiteral("Keine Datenbank geöffnet")};
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return fehler(rc);
+    }
+    if (!stmt) // only white space or a comment
+        return SqlFehler{SQLITE_MISUSE, QStringLiteral("Leere Anweisung")};
+    return TSqlAnweisung(stmt);
+}
+
+SqlErgebnis<void> TSqlVerbindung::ausfuehren(const QString& sql) {
+    SqlErgebnis<TSqlAnweisung> a = vorbereiten(sql);
+    if (!a.ok())
+        return a.fehler();
+    return a.value().ausfuehren();
+}
+
+SqlErgebnis<void> TSqlVerbindung::funktionRegistrieren(const QString& name, int argumente,
+                                                       TSqlFunktion funktion) {
+    if (!db_)
+        return SqlFehler{SQLITE_MISUSE, QStringLiteral("Keine Datenbank geöffnet")};
+    auto* kopie = new TSqlFunktion(std::move(funktion));
+    // SQLite frees the copy, also when registering fails.
+    const int rc = sqlite3_create_function_v2(
+        db_, name.toUtf8().constData(), argumente, SQLITE_UTF8 | SQLITE_DETERMINISTIC, kopie,
+        funktionAufrufen, nullptr, nullptr, funktionFreigeben);
+    if (rc != SQLITE_OK)
+        return fehler(rc);
+    return {};
+}
+
+bool TSqlVerbindung::inTransaktion() const {
+    return db_ && !sqlite3_get_autocommit(db_);
+}
+
+QString TSqlVerbindung::bibliotheksversion() {
+    return QString::fromUtf8(sqlite3_libversion());
+}
+
+// --- TSqlTransaktion ---
+
+TSqlTransaktion::TSqlTransaktion(TSqlVerbindung& db)
+    : db_(db), beginn_(db.ausfuehren(QStringLiteral("BEGIN"))), offen_(beginn_.ok()) {}
+
+TSqlTransaktion::~TSqlTransaktion() {
+    // A failed COMMIT may leave the transaction open; it goes back too.
+    if (offen_ && db_.inTransaktion())
+        db_.ausfuehren(QStringLiteral("ROLLBACK"));
+}
+
+SqlErgebnis<void> TSqlTransaktion::bestaetigen() {
+    if (!offen_)
+        return beginn_.ok() ? SqlErgebnis<void>(
+                                  SqlFehler{SQLITE_MISUSE, QStringLiteral("Bereits bestätigt")})
+                            : beginn_;
+    const SqlErgebnis<void> e = db_.ausfuehren(QStringLiteral("COMMIT"));
+    if (e.ok())
+        offen_ = false;
+    return e;
+}

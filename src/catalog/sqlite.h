@@ -1,0 +1,151 @@
+#pragma once
+
+#include "platform/winpath.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The catalog's own thin layer over the SQLite C API: one connection, prepared
+// statements with named parameters, a transaction guard and user functions.
+// Values always travel as bound parameters; nothing a user or a file name
+// supplies is pasted into a statement's text.
+
+// Why a database call failed: SQLite's extended result code and its message.
+struct SqlFehler {
+    int code = 0;
+    QString meldung;
+};
+
+// The value of a database call, or why it failed; the catalog's sibling of
+// platform::Ergebnis, whose messages are Windows errors and cannot carry
+// SQLite's own.
+template <typename T> class SqlErgebnis {
+public:
+    SqlErgebnis(T value) : value_(std::move(value)) {}
+    SqlErgebnis(SqlFehler fehler) : fehler_(std::move(fehler)), ok_(false) {}
+
+    bool ok() const { return ok_; }
+    const T& value() const { return value_; }
+    T& value() { return value_; }
+    int code() const { return fehler_.code; }
+    const QString& message() const { return fehler_.meldung; }
+    const SqlFehler& fehler() const { return fehler_; }
+
+private:
+    T value_{};
+    SqlFehler fehler_;
+    bool ok_ = true;
+};
+
+template <> class SqlErgebnis<void> {
+public:
+    SqlErgebnis() = default;
+    SqlErgebnis(SqlFehler fehler) : fehler_(std::move(fehler)), ok_(false) {}
+
+    bool ok() const { return ok_; }
+    int code() const { return fehler_.code; }
+    const QString& message() const { return fehler_.meldung; }
+    const SqlFehler& fehler() const { return fehler_; }
+
+private:
+    SqlFehler fehler_;
+    bool ok_ = true;
+};
+
+// A prepared statement. Parameters are named in the text (":Name") and bound
+// by that name without its colon; the statement is finalised with the object.
+class TSqlAnweisung {
+public:
+    TSqlAnweisung() = default;
+    TSqlAnweisung(TSqlAnweisung&& other) noexcept;
+    TSqlAnweisung& operator=(TSqlAnweisung&& other) noexcept;
+    ~TSqlAnweisung();
+
+    // QVariant: null, integers (64-bit), double, QString (UTF-8) and
+    // QByteArray (blob).
+    SqlErgebnis<void> binden(const QString& name, const QVariant& wert);
+    // True while a row is there to read, false once the statement is done.
+    SqlErgebnis<bool> schritt();
+    // Runs the statement to its end, rows ignored.
+    SqlErgebnis<void> ausfuehren();
+    // Back to the start with the bindings cleared, for the next row of a batch.
+    void zuruecksetzen();
+
+    int spaltenanzahl() const;
+    QString spaltenname(int i) const;
+    bool istNull(int i) const;
+    QString text(int i) const; // NULL reads as empty text
+    qint64 zahl(int i) const;
+    QVariant wert(int i) const;
+
+private:
+    friend class TSqlVerbindung;
+    explicit TSqlAnweisung(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    SqlFehler fehler(int code) const;
+
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// A user function: the argument values, as TSqlAnweisung::wert reads them,
+// to the result or an error SQLite reports for the statement.
+using TSqlFunktion = std::function<SqlErgebnis<QVariant>(const QList<QVariant>& argumente)>;
+
+class TSqlVerbindung {
+public:
+    TSqlVerbindung() = default;
+    TSqlVerbindung(const TSqlVerbindung&) = delete;
+    TSqlVerbindung& operator=(const TSqlVerbindung&) = delete;
+    ~TSqlVerbindung();
+
+    // Opens the file, creating it when missing. Double-quoted string
+    // literals are allowed in statements (statements kept from older
+    // versions use them) and the journal is the plain rollback journal: a
+    // catalog is copied around as one file, and a write-ahead log beside it
+    // would be left behind.
+    SqlErgebnis<void> oeffnen(const platform::WinPath& datei);
+    void schliessen();
+    bool offen() const { return db_ != nullptr; }
+
+    SqlErgebnis<TSqlAnweisung> vorbereiten(const QString& sql);
+    // One statement without parameters, run to its end.
+    SqlErgebnis<void> ausfuehren(const QString& sql);
+    // Replaces a function of that name and argument count, built-in ones
+    // (like) included, for every statement on this connection.
+    SqlErgebnis<void> funktionRegistrieren(const QString& name, int argumente,
+                                           TSqlFunktion funktion);
+    bool inTransaktion() const;
+
+    static QString bibliotheksversion();
+
+private:
+    SqlFehler fehler(int code) const;
+
+    sqlite3* db_ = nullptr;
+};
+
+// Begins a transaction and rolls it back when it goes out of scope
+// uncommitted, so an operation that fails half way leaves the rows as they
+// were.
+class TSqlTransaktion {
+public:
+    explicit TSqlTransaktion(TSqlVerbindung& db);
+    TSqlTransaktion(const TSqlTransaktion&) = delete;
+    TSqlTransaktion& operator=(const TSqlTransaktion&) = delete;
+    ~TSqlTransaktion();
+
+    const SqlErgebnis<void>& beginn() const { return beginn_; }
+    SqlErgebnis<void> bestaetigen();
+
+private:
+    TSqlVerbindung& db_;
+    SqlErgebnis<void> beginn_;
+    bool offen_ = false;
+};

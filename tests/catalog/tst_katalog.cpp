@@ -1,0 +1,372 @@
+#include "catalog/katalog.h"
+#include "joblang/anfrage.h"
+#include "platform/fileattributes.h"
+#include "platform/germanformat.h"
+#include "support/haengendeprobe.h"
+#include "support/logpruefung.h"
+#include "support/testumgebung.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <memory>
+
+using Answer = platform::DialogPort::Answer;
+
+class TstKatalog : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void arbeitsdatei();
+    void aeltererKatalogWirdAufgefrischt();
+    void keineDatenbankBleibtUnberuehrt();
+    void misslungeneAuffrischungAendertNichts();
+    void modifiedUeberlebtNeustart();
+    void leerUndZaehlen();
+    void programmVergleichIstWoertlich();
+    void reaktionAufFehler_data();
+    void reaktionAufFehler();
+    void katalogDatum();
+    void fileExistsExLaufwerk();
+    void fileExistsExFreigabe();
+
+private:
+    QString host(const QString& windowsPfad) const;
+    QStringList tabellen(TSqlVerbindung& db, const QString& art);
+    std::unique_ptr<TestUmgebung> umgebung_;
+};
+
+void TstKatalog::init() {
+    umgebung_ = std::make_unique<TestUmgebung>();
+    TEngineState& s = umgebung_->state();
+    s.CatFolderEx = QStringLiteral("T:\\Kataloge");
+    s.Einstellungen.Katalogdatei = QStringLiteral("T:\\Kataloge\\Grundkatalog.shzip");
+    QVERIFY(QDir().mkpath(host(s.CatFolderEx)));
+}
+
+void TstKatalog::cleanup() {
+    umgebung_.reset();
+}
+
+QString TstKatalog::host(const QString& windowsPfad) const {
+    return umgebung_->root() + u'/' + windowsPfad.mid(3).replace(u'\\', u'/');
+}
+
+QStringList TstKatalog::tabellen(TSqlVerbindung& db, const QString& art) {
+    SqlErgebnis<TSqlAnweisung> a = db.vorbereiten(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = :art ORDER BY name"));
+    if (!a.ok() || !a.value().binden(QStringLiteral("art"), art).ok())
+        return {QStringLiteral("Fehler")};
+    QStringList namen;
+    while (a.value().schritt().value())
+        namen << a.value().text(0);
+    return namen;
+}
+
+void TstKatalog::arbeitsdatei() {
+    TEngineState& s = umgebung_->state();
+    QCOMPARE(TKatalog::DatabaseFilenameErmitteln(s).windows(),
+             QStringLiteral("T:\\Kataloge\\Database.sqlite"));
+    s.Einstellungen.DBFolder = QStringLiteral("T:\\DB");
+    QCOMPARE(TKatalog::DatabaseFilenameErmitteln(s).windows(),
+             QStringLiteral("T:\\DB\\Database.sqlite"));
+    s.Einstellungen.DBFolder.clear();
+    TKatalog k(s);
+    QVERIFY(k.CreateConnection().ok());
+    QVERIFY(QFile::exists(host(QStringLiteral("T:\\Kataloge\\Database.sqlite"))));
+    QVERIFY(geloggt(s, QStringLiteral("SQLite Client Library Version: ") +
+                           TSqlVerbindung::bibliotheksversion()));
+}
+
+void TstKatalog::aeltererKatalogWirdAufgefrischt() {
+    const platform::WinPath datei = TKatalog::DatabaseFilenameErmitteln(umgebung_->state());
+    {
+        // A catalog as an older version left it.
+        TSqlVerbindung alt;
+        QVERIFY(alt.oeffnen(datei).ok());
+        const QString spalten = QStringLiteral(
+            "(Name Text, Größe NUMERIC, Datenträger Text, Ordner Text, DDatum Text, EDatum Text, "
+            "ZDatum Text, ADatum Text, Rechner Text, Schlagwörter Text, Attribs Text, Hash Text)");
+        for (const QString& sql : {
+                 QStringLiteral("CREATE TABLE Files ") + spalten,
+                 QStringLiteral("CREATE TABLE Found ") + spalten,
+                 QStringLiteral("CREATE TABLE TextTable (Zeile Text)"),
+                 QStringLiteral("CREATE TABLE LastSql (Statement Text)"),
+                 QStringLiteral("CREATE TABLE StatusTable (Modified Text)"),
+                 QStringLiteral("CREATE TABLE Disks (Datenträger Text, Ordner Text, Größe NUMERIC, "
+                                "Belegt NUMERIC, Frei NUMERIC, Art Text, Aufnahmedatum Text)"),
+                 QStringLiteral("INSERT INTO Files VALUES (' a.txt ', 10, ' USB ', ' E:\\ ', "
+                                "'2019-01-01 10:00:00', '', '', '', ' pc ', ' Urlaub ', 'A', '')"),
+                 QStringLiteral("INSERT INTO Files VALUES (' b.txt ', 20, ' USB ', ' E:\\x\\ ', "
+                                "'', '', '', '', ' pc ', '', 'RA', 'ff')"),
+                 QStringLiteral("INSERT INTO Found SELECT * FROM Files"),
+                 QStringLiteral("INSERT INTO TextTable VALUES ('alt')"),
+                 QStringLiteral("INSERT INTO LastSql VALUES ('SELECT 1')"),
+                 QStringLiteral("INSERT INTO StatusTable VALUES ('an')"),
+                 QStringLiteral("INSERT INTO Disks VALUES (' USB ', ' E:\\', 100, 60, 40, 'V', "
+                                "'2019-01-01 10:00:00')"),
+             })
+            QVERIFY2(alt.ausfuehren(sql).ok(), qPrintable(sql));
+    }
+
+    TKatalog k(umgebung_->state());
+    for (int mal = 0; mal < 2; ++mal) { // a second opening changes nothing
+        QVERIFY(k.CreateConnection(datei).ok());
+        QCOMPARE(tabellen(k.Base(), QStringLiteral("table")),
+                 QStringList({"DiskHist", "Disks", "Files", "FoundTable", "LastSQLTable",
+                              "StatusTable", "VmList", "ZDisks", "ZFiles"}));
+        QCOMPARE(
+            tabellen(k.Base(), QStringLiteral("index")),
+            QStringList({"Files_Hash", "Files_Name", "Files_Ort", "ZFiles_Name", "ZFiles_Ort"}));
+        const SqlErgebnis<TZeilen> files = k.TExecute(
+            QStringLiteral("SELECT Name, Größe, Ordner, Schlagwörter, Attribs FROM Files "
+                           "ORDER BY rowid"));
+        QVERIFY(files.ok());
+        QCOMPARE(files.value(), TZeilen({{" a.txt ", 10, " E:\\ ", " Urlaub ", "A"},
+                                         {" b.txt ", 20, " E:\\x\\ ", "", "RA"}}));
+        QCOMPARE(k.TExecute(QStringLiteral("SELECT Belegt FROM Disks")).value(), TZeilen({{60}}));
+        QVERIFY(k.ModifiedFlag());
+        QCOMPARE(k.AnzahlDatensaetzeErmitteln(), 2);
+    }
+}
+
+void TstKatalog::keineDatenbankBleibtUnberuehrt() {
+    const platform::WinPath datei = TKatalog::DatabaseFilenameErmitteln(umgebung_->state());
+    const QByteArray inhalt(4096, 'x');
+    QFile f(host(datei.windows()));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(inhalt);
+    f.close();
+
+    TKatalog k(umgebung_->state());
+    const SqlErgebnis<void> e = k.CreateConnection(datei);
+    QVERIFY(!e.ok());
+    QVERIFY(!k.Base().offen());
+    QVERIFY(geloggt(umgebung_->state(),
+                    QStringLiteral("Katalog T:\\Kataloge\\Database.sqlite nicht geöffnet: ") +
+                        e.message()));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), inhalt);
+}
+
+void TstKatalog::misslungeneAuffrischungAendertNichts() {
+    const platform::WinPath datei = TKatalog::DatabaseFilenameErmitteln(umgebung_->state());
+    {
+        // An old table name taken by a view: its DROP TABLE fails half way
+        // through the schema.
+        TSqlVerbindung alt;
+        QVERIFY(alt.oeffnen(datei).ok());
+        QVERIFY(alt.ausfuehren(QStringLiteral("CREATE TABLE Files (Name Text)")).ok());
+        QVERIFY(alt.ausfuehren(QStringLiteral("INSERT INTO Files VALUES (' a.txt ')")).ok());
+        QVERIFY(alt.ausfuehren(QStringLiteral("CREATE TABLE Found (Name Text)")).ok());
+        QVERIFY(
+            alt.ausfuehren(QStringLiteral("CREATE VIEW TextTable AS SELECT * FROM Files")).ok());
+    }
+    TKatalog k(umgebung_->state());
+    QVERIFY(!k.CreateConnection(datei).ok());
+    TSqlVerbindung danach;
+    QVERIFY(danach.oeffnen(datei).ok());
+    QCOMPARE(tabellen(danach, QStringLiteral("table")), QStringList({"Files", "Found"}));
+    QCOMPARE(tabellen(danach, QStringLiteral("index")), QStringList());
+    SqlErgebnis<TSqlAnweisung> a = danach.vorbereiten(QStringLiteral("SELECT Name FROM Files"));
+    QVERIFY(a.ok() && a.value().schritt().value());
+    QCOMPARE(a.value().text(0), QStringLiteral(" a.txt "));
+}
+
+void TstKatalog::modifiedUeberlebtNeustart() {
+    TEngineState& s = umgebung_->state();
+    {
+        TKatalog k(s);
+        QVERIFY(k.CreateConnection().ok());
+        QVERIFY(!k.ModifiedFlag());
+        k.setModifiedFlag(true);
+    }
+    TKatalog k(s);
+    QVERIFY(k.CreateConnection().ok());
+    QVERIFY(k.ModifiedFlag());
+    QCOMPARE(k.TExecute(QStringLiteral("SELECT Modified FROM StatusTable")).value(),
+             TZeilen({{"an"}}));
+    k.setModifiedFlag(false);
+    QCOMPARE(k.TExecute(QStringLiteral("SELECT Modified FROM StatusTable")).value(),
+             TZeilen({{"aus"}}));
+    QVERIFY(!k.GetModified());
+
+    // Without a connection the state cannot be kept, and says so.
+    k.Schliessen();
+    QVERIFY(!k.PutModified().ok());
+    QVERIFY(geloggt(s, QStringLiteral("\" in PutModified")));
+}
+
+void TstKatalog::leerUndZaehlen() {
+    TEngineState& s = umgebung_->state();
+    TKatalog k(s);
+    QVERIFY(k.CreateConnection().ok());
+    QVERIFY(k.TableIsEmpty(QStringLiteral("Files")));
+    QCOMPARE(k.AnzahlDatensaetzeErmitteln(), 0);
+    TDateizeile z;
+    z.Name = QStringLiteral("a.txt");
+    z.Ordner = QStringLiteral("E:\\");
+    z.Groesse = 1LL << 40;
+    QVERIFY(k.DateizeileSchreiben(TListe::Hauptliste, z).ok());
+    QVERIFY(k.DateizeileSchreiben(TListe::Nebenliste, z).ok());
+    QVERIFY(!k.TableIsEmpty(QStringLiteral("Files")));
+    QVERIFY(!k.TableIsEmpty(QStringLiteral("ZFiles")));
+    QVERIFY(k.TableIsEmpty(QStringLiteral("FoundTable")));
+    QCOMPARE(k.AnzahlDatensaetzeErmitteln(), 1);
+    QCOMPARE(k.TExecute(QStringLiteral("SELECT Größe, typeof(Größe) FROM Files")).value(),
+             TZeilen({{1LL << 40, "integer"}}));
+
+    QVERIFY(!k.TableIsEmpty(QStringLiteral("Fehlt")));
+    QVERIFY(geloggt(s, QStringLiteral("Exception in TableIsEmpty with argument Fehlt")));
+    QVERIFY(k.ZExecute(QStringLiteral("DROP TABLE Files")).ok());
+    QCOMPARE(k.AnzahlDatensaetzeErmitteln(), 0);
+    QVERIFY(geloggt(s, QStringLiteral("Exception in AnzahldatensätzeErmitteln: \"no such table: "
+                                      "Files\"")));
+}
+
+void TstKatalog::programmVergleichIstWoertlich() {
+    TKatalog k(umgebung_->state());
+    QVERIFY(k.CreateConnection().ok());
+    TDateizeile z;
+    z.Ordner = QStringLiteral("\\\\nas\\foto\\2019");
+    for (const char* name : {"USBX1", "1000"}) {
+        z.Name = QString::fromLatin1(name);
+        QVERIFY(k.DateizeileSchreiben(TListe::Hauptliste, z).ok());
+    }
+    // A user's pattern would take them ...
+    QCOMPARE(k.TExecute(QStringLiteral("SELECT COUNT(*) FROM Files WHERE Name LIKE ' USB_1 ' OR "
+                                       "Name LIKE ' 100%'"))
+                 .value(),
+             TZeilen({{2}}));
+    // ... the program's own question does not.
+    const QString ordner = QStringLiteral("\\\\nas\\foto\\2019\\");
+    QCOMPARE(k.DateiBekannt(TListe::Hauptliste, ordner, QStringLiteral("USB_1")).value(), false);
+    QCOMPARE(k.DateiBekannt(TListe::Hauptliste, ordner, QStringLiteral("100%")).value(), false);
+    QCOMPARE(k.DateiBekannt(TListe::Hauptliste, ordner, QStringLiteral("USBX1")).value(), true);
+    QCOMPARE(k.DateiBekannt(TListe::Nebenliste, ordner, QStringLiteral("USBX1")).value(), false);
+}
+
+void TstKatalog::reaktionAufFehler_data() {
+    QTest::addColumn<int>("politik"); // TFehlerreaktion
+    QTest::addColumn<int>("vorher");
+    QTest::addColumn<bool>("more");
+    QTest::addColumn<int>("antwort"); // -1: no question expected
+    QTest::addColumn<bool>("stop");
+    QTest::addColumn<QString>("logzeile");
+    const int keine = -1;
+    const int A = int(TFehlerreaktion::Abbrechen);
+    const int F = int(TFehlerreaktion::Anfragen);
+    const int W = int(TFehlerreaktion::Fortsetzen);
+    QTest::newRow("Abbrechen") << A << 0 << true << keine << true
+                               << "Abbruch eingeleitet wegen Fehler";
+    QTest::newRow("Fortsetzen") << W << 0 << true << keine << false << "";
+    QTest::newRow("Fortsetzen ueber Maximum")
+        << W << 6 << true << keine << true << "Fehlermaximum 6 überschritten. Abbruch eingeleitet.";
+    QTest::newRow("Anfragen Ja") << F << 0 << true << int(Answer::Yes) << true
+                                 << "Anwender wählt in ReaktionAufFehler Abbruch";
+    QTest::newRow("Anfragen Nein") << F << 0 << true << int(Answer::No) << false << "";
+    QTest::newRow("Anfragen letzte Datei") << F << 0 << false << keine << true << "";
+}
+
+void TstKatalog::reaktionAufFehler() {
+    QFETCH(int, politik);
+    QFETCH(int, vorher);
+    QFETCH(bool, more);
+    QFETCH(int, antwort);
+    QFETCH(bool, stop);
+    QFETCH(QString, logzeile);
+    TEngineState& s = umgebung_->state();
+    FehlerreaktionSetzen(s, TFehlerreaktion(politik));
+    s.Einstellungen.FehlerMaximum = 6;
+    if (antwort >= 0)
+        umgebung_->dialog().answer(Answer(antwort));
+    TKatalog k(s);
+    int anzahl = vorher;
+    bool gestoppt = false;
+    k.ReaktionAufFehler(anzahl, more, gestoppt, QStringLiteral("a.txt nicht kopiert"));
+    QCOMPARE(anzahl, vorher + 1);
+    QCOMPARE(gestoppt, stop);
+    QCOMPARE(umgebung_->dialog().pendingAnswers(), 0);
+    if (antwort >= 0)
+        QCOMPARE(umgebung_->dialog().questions.first().text,
+                 QStringLiteral("Fehlschlag mit\r\n\r\n\"a.txt nicht kopiert\".\r\n\r\nWeitere "
+                                "Ausführung abbrechen?"));
+    if (vorher >= 6)
+        QCOMPARE(umgebung_->dialog().texts(),
+                 QStringList(QStringLiteral("Das Fehlermaximum 6 wurde überschritten.\r\nDeswegen "
+                                            "wird die weitere Ausführung abgebrochen.")));
+    if (!logzeile.isEmpty())
+        QVERIFY(geloggt(s, logzeile));
+}
+
+void TstKatalog::katalogDatum() {
+    TEngineState& s = umgebung_->state();
+    TKatalog k(s);
+    QCOMPARE(k.KatalogDatumErmitteln(), QStringLiteral("---"));
+    const auto setzen = [&](const QString& windowsPfad, const QDateTime& zeit) {
+        QFile f(host(windowsPfad));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.setFileTime(zeit, QFileDevice::FileModificationTime));
+    };
+    const QDateTime arbeit(QDate(2020, 3, 4), QTime(5, 6, 7));
+    setzen(QStringLiteral("T:\\Kataloge\\Database.sqlite"), arbeit);
+    QCOMPARE(k.KatalogDatumErmitteln(), platform::formatDateTimeC(arbeit));
+    const QDateTime katalog(QDate(2021, 8, 9), QTime(10, 11, 12));
+    setzen(QStringLiteral("T:\\Kataloge\\Grundkatalog.shzip"), katalog);
+    QCOMPARE(k.KatalogDatumErmitteln(), QStringLiteral("09.08.2021 10:11:12"));
+}
+
+void TstKatalog::fileExistsExLaufwerk() {
+    TEngineState& s = umgebung_->state();
+    TKatalog k(s);
+    const QString datei = QStringLiteral("T:\\Kataloge\\da.txt");
+    QFile f(host(datei));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    int gefragt = 0;
+    const auto zaehlend = [&](const platform::WinPath& p) {
+        ++gefragt;
+        return platform::pathState(p).ok();
+    };
+    // A drive no mounted volume names is not touched.
+    QVERIFY(!k.FileExistsEx(datei, zaehlend));
+    QCOMPARE(gefragt, 0);
+    s.VolumesListe = {QStringLiteral("DATEN=t:\\")};
+    QVERIFY(k.FileExistsEx(datei));
+    QVERIFY(!k.FileExistsEx(QStringLiteral("T:\\Kataloge\\fehlt.txt")));
+    QVERIFY(geloggt(s, QStringLiteral("Name: T:\\Kataloge\\da.txt; Result: True")));
+}
+
+void TstKatalog::fileExistsExFreigabe() {
+    TEngineState& s = umgebung_->state();
+    s.ZielBereitWartezeitMs = 100;
+    s.setStatuszeile(QStringLiteral("Bereit"));
+    TKatalog k(s);
+    // A share that answers keeps being asked, also for a file it lacks.
+    QVERIFY(k.FileExistsEx(QStringLiteral("\\\\nas\\foto\\a.jpg"),
+                           [](const platform::WinPath&) { return true; }));
+    QVERIFY(!k.FileExistsEx(QStringLiteral("\\\\nas\\foto\\b.jpg"),
+                            [](const platform::WinPath&) { return false; }));
+    QVERIFY(k.OfflineListe.isEmpty());
+
+    auto probe = std::make_shared<THaengendeProbe>();
+    const auto haengend = [probe](const platform::WinPath&) { return probe->haengen(); };
+    QStringList status;
+    connect(&s, &TEngineState::statuszeileChanged, this, [&](const QString& t) { status << t; });
+    QVERIFY(!k.FileExistsEx(QStringLiteral("\\\\nas\\foto\\2019\\c.jpg"), haengend));
+    QCOMPARE(k.OfflineListe, QStringList(QStringLiteral("\\\\nas\\foto")));
+    QCOMPARE(status, QStringList({"Warte auf \\\\nas\\", "Bereit"}));
+    // Not asked again while it is offline.
+    QVERIFY(!k.FileExistsEx(QStringLiteral("\\\\NAS\\foto\\d.jpg"), haengend));
+    QCOMPARE(probe->aufrufe.load(), 1);
+    QVERIFY(geloggt(
+        s, QStringLiteral("Eintragung \\\\NAS\\foto ist in der OfflineListe verzeichnet.")));
+    probe->freigeben();
+    QTRY_VERIFY(probe->beendet);
+}
+
+QTEST_GUILESS_MAIN(TstKatalog)
+#include "tst_katalog.moc"

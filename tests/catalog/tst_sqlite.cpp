@@ -1,0 +1,188 @@
+#include "catalog/sqlite.h"
+#include "support/testdrives.h"
+
+#include <QtTest>
+#include <sqlite3.h>
+
+#include <memory>
+
+class TstSqlite : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void parameterWerdenGebundenNichtEingefuegt();
+    void fehlerKommenAlsWert();
+    void transaktionRolltZurueckOhneBestaetigung();
+    void transaktionBestaetigt();
+    void benutzerfunktionUndFehler();
+    void doppelteAnfuehrungszeichenSindText();
+    void rueckrollJournal();
+    void unerreichbarerPfad();
+
+private:
+    int zeilen(const QString& sql);
+    std::unique_ptr<TestDrives> drives_;
+    std::unique_ptr<TSqlVerbindung> db_;
+};
+
+void TstSqlite::init() {
+    drives_ = std::make_unique<TestDrives>();
+    drives_->add(u'T');
+    drives_->apply();
+    db_ = std::make_unique<TSqlVerbindung>();
+    const SqlErgebnis<void> e =
+        db_->oeffnen(platform::WinPath::fromWindows(QStringLiteral("T:\\Test.sqlite")));
+    QVERIFY2(e.ok(), qPrintable(e.message()));
+    QVERIFY(db_->ausfuehren(QStringLiteral("CREATE TABLE t (Name Text, Groesse NUMERIC)")).ok());
+}
+
+void TstSqlite::cleanup() {
+    db_.reset();
+    drives_.reset();
+}
+
+int TstSqlite::zeilen(const QString& sql) {
+    SqlErgebnis<TSqlAnweisung> a = db_->vorbereiten(sql);
+    if (!a.ok())
+        return -1;
+    int n = 0;
+    for (;;) {
+        const SqlErgebnis<bool> s = a.value().schritt();
+        if (!s.ok())
+            return -1;
+        if (!s.value())
+            return n;
+        ++n;
+    }
+}
+
+void TstSqlite::parameterWerdenGebundenNichtEingefuegt() {
+    SqlErgebnis<TSqlAnweisung> einfuegen =
+        db_->vorbereiten(QStringLiteral("INSERT INTO t VALUES (:Name, :Groesse)"));
+    QVERIFY(einfuegen.ok());
+    // A name that would break out of a pasted literal stays a value.
+    const QString boese = QStringLiteral("x'); DROP TABLE t; --");
+    QVERIFY(einfuegen.value().binden(QStringLiteral("Name"), boese).ok());
+    QVERIFY(einfuegen.value().binden(QStringLiteral("Groesse"), QStringLiteral("1234")).ok());
+    QVERIFY(einfuegen.value().ausfuehren().ok());
+    einfuegen.value().zuruecksetzen();
+    QVERIFY(einfuegen.value().binden(QStringLiteral("Name"), QStringLiteral("Größe ä")).ok());
+    QVERIFY(einfuegen.value().ausfuehren().ok());
+
+    SqlErgebnis<TSqlAnweisung> lesen = db_->vorbereiten(
+        QStringLiteral("SELECT Name, Groesse, typeof(Groesse) FROM t ORDER BY rowid"));
+    QVERIFY(lesen.ok());
+    TSqlAnweisung& a = lesen.value();
+    QVERIFY(a.schritt().value());
+    QCOMPARE(a.text(0), boese);
+    // Decimal text takes the column's numeric affinity.
+    QCOMPARE(a.zahl(1), 1234);
+    QCOMPARE(a.text(2), QStringLiteral("integer"));
+    QVERIFY(a.schritt().value());
+    QCOMPARE(a.text(0), QStringLiteral("Größe ä"));
+    QVERIFY(a.istNull(1)); // bindings were cleared
+    QCOMPARE(a.text(1), QString());
+    QVERIFY(!a.schritt().value());
+}
+
+void TstSqlite::fehlerKommenAlsWert() {
+    const SqlErgebnis<TSqlAnweisung> falsch = db_->vorbereiten(QStringLiteral("SELEC * FROM t"));
+    QVERIFY(!falsch.ok());
+    QVERIFY(falsch.message().contains(QStringLiteral("syntax error")));
+    const SqlErgebnis<void> fehlt = db_->ausfuehren(QStringLiteral("SELECT * FROM fehlt"));
+    QVERIFY(!fehlt.ok());
+    QVERIFY(fehlt.message().contains(QStringLiteral("fehlt")));
+
+    SqlErgebnis<TSqlAnweisung> a = db_->vorbereiten(QStringLiteral("SELECT :a"));
+    QVERIFY(a.ok());
+    const SqlErgebnis<void> unbekannt = a.value().binden(QStringLiteral("b"), 1);
+    QVERIFY(!unbekannt.ok());
+    QVERIFY(unbekannt.message().contains(QStringLiteral(":b")));
+}
+
+void TstSqlite::transaktionRolltZurueckOhneBestaetigung() {
+    QVERIFY(db_->ausfuehren(QStringLiteral("INSERT INTO t VALUES ('alt', 1)")).ok());
+    {
+        TSqlTransaktion t(*db_);
+        QVERIFY(t.beginn().ok());
+        QVERIFY(db_->ausfuehren(QStringLiteral("DELETE FROM t")).ok());
+        QVERIFY(db_->ausfuehren(QStringLiteral("INSERT INTO t VALUES ('neu', 2)")).ok());
+        // The operation fails half way and returns without confirming.
+        QVERIFY(!db_->ausfuehren(QStringLiteral("INSERT INTO fehlt VALUES (1)")).ok());
+    }
+    QVERIFY(!db_->inTransaktion());
+    QCOMPARE(zeilen(QStringLiteral("SELECT * FROM t WHERE Name = 'alt'")), 1);
+    QCOMPARE(zeilen(QStringLiteral("SELECT * FROM t")), 1);
+}
+
+void TstSqlite::transaktionBestaetigt() {
+    {
+        TSqlTransaktion t(*db_);
+        QVERIFY(db_->ausfuehren(QStringLiteral("INSERT INTO t VALUES ('neu', 2)")).ok());
+        QVERIFY(t.bestaetigen().ok());
+        QVERIFY(!t.bestaetigen().ok());
+    }
+    QCOMPARE(zeilen(QStringLiteral("SELECT * FROM t")), 1);
+    // A nested begin fails and its guard leaves the outer transaction alone.
+    TSqlTransaktion aussen(*db_);
+    {
+        TSqlTransaktion innen(*db_);
+        QVERIFY(!innen.beginn().ok());
+    }
+    QVERIFY(db_->inTransaktion());
+}
+
+void TstSqlite::benutzerfunktionUndFehler() {
+    QVERIFY(db_->funktionRegistrieren(QStringLiteral("verdoppeln"), 1,
+                                      [](const QList<QVariant>& a) -> SqlErgebnis<QVariant> {
+                                          if (a[0].isNull())
+                                              return SqlFehler{1, QStringLiteral("kein Wert")};
+                                          return QVariant(a[0].toString().repeated(2));
+                                      })
+                .ok());
+    SqlErgebnis<TSqlAnweisung> a = db_->vorbereiten(QStringLiteral("SELECT verdoppeln(:x)"));
+    QVERIFY(a.ok());
+    QVERIFY(a.value().binden(QStringLiteral("x"), QStringLiteral("ab")).ok());
+    QVERIFY(a.value().schritt().value());
+    QCOMPARE(a.value().text(0), QStringLiteral("abab"));
+    a.value().zuruecksetzen();
+    const SqlErgebnis<bool> s = a.value().schritt();
+    QVERIFY(!s.ok());
+    QCOMPARE(s.message(), QStringLiteral("kein Wert"));
+}
+
+void TstSqlite::doppelteAnfuehrungszeichenSindText() {
+    QVERIFY(db_->ausfuehren(QStringLiteral("INSERT INTO t VALUES (\" a \", 1)")).ok());
+    QCOMPARE(zeilen(QStringLiteral("SELECT * FROM t WHERE Name = \" a \"")), 1);
+}
+
+void TstSqlite::rueckrollJournal() {
+    // A file left in write-ahead mode by another program comes back to the
+    // rollback journal.
+    db_.reset();
+    const QByteArray host = (drives_->hostRoot(u'T') + QStringLiteral("/Test.sqlite")).toUtf8();
+    sqlite3* fremd = nullptr;
+    QCOMPARE(sqlite3_open(host.constData(), &fremd), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(fremd, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(fremd);
+
+    TSqlVerbindung db;
+    QVERIFY(db.oeffnen(platform::WinPath::fromWindows(QStringLiteral("T:\\Test.sqlite"))).ok());
+    SqlErgebnis<TSqlAnweisung> a = db.vorbereiten(QStringLiteral("PRAGMA journal_mode"));
+    QVERIFY(a.ok());
+    QVERIFY(a.value().schritt().value());
+    QCOMPARE(a.value().text(0), QStringLiteral("delete"));
+}
+
+void TstSqlite::unerreichbarerPfad() {
+    TSqlVerbindung db;
+    QVERIFY(!db.oeffnen(platform::WinPath::fromWindows(QStringLiteral("Q:\\x.sqlite"))).ok());
+    QVERIFY(!db.offen());
+    QVERIFY(!db.ausfuehren(QStringLiteral("SELECT 1")).ok());
+}
+
+QTEST_GUILESS_MAIN(TstSqlite)
+#include "tst_sqlite.moc"
