@@ -1,5 +1,6 @@
 #include "platform/environment.h"
 #include "platform/fileoperations.h"
+#include "support/baum.h"
 #include "support/envguard.h"
 #include "support/programmumgebung.h"
 #include "support/vollerdatentraeger.h"
@@ -27,36 +28,6 @@
 // the user's is lost or left half written under its own name.
 
 namespace {
-
-using Baum = QMap<QString, QByteArray>; // path below the folder -> content
-
-Baum lesenBaum(const QString& ordner, QStringList* reste = nullptr) {
-    Baum baum;
-    QDirIterator it(ordner, QDir::Files | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString pfad = it.next();
-        if (platform::isTemporaryCopyName(it.fileName())) {
-            if (reste)
-                *reste << pfad;
-            continue;
-        }
-        QFile f(pfad);
-        baum[QDir(ordner).relativeFilePath(pfad)] =
-            f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    return baum;
-}
-
-int zaehlen(const QString& ordner) {
-    int n = 0;
-    QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        ++n;
-    }
-    return n;
-}
 
 // A tree as the host has it, names as bytes: "d" for a folder, "f:" and the
 // content for a file, "l:" and the target text for a symbolic link.
@@ -179,7 +150,7 @@ private Q_SLOTS:
             QProcess p;
             programm.starten(p);
             QVERIFY(p.waitForStarted(30000));
-            while (p.state() == QProcess::Running && (moment == 0 || zaehlen(ziel) < moment))
+            while (p.state() == QProcess::Running && (moment == 0 || anzahlDateien(ziel) < moment))
                 if (moment == 0 || p.waitForFinished(1))
                     break;
             // The pass may end on its own before the moment comes; waiting

@@ -1,5 +1,6 @@
 #include "platform/environment.h"
 #include "platform/volumes.h"
+#include "support/baum.h"
 #include "support/envguard.h"
 #include "support/programmumgebung.h"
 
@@ -18,29 +19,6 @@
 // a stop by a signal.
 
 namespace {
-
-using Baum = QMap<QString, QByteArray>; // path below the folder -> content
-
-Baum lesenBaum(const QString& ordner) {
-    Baum baum;
-    QDirIterator it(ordner, QDir::Files | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString pfad = it.next();
-        QFile f(pfad);
-        baum[QDir(ordner).relativeFilePath(pfad)] =
-            f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    return baum;
-}
-
-int anzahlDateien(const QString& ordner) {
-    int n = 0;
-    for (QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-         it.hasNext(); it.next())
-        ++n;
-    return n;
-}
 
 void dateien(Programm& programm, const QString& ordner, int anzahl, const QByteArray& inhalt) {
     for (int i = 0; i < anzahl; ++i)
