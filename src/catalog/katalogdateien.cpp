@@ -606,6 +606,38 @@ void KatalogLoeschen(TKatalog& katalog) {
     katalog.AnzahlDatensaetze = 0;
 }
 
+void KatalogBeimSchliessenSichern(TKatalog& katalog) {
+    TLog& log = katalog.State().Log;
+    const QString name = katalog.KatalogDateiname;
+    log.ToLog(QStringLiteral("ModifiedFlag: ") +
+              (katalog.ModifiedFlag() ? QStringLiteral("True") : QStringLiteral("False")));
+    qint64 anzahl = 0;
+    if (!name.isEmpty()) {
+        anzahl = katalog.AnzahlDatensaetzeErmitteln();
+        log.ToLog(QStringLiteral("Anzahl Datensätze: ") + QString::number(anzahl));
+    }
+    if (katalog.ModifiedFlag() && !name.isEmpty() && anzahl > 0) {
+        QString frage = QStringLiteral("Der aktuelle Katalog wurde noch nicht gesichert.\r\n"
+                                       "Soll er jetzt gesichert werden?\r\n");
+        if (katalog.FileExistsEx(name))
+            frage += QStringLiteral("\r\n") +
+                     QStringLiteral("Dabei wird eine ältere Sicherung des") +
+                     QStringLiteral("\r\n") + QStringLiteral("Katalogs \"") + anzeigename(name) +
+                     QStringLiteral("\" überschrieben.") + QStringLiteral("\r\n");
+        if (platform::dialogPort().yesNo(QStringLiteral("Sicherhof"), frage, Answer::Yes) ==
+            Answer::Yes) {
+            log.ToLog(QStringLiteral("Nutzer hat Sichern angefordert"));
+            KatalogSpeichern(katalog, name, false, true);
+        } else {
+            log.ToLog(QStringLiteral("Nutzer hat Sichern abgelehnt"));
+        }
+    } else {
+        log.ToLog(QStringLiteral("Sichern nicht erforderlich"));
+    }
+    katalog.PutModified();
+    katalog.Schliessen();
+}
+
 bool DatenbankPflegen(TKatalog& katalog) {
     TEngineState& state = katalog.State();
     const TBeschaeftigt beschaeftigt(state, QStringLiteral("Bitte warten"));

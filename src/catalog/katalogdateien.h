@@ -43,6 +43,10 @@ void SpeichernKommando(TKatalog& katalog, TSpeicherart art);
 // empty working file without a name.
 void KatalogLoeschen(TKatalog& katalog);
 
+// When the console closes: offers to save a modified catalog that has rows,
+// writes the modified state and closes the connection.
+void KatalogBeimSchliessenSichern(TKatalog& katalog);
+
 // "pflegen": VACUUM with its gain logged. "reparieren": logs the integrity
 // check's verdict and changes nothing.
 bool DatenbankPflegen(TKatalog& katalog);

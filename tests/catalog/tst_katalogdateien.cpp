@@ -119,6 +119,10 @@ private Q_SLOTS:
     void neuLaesstDateiBisZumSpeichern();
     void oeffnenOderAnlegenSpeichertUnterAltemNamen();
     void pflegenUndPruefen();
+    void ladenSpeichertVorher_data();
+    void ladenSpeichertVorher();
+    void schliessenFragtNachSichern_data();
+    void schliessenFragtNachSichern();
 
 private:
     QString host(const QString& windowsPfad) const;
@@ -486,6 +490,78 @@ void TstKatalogdateien::pflegenUndPruefen() {
     QVERIFY(!QFile::exists(host(name)));
     QVERIFY(k.KatalogDateiname.isEmpty());
     QVERIFY(k.TableIsEmpty(QStringLiteral("Files")));
+}
+
+void TstKatalogdateien::ladenSpeichertVorher_data() {
+    QTest::addColumn<bool>("derselbe");
+    QTest::addColumn<bool>("speichernMisslingt");
+    QTest::newRow("anderer Katalog") << false << false;
+    QTest::newRow("derselbe Katalog") << true << false;
+    QTest::newRow("Speichern misslingt") << false << true;
+}
+
+void TstKatalogdateien::ladenSpeichertVorher() {
+    QFETCH(bool, derselbe);
+    QFETCH(bool, speichernMisslingt);
+    katalogMitZeilen();
+    TKatalog& k = *katalog_;
+    const QString anderer = kKataloge + QStringLiteral("\\Anderer.shzip");
+    QVERIFY(KatalogSpeichern(k, anderer, false, false).ok());
+    QVERIFY(k.ZExecute(QStringLiteral("DELETE FROM Files WHERE Größe = 10")).ok());
+    const QString eigener = speichernMisslingt ? QStringLiteral("T:\\Fehlt\\Eigener.shzip")
+                                               : kKataloge + QStringLiteral("\\Eigener.shzip");
+    k.KatalogDateiname = derselbe ? anderer : eigener;
+
+    const bool geladen = LadenSub(k, anderer).ok();
+    QCOMPARE(geladen, !speichernMisslingt);
+    QCOMPARE(QFile::exists(host(eigener)), !derselbe && !speichernMisslingt);
+    if (speichernMisslingt) {
+        // Stopped before the working file was touched.
+        QCOMPARE(k.KatalogDateiname, eigener);
+        QVERIFY(k.ModifiedFlag());
+        QCOMPARE(k.AnzahlDatensaetzeErmitteln(), qint64(1));
+        QVERIFY(!geloggt(umgebung_->state(), QStringLiteral("Fuß Laderoutine")));
+    } else {
+        QCOMPARE(k.KatalogDateiname, anderer);
+        QCOMPARE(k.AnzahlDatensaetze, qint64(2));
+        QVERIFY(!k.ModifiedFlag());
+    }
+}
+
+void TstKatalogdateien::schliessenFragtNachSichern_data() {
+    QTest::addColumn<bool>("geaendert");
+    QTest::addColumn<bool>("dateiDa");
+    QTest::addColumn<int>("antwort");
+    QTest::addColumn<QString>("log");
+    QTest::newRow("unveraendert") << false << false << -1 << "Sichern nicht erforderlich";
+    QTest::newRow("ja") << true << false << int(Answer::Yes) << "Nutzer hat Sichern angefordert";
+    QTest::newRow("ja, alte Sicherung")
+        << true << true << int(Answer::Yes) << "Nutzer hat Sichern angefordert";
+    QTest::newRow("nein") << true << false << int(Answer::No) << "Nutzer hat Sichern abgelehnt";
+}
+
+void TstKatalogdateien::schliessenFragtNachSichern() {
+    QFETCH(bool, geaendert);
+    QFETCH(bool, dateiDa);
+    QFETCH(int, antwort);
+    QFETCH(QString, log);
+    katalogMitZeilen();
+    TKatalog& k = *katalog_;
+    k.KatalogDateiname = kKataloge + QStringLiteral("\\Haupt.shzip");
+    if (dateiDa)
+        QVERIFY(KatalogSpeichern(k, k.KatalogDateiname, false, false).ok());
+    k.setModifiedFlag(geaendert);
+    if (antwort >= 0)
+        umgebung_->dialog().answer(Answer(antwort));
+    KatalogBeimSchliessenSichern(k);
+    QVERIFY(geloggt(umgebung_->state(), log));
+    QCOMPARE(umgebung_->dialog().pendingAnswers(), 0);
+    if (antwort >= 0)
+        QCOMPARE(umgebung_->dialog().questions.last().text.contains(
+                     QStringLiteral("Katalogs \"Haupt\" überschrieben.")),
+                 dateiDa);
+    QCOMPARE(QFile::exists(host(k.KatalogDateiname)), dateiDa || antwort == int(Answer::Yes));
+    QVERIFY(!k.Base().offen());
 }
 
 QTEST_GUILESS_MAIN(TstKatalogdateien)
