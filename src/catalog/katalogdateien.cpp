@@ -277,6 +277,14 @@ SqlErgebnis<void> katalogPruefen(const platform::WinPath& datei) {
     return {};
 }
 
+// Both names lead to one file (a link, another spelling of the folder).
+bool dieselbeDatei(const platform::WinPath& a, const platform::WinPath& b) {
+    const platform::Ergebnis<platform::FileIdentity> x = platform::fileIdentity(a);
+    const platform::Ergebnis<platform::FileIdentity> y = platform::fileIdentity(b);
+    return x.ok() && y.ok() && x.value().device == y.value().device &&
+           x.value().inode == y.value().inode;
+}
+
 bool umbenennen(const platform::WinPath& von, const platform::WinPath& nach) {
     return std::rename(von.host().constData(), nach.host().constData()) == 0;
 }
@@ -323,6 +331,8 @@ SqlErgebnis<void> SaveBase(TKatalog& katalog, const QString& ziel) {
                   QStringLiteral("\" wegen R/O-Attribut gescheitert"));
         return SqlFehler{kSchreibgeschuetzt, QStringLiteral("Die Datei ist schreibgeschützt.")};
     }
+    if (dieselbeDatei(zielPfad, katalog.DatabaseFilename()))
+        return fehler(QStringLiteral("Die Datei ist die Arbeitsdatei des Katalogs."));
     const platform::WinPath kopie = nebendatei(katalog, ".speichern");
     const platform::WinPath archiv = nebendatei(katalog, ".zip");
     const auto ablauf = [&]() -> SqlErgebnis<void> {
@@ -397,10 +407,7 @@ SqlErgebnis<void> Laderoutine(TKatalog& katalog, const QString& name) {
         return fehler(QStringLiteral("Die Datei wurde nicht gefunden."));
     const platform::WinPath quelle = platform::WinPath::fromWindows(name);
     const platform::WinPath arbeitsdatei = katalog.DatabaseFilename();
-    const platform::Ergebnis<platform::FileIdentity> q = platform::fileIdentity(quelle);
-    const platform::Ergebnis<platform::FileIdentity> a = platform::fileIdentity(arbeitsdatei);
-    if (q.ok() && a.ok() && q.value().device == a.value().device &&
-        q.value().inode == a.value().inode)
+    if (dieselbeDatei(quelle, arbeitsdatei))
         return fehler(QStringLiteral("Die Datei ist die Arbeitsdatei des Katalogs."));
 
     const platform::WinPath neu = nebendatei(katalog, ".laden");

@@ -375,6 +375,7 @@ void TstKatalogdateien::speichernMisslingtOhneSchaden_data() {
     QTest::newRow("voll gepackt") << QStringLiteral("T:\\Voll\\K.shzip") << "voll";
     QTest::newRow("voll ungepackt") << QStringLiteral("T:\\Voll\\K.sqlite") << "voll";
     QTest::newRow("Ordner fehlt") << QStringLiteral("T:\\Fehlt\\K.shzip") << "fehlt";
+    QTest::newRow("Arbeitsdatei") << QStringLiteral("T:\\DB\\Database.sqlite") << "arbeitsdatei";
 }
 
 void TstKatalogdateien::speichernMisslingtOhneSchaden() {
@@ -387,8 +388,10 @@ void TstKatalogdateien::speichernMisslingtOhneSchaden() {
     katalogMitZeilen();
     TKatalog& k = *katalog_;
     const QString alterName = k.KatalogDateiname;
+    const bool eigeneDatei =
+        fall == QLatin1String("fehlt") || fall == QLatin1String("arbeitsdatei");
     const QByteArray alt("alter Katalog");
-    if (fall != QLatin1String("fehlt")) {
+    if (!eigeneDatei) {
         QFile f(host(ziel));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(alt);
@@ -403,9 +406,9 @@ void TstKatalogdateien::speichernMisslingtOhneSchaden() {
     const QMap<QString, TZeilen> vorher = inhalt(k);
 
     QVERIFY(!KatalogSpeichern(k, ziel, true, true).ok());
-    if (fall != QLatin1String("fehlt"))
+    if (!eigeneDatei)
         QCOMPARE(lesen(host(ziel)), alt);
-    else
+    else if (fall == QLatin1String("fehlt"))
         QVERIFY(!QFile::exists(host(ziel)));
     QCOMPARE(k.KatalogDateiname, alterName);
     QVERIFY(k.ModifiedFlag());
