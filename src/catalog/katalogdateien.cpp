@@ -431,8 +431,9 @@ SqlErgebnis<void> Laderoutine(TKatalog& katalog, const QString& name) {
     // The old working file is kept aside until the new one opens.
     katalog.Schliessen();
     wegraeumen(alt);
-    const bool altBeiseite = umbenennen(arbeitsdatei, alt);
-    if (!altBeiseite || !umbenennen(neu, arbeitsdatei)) {
+    const bool altDa = existiert(arbeitsdatei);
+    const bool altBeiseite = altDa && umbenennen(arbeitsdatei, alt);
+    if (altDa != altBeiseite || !umbenennen(neu, arbeitsdatei)) {
         e = fehler(QString::fromLocal8Bit(std::strerror(errno)));
         if (altBeiseite)
             umbenennen(alt, arbeitsdatei);
@@ -443,7 +444,10 @@ SqlErgebnis<void> Laderoutine(TKatalog& katalog, const QString& name) {
     e = katalog.CreateConnection();
     if (!e.ok()) {
         log.ToLog(QStringLiteral("In LadeRoutine Exception ") + e.message());
-        umbenennen(alt, arbeitsdatei);
+        if (altBeiseite)
+            umbenennen(alt, arbeitsdatei);
+        else
+            wegraeumen(arbeitsdatei);
         katalog.CreateConnection();
         return e;
     }

@@ -218,6 +218,12 @@ void TstKatalogdateien::rundreise() {
     QVERIFY(!k.ModifiedFlag());
     QCOMPARE(k.AnzahlDatensaetze, qint64(2));
     QVERIFY(!QFile::exists(host(kDb) + QStringLiteral("/Database.sqlite.laden")));
+
+    // Without a working file (deleted by hand) the catalog comes in all the same.
+    k.Schliessen();
+    QVERIFY(QFile::remove(host(kDb) + QStringLiteral("/Database.sqlite")));
+    QVERIFY(Laderoutine(k, name).ok());
+    QCOMPARE(inhalt(k), vorher);
     QVERIFY(!QFile::exists(host(kDb) + QStringLiteral("/Database.sqlite.alt")));
 }
 
