@@ -93,7 +93,8 @@ QString Tabellenname(TListe liste) {
 }
 
 TKatalog::TKatalog(TEngineState& state)
-    : KatalogDateiname(state.Einstellungen.Katalogdatei), state_(state),
+    : KatalogDateiname(state.Einstellungen.Katalogdatei),
+      KatalogDateinameSave(state.Einstellungen.Katalogdatei), state_(state),
       databaseFilename_(DatabaseFilenameErmitteln(state)) {}
 
 platform::WinPath TKatalog::DatabaseFilenameErmitteln(const TEngineState& state) {

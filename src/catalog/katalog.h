@@ -39,6 +39,7 @@ public:
     SqlErgebnis<void> CreateConnection();
     void Schliessen();
     TSqlVerbindung& Base() { return base_; }
+    TEngineState& State() { return state_; }
 
     // True when the working file differs from the last saved catalog file.
     // Kept in StatusTable and written there whenever it changes, so that a
@@ -68,6 +69,8 @@ public:
     // else of the working file in the catalog folder, else "---".
     QString KatalogDatumErmitteln() const;
     QString KatalogDateiname;
+    // The name the file dialogs offer: the last one shown or chosen.
+    QString KatalogDateinameSave;
 
     // After a failed file of a multi-file operation: counts it and decides
     // from the error policy whether the operation stops; with more files to

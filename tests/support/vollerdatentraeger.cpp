@@ -8,9 +8,10 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-VollerDatentraeger::VollerDatentraeger(const QString& ordner) : ordner_(ordner) {
+VollerDatentraeger::VollerDatentraeger(const QString& ordner, int kib) : ordner_(ordner) {
+    const QByteArray groesse = "size=" + QByteArray::number(kib) + 'k';
     if (::geteuid() == 0 && ::mount("tmpfs", QFile::encodeName(ordner).constData(), "tmpfs",
-                                    MS_NOSUID | MS_NODEV, "size=64k") == 0)
+                                    MS_NOSUID | MS_NODEV, groesse.constData()) == 0)
         art_ = Art::Tmpfs;
 }
 

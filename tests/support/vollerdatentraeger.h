@@ -6,15 +6,17 @@
 #include <sys/resource.h>
 
 // A disk that takes no more, for tests of what a failed write leaves behind.
-// As root a small tmpfs (64 KiB) is mounted on a folder and filled up;
+// As root a small tmpfs (64 KiB unless asked for more) is mounted on a folder and filled up;
 // otherwise a file-size limit (RLIMIT_FSIZE) stands in for it, set in the
 // test itself or in a program it starts. A test that can do neither skips.
 class VollerDatentraeger {
 public:
     enum class Art { Tmpfs, Groessengrenze };
 
-    // Mounts on ordner (which must exist and be empty) when the test may.
-    explicit VollerDatentraeger(const QString& ordner);
+    // Mounts on ordner (which must exist and be empty) when the test may;
+    // kib > 64 for a test that needs room for its own files before the
+    // disk is filled.
+    explicit VollerDatentraeger(const QString& ordner, int kib = 64);
     ~VollerDatentraeger();
     VollerDatentraeger(const VollerDatentraeger&) = delete;
     VollerDatentraeger& operator=(const VollerDatentraeger&) = delete;
