@@ -1,0 +1,12 @@
+#pragma once
+
+class TEngineState;
+
+// The catalog of one program run. EngineAnbinden puts it beside the state,
+// where the backup reaches it; until it is open it answers as no catalog.
+void KatalogAnbinden(TEngineState& state);
+// Opens the working file; a catalog that cannot be opened is logged and the
+// backup runs without it.
+bool KatalogOeffnen(TEngineState& state);
+// Keeps what is written and closes the working file.
+void KatalogSchliessen(TEngineState& state);
