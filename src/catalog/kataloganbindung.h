@@ -5,7 +5,9 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -37,6 +39,26 @@ public:
     // Confirms the open transaction.
     void Bestaetigen();
 
+    // Volume + ";" + folder of each place a copy went to since the last
+    // UpdateDisks; an entry stands for the folders below it as well.
+    QStringList PFList;
+    // Writes the Disks row of each PFList place with the mark "X" (its
+    // capacity now) and empties the list; the job's end runs it.
+    void UpdateDisks();
+    // Replaces the Disks rows of the folder and below on the volume by one
+    // row with the capacity of the folder's drive now.
+    SqlErgebnis<void> DatentraegerZeileSchreiben(const QString& ordner, const QString& datentraeger,
+                                                 const QString& art, const QDateTime& aufnahme);
+    // The one Disks row taken in at that time gets the used and free space
+    // of its drive now (and the kind, when given); false when there is not
+    // exactly one such row, the drive gives no capacity or the update fails.
+    bool UpdateDiskSuccess(const QString& aufnahmedatum, const QString& art);
+
+    // The volumes the catalog holds files of, read when it opens.
+    QStringList DTListe;
+    void DTListeLaden();
+    bool DTGelistet(const QString& datentraeger) const;
+
 private:
     bool schreibbereit();
     void nachSchreiben();
@@ -47,4 +69,8 @@ private:
     std::unique_ptr<TSqlTransaktion> transaktion_;
     QElapsedTimer seitBestaetigung_;
     QDateTime jobZeitstempel_;
+    // The volume of each drive a job wrote to: asked once per job, not per file.
+    QHash<QString, QString> volumes_;
+    QString volumeVon(const QString& pfad);
+    void pfListeErgaenzen(const QString& eintrag);
 };

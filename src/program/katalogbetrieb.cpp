@@ -46,6 +46,7 @@ bool KatalogOeffnen(TEngineState& state) {
             QStringLiteral("Katalog nicht verfügbar; die Sicherung läuft ohne Katalog."));
         return false;
     }
+    b->anbindung.DTListeLaden();
     return true;
 }
 

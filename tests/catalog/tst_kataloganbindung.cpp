@@ -26,6 +26,9 @@ private Q_SLOTS:
     void ordnerGetilgt_data();
     void ordnerGetilgt();
     void jobEndeHaeltZeilenFest();
+    void diskZeilenDerKopien();
+    void updateDiskSuccess();
+    void datentraegerliste();
 
 private:
     QString datei(const QString& windowsPfad, const QByteArray& inhalt = "x");
@@ -252,6 +255,66 @@ void TstKatalogAnbindung::jobEndeHaeltZeilenFest() {
     QVERIFY(zweiter.CreateConnection().ok());
     QCOMPARE(zweiter.AnzahlDatensaetzeErmitteln(), 50);
     QVERIFY(zweiter.ModifiedFlag());
+}
+
+void TstKatalogAnbindung::diskZeilenDerKopien() {
+    const QString v = Eingerahmt(volume());
+    for (const char* o : {" T:\\Z\\Unter", " T:\\Z2"})
+        QVERIFY(katalog_
+                    ->ZExecute(QStringLiteral("INSERT INTO Disks (Datenträger, Ordner) VALUES "
+                                              "('%1', '%2')")
+                                   .arg(v, QString::fromLatin1(o)))
+                    .ok());
+    anbindung_->JobBeginnt(QDateTime(QDate(2026, 5, 4), QTime(3, 2, 1)));
+    anbindung_->DateiKopiert(datei(QStringLiteral("T:\\Z\\Unter\\b.txt")));
+    anbindung_->DateiKopiert(datei(QStringLiteral("T:\\Z\\a.txt")));
+    anbindung_->DateiKopiert(datei(QStringLiteral("T:\\Z\\Unter\\c.txt")));
+    anbindung_->DateiKopiert(datei(QStringLiteral("T:\\Y\\d.txt")));
+    // The place above stands for the one below, whichever came first.
+    QCOMPARE(anbindung_->PFList, QStringList({volume() + QStringLiteral(";T:\\Y\\"),
+                                              volume() + QStringLiteral(";T:\\Z\\")}));
+    anbindung_->JobEndet();
+    QVERIFY(anbindung_->PFList.isEmpty());
+    const TZeilen disks =
+        katalog_
+            ->TExecute(QStringLiteral("SELECT Ordner, Art, Aufnahmedatum, Größe > 0, Belegt + Frei "
+                                      "= Größe FROM Disks ORDER BY Ordner"))
+            .value();
+    QCOMPARE(disks, TZeilen({{" T:\\Y\\", "X", "2026-05-04 03:02:01", 1, 1},
+                             {" T:\\Z2", QVariant(), QVariant(), QVariant(), QVariant()},
+                             {" T:\\Z\\", "X", "2026-05-04 03:02:01", 1, 1}}));
+}
+
+void TstKatalogAnbindung::updateDiskSuccess() {
+    const char* const zeilen[][2] = {{" T:\\Z", "2026-01-01 10:00:00"},
+                                     {" T:\\A", "2026-01-02 10:00:00"},
+                                     {" T:\\B", "2026-01-02 10:00:00"}};
+    for (const auto& z : zeilen)
+        QVERIFY(katalog_
+                    ->ZExecute(QStringLiteral("INSERT INTO Disks VALUES (' T ', '%1', 0, 0, 0, "
+                                              "'T', '%2')")
+                                   .arg(QString::fromLatin1(z[0]), QString::fromLatin1(z[1])))
+                    .ok());
+    QVERIFY(!anbindung_->UpdateDiskSuccess(QStringLiteral("2026-01-02 10:00:00"), {}));
+    QVERIFY(!anbindung_->UpdateDiskSuccess(QStringLiteral("2026-01-03 10:00:00"), {}));
+    QVERIFY(
+        anbindung_->UpdateDiskSuccess(QStringLiteral("2026-01-01 10:00:00"), QStringLiteral("V")));
+    const TZeilen z =
+        katalog_
+            ->TExecute(QStringLiteral("SELECT trim(Ordner), Frei > 0, Art FROM Disks ORDER BY 1"))
+            .value();
+    QCOMPARE(z, TZeilen({{"T:\\A", 0, "T"}, {"T:\\B", 0, "T"}, {"T:\\Z", 1, "V"}}));
+}
+
+void TstKatalogAnbindung::datentraegerliste() {
+    zeile(QStringLiteral("Archiv 2"), QStringLiteral("T:\\"), QStringLiteral("a"));
+    zeile(QStringLiteral("USB_1"), QStringLiteral("T:\\"), QStringLiteral("b"));
+    zeile(QStringLiteral("USB_1"), QStringLiteral("T:\\X\\"), QStringLiteral("c"));
+    anbindung_->DTListeLaden();
+    QCOMPARE(anbindung_->DTListe, QStringList({"Archiv 2", "USB_1"}));
+    QVERIFY(anbindung_->DTGelistet(QStringLiteral(" USB_1 ")));
+    QVERIFY(!anbindung_->DTGelistet(QStringLiteral("USBX1")));
+    QVERIFY(!anbindung_->DTGelistet(QStringLiteral("Archiv")));
 }
 
 QTEST_GUILESS_MAIN(TstKatalogAnbindung)
