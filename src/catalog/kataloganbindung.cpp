@@ -2,6 +2,7 @@
 
 #include "core/enginestate.h"
 #include "files/dateihilfen.h"
+#include "keywords/schlagwortstrom.h"
 #include "platform/fileattributes.h"
 #include "platform/volumes.h"
 
@@ -260,6 +261,7 @@ void TKatalogAnbindung::ProcessFile(const QString& pfad, const QDateTime& aufnah
         zeile.ADatum = aufnahme;
         zeile.Rechner = state_.Maschinenname;
         zeile.Attribs = status.value().attributes;
+        TSchlagwortStrom::HasADS(pfad, &zeile.Schlagwoerter);
         const SqlErgebnis<bool> vertreten = [&]() -> SqlErgebnis<bool> {
             if (!state_.Einstellungen.CheckDBOption)
                 return true;

@@ -41,6 +41,7 @@ bool KatalogOeffnen(TEngineState& state) {
     TKatalogBetrieb* b = betrieb(state);
     if (!b)
         return false;
+    b->anbindung.Bestaetigen(); // what the old connection holds stays with it
     if (!b->katalog.CreateConnection(TKatalog::DatabaseFilenameErmitteln(state)).ok()) {
         state.Log.ToLog(
             QStringLiteral("Katalog nicht verfügbar; die Sicherung läuft ohne Katalog."));

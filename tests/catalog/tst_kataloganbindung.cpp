@@ -1,5 +1,7 @@
 #include "catalog/kataloganbindung.h"
 #include "files/dateihilfen.h"
+#include "keywords/schlagwortstrom.h"
+#include "platform/namedstreams.h"
 #include "support/logpruefung.h"
 #include "support/testumgebung.h"
 
@@ -88,13 +90,16 @@ void TstKatalogAnbindung::zweiteKopieErsetztZeile() {
     anbindung_->DateiKopiert(pfad);
     anbindung_->JobEndet();
     datei(pfad, "zweiter Stand");
+    const bool mitStrom =
+        platform::writeStream(pfad, TSchlagwortStrom::kStromName, "Urlaub \"Rom\"\r\nFamilie\r\n");
     anbindung_->JobBeginnt(zweiter);
     anbindung_->DateiKopiert(pfad);
     anbindung_->JobEndet();
 
     const TZeilen z =
         katalog_
-            ->TExecute(QStringLiteral("SELECT Name, Größe, Datenträger, Ordner, ADatum FROM Files"))
+            ->TExecute(QStringLiteral(
+                "SELECT Name, Größe, Datenträger, Ordner, ADatum, Schlagwörter FROM Files"))
             .value();
     QCOMPARE(z.size(), 1);
     QCOMPARE(z[0][0].toString(), QStringLiteral(" bild.jpg "));
@@ -102,6 +107,8 @@ void TstKatalogAnbindung::zweiteKopieErsetztZeile() {
     QCOMPARE(z[0][2].toString(), Eingerahmt(volume()));
     QCOMPARE(z[0][3].toString(), QStringLiteral(" T:\\Z\\ "));
     QCOMPARE(z[0][4].toString(), QStringLiteral("2026-03-02 11:30:00"));
+    if (mitStrom) // a file system without user attributes has no keywords to keep
+        QCOMPARE(z[0][5].toString(), QStringLiteral(" Urlaub 'Rom'\r\nFamilie "));
     QVERIFY(katalog_->ModifiedFlag());
     QVERIFY(katalog_->GetModified()); // kept in the file, not only in memory
 }
