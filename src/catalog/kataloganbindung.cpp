@@ -284,9 +284,18 @@ void TKatalogAnbindung::ProcessFile(const QString& pfad, const QDateTime& aufnah
         } else if (schreibbereit()) {
             // One row per file and place: a later copy replaces the earlier.
             pfListeErgaenzen(zeile.Datentraeger + u';' + zeile.Ordner);
-            SqlErgebnis<void> e = zeileEntfernen(katalog_.Base(), pfad, zeile.Datentraeger);
-            if (e.ok())
-                e = katalog_.DateizeileSchreiben(TListe::Hauptliste, zeile);
+            // The old row goes only together with the new one coming: a
+            // failed insert must not cost the file its row.
+            TSqlVerbindung& db = katalog_.Base();
+            SqlErgebnis<void> e = db.ausfuehren(QStringLiteral("SAVEPOINT Datei"));
+            if (e.ok()) {
+                e = zeileEntfernen(db, pfad, zeile.Datentraeger);
+                if (e.ok())
+                    e = katalog_.DateizeileSchreiben(TListe::Hauptliste, zeile);
+                if (!e.ok())
+                    db.ausfuehren(QStringLiteral("ROLLBACK TO Datei"));
+                db.ausfuehren(QStringLiteral("RELEASE Datei"));
+            }
             if (!e.ok())
                 fehler(QStringLiteral("ProcessFiles"), e.message());
             nachSchreiben();

@@ -29,6 +29,7 @@ private Q_SLOTS:
     void ordnerGetilgt();
     void jobEndeHaeltZeilenFest();
     void diskZeilenDerKopien();
+    void misslungeneZeileBehaeltDieAlte();
     void updateDiskSuccess();
     void datentraegerliste();
 
@@ -262,6 +263,32 @@ void TstKatalogAnbindung::jobEndeHaeltZeilenFest() {
     QVERIFY(zweiter.CreateConnection().ok());
     QCOMPARE(zweiter.AnzahlDatensaetzeErmitteln(), 50);
     QVERIFY(zweiter.ModifiedFlag());
+}
+
+void TstKatalogAnbindung::misslungeneZeileBehaeltDieAlte() {
+    const QString alt = datei(QStringLiteral("T:\\Z\\alt.txt"));
+    const QString neu = datei(QStringLiteral("T:\\Z\\neu.txt"));
+    anbindung_->DateiKopiert(alt);
+    anbindung_->JobEndet();
+    const TZeilen vorher = katalog_->TExecute(QStringLiteral("SELECT * FROM Files")).value();
+    // From now on the table takes no new row: a write that fails half way.
+    QVERIFY(katalog_
+                ->ZExecute(QStringLiteral("CREATE TRIGGER voll BEFORE INSERT ON Files BEGIN "
+                                          "SELECT RAISE(ABORT, 'database or disk is full'); END"))
+                .ok());
+    anbindung_->JobBeginnt(QDateTime::currentDateTime());
+    anbindung_->DateiKopiert(alt);
+    anbindung_->DateiKopiert(neu);
+    anbindung_->JobEndet();
+    QVERIFY(
+        geloggt(umgebung_->state(),
+                QStringLiteral("In Form08.ProcessFiles Exception \"database or disk is full\"")));
+    QCOMPARE(katalog_->TExecute(QStringLiteral("SELECT * FROM Files")).value(), vorher);
+    QVERIFY(!katalog_->Base().inTransaktion());
+    // A deletion in the same job still counts.
+    anbindung_->DateiGeloescht(alt, QDateTime::currentDateTime());
+    anbindung_->JobEndet();
+    QCOMPARE(orte(), TZeilen());
 }
 
 void TstKatalogAnbindung::diskZeilenDerKopien() {
