@@ -51,6 +51,14 @@ bool KatalogOeffnen(TEngineState& state) {
     return true;
 }
 
+TKatalog* OffenerKatalog(TEngineState& state) {
+    TKatalogBetrieb* b = betrieb(state);
+    if (!b)
+        return nullptr;
+    b->anbindung.Bestaetigen();
+    return &b->katalog;
+}
+
 void KatalogSchliessen(TEngineState& state) {
     if (TKatalogBetrieb* b = betrieb(state)) {
         b->anbindung.Bestaetigen();
