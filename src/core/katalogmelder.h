@@ -18,6 +18,10 @@ public:
     virtual void DateiGeloescht(const QString& pfad, const QDateTime& zeitpunkt) = 0;
     // A folder removed by a "delete" (istDelete) or "erase" line.
     virtual void OrdnerGetilgt(const QString& ordner, bool istDelete) = 0;
+    // Around each job line: copies take the job's time stamp as their
+    // intake time, and what a job wrote is kept once the job is over.
+    virtual void JobBeginnt(const QDateTime&) {}
+    virtual void JobEndet() {}
 };
 
 class TKeinKatalog final : public TKatalogMelder {

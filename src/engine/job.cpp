@@ -396,6 +396,7 @@ void Job(TEngineState& state, const QString& zeile, int n, TJobZeilenart art) {
     const bool ersetzt = PlatzhalterErsetzen(state, s);
     state.Log.ToMeldungen(QStringLiteral("Starte Job %1: %2").arg(nnn, s), true);
 
+    state.Katalog->JobBeginnt(QDateTime::currentDateTime());
     bool ausgefuehrt = false;
     QDateTime t[4];
     switch (art) {
@@ -437,6 +438,7 @@ void Job(TEngineState& state, const QString& zeile, int n, TJobZeilenart art) {
         !state.AbschnittIstBlockiert)
         LeereOrdnerLoeschen(state, job.DestiBase);
     Dauerprotokoll(state, t[0], t[1], t[2], t[3]);
+    state.Katalog->JobEndet();
     if (state.FehlerAnzahl != fehlerVorher)
         state.ErrorFlag = true;
     state.Log.ToLog(QStringLiteral("Nach Job ") + nnn);

@@ -3,6 +3,7 @@
 #include "core/enginestate.h"
 #include "engine/dauerbetrieb.h"
 #include "engine/durchgang.h"
+#include "program/katalogbetrieb.h"
 #include "program/programmleben.h"
 
 void EngineAnbinden(TEngineState& state) {
@@ -11,4 +12,5 @@ void EngineAnbinden(TEngineState& state) {
     if (!TDauerbetrieb::von(state))
         new TDauerbetrieb(state, Durchgangsstarter(state), {}, &state);
     state.setDauerbetrieb(TDauerbetrieb::von(state));
+    KatalogAnbinden(state);
 }

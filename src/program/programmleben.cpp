@@ -22,6 +22,7 @@
 #include "platform/textfiles.h"
 #include "platform/winpath.h"
 #include "program/dsd.h"
+#include "program/katalogbetrieb.h"
 
 #include <QFileInfo>
 #include <QSysInfo>
@@ -306,6 +307,7 @@ void initializeRest(TEngineState& state) {
         return;
     }
     LogdateiFuellen1(state);
+    KatalogOeffnen(state);
     if (!state.JobsListeBereitFlag) {
         state.Log.ToLog(QStringLiteral("Jobsliste in Dsd unvollständig oder fehlerhaft"));
         state.setStatuszeile(JobslisteFehlergrund(state)); // what the log named, at a glance
@@ -532,6 +534,7 @@ void ProgrammBeenden(TEngineState& state, int selektor) {
     else if (!state.NoStopp && existiert(marke))
         platform::deleteFile(marke);
 
+    KatalogSchliessen(state);
     state.Log.Leaving(QStringLiteral("ProgrammBeenden"));
     // The log is closed last, so the lines of the steps above are in the file.
     state.Log.LogAbschliessen(state.MyDir + QStringLiteral("LogFolder\\PreLog.txt"));

@@ -1,0 +1,379 @@
+#include "catalog/kataloganbindung.h"
+
+#include "core/enginestate.h"
+#include "files/dateihilfen.h"
+#include "keywords/schlagwortstrom.h"
+#include "platform/fileattributes.h"
+#include "platform/volumes.h"
+
+#include <utility>
+
+namespace {
+
+constexpr qint64 kBestaetigungsabstandMs = 1000;
+
+QString ordnerVon(const QString& pfad) {
+    return pfad.left(pfad.lastIndexOf(u'\\') + 1);
+}
+
+QString nameVon(const QString& pfad) {
+    return pfad.mid(pfad.lastIndexOf(u'\\') + 1);
+}
+
+// Runs one statement with its values bound by name.
+SqlErgebnis<void> mitWerten(TSqlVerbindung& db, const QString& sql,
+                            const QList<std::pair<QString, QVariant>>& werte) {
+    SqlErgebnis<TSqlAnweisung> a = db.vorbereiten(sql);
+    if (!a.ok())
+        return a.fehler();
+    for (const auto& [name, wert] : werte) {
+        const SqlErgebnis<void> b = a.value().binden(name, wert);
+        if (!b.ok())
+            return b;
+    }
+    return a.value().ausfuehren();
+}
+
+SqlErgebnis<void> zeileEntfernen(TSqlVerbindung& db, const QString& pfad,
+                                 const QString& datentraeger) {
+    return mitWerten(db,
+                     QStringLiteral("DELETE FROM Files WHERE Name = :Name AND Datenträger = "
+                                    ":Datentraeger AND Ordner = :Ordner"),
+                     {{QStringLiteral("Name"), Eingerahmt(nameVon(pfad))},
+                      {QStringLiteral("Datentraeger"), Eingerahmt(datentraeger)},
+                      {QStringLiteral("Ordner"), OrdnerSpeicherform(ordnerVon(pfad))}});
+}
+
+// Rows of a Disks folder and of the folders below it: the folder is kept
+// with one leading blank, with or without its trailing backslash.
+const QString kDiskOrdnerUndDarunter =
+    QStringLiteral("(trim(Ordner) = :Ordner OR substr(Ordner, 1, length(:Praefix)) = :Praefix)");
+
+QList<std::pair<QString, QVariant>> diskOrdnerWerte(const QString& ordner) {
+    QString o = AdjustOrdner(ordner).trimmed();
+    while (o.size() > 1 && o.endsWith(u'\\') && !o.endsWith(QLatin1String(":\\")))
+        o.chop(1);
+    const QString praefix = u' ' + (o.endsWith(u'\\') ? o : o + u'\\');
+    return {{QStringLiteral("Ordner"), o}, {QStringLiteral("Praefix"), praefix}};
+}
+
+} // namespace
+
+TKatalogAnbindung::TKatalogAnbindung(TEngineState& state, TKatalog& katalog)
+    : state_(state), katalog_(katalog) {}
+
+TKatalogAnbindung::~TKatalogAnbindung() {
+    Bestaetigen();
+}
+
+bool TKatalogAnbindung::KenntDatei(const QString& ordner, const QString& name) {
+    if (!katalog_.Base().offen())
+        return false;
+    const SqlErgebnis<bool> bekannt = katalog_.DateiBekannt(TListe::Hauptliste, ordner, name);
+    if (!bekannt.ok()) {
+        fehler(QStringLiteral("SoloMatching"), bekannt.message());
+        return false;
+    }
+    return bekannt.value();
+}
+
+void TKatalogAnbindung::DateiKopiert(const QString& pfad) {
+    ProcessFile(pfad, jobZeitstempel_.isValid() ? jobZeitstempel_ : QDateTime::currentDateTime(),
+                QString());
+}
+
+void TKatalogAnbindung::DateiGeloescht(const QString& pfad, const QDateTime&) {
+    ProcessFileEx(pfad, QString());
+}
+
+void TKatalogAnbindung::JobBeginnt(const QDateTime& zeitstempel) {
+    jobZeitstempel_ = zeitstempel;
+    volumes_.clear(); // a medium may have been changed between jobs
+}
+
+void TKatalogAnbindung::JobEndet() {
+    UpdateDisks();
+    Bestaetigen();
+    jobZeitstempel_ = QDateTime();
+    volumes_.clear();
+}
+
+QString TKatalogAnbindung::volumeVon(const QString& pfad) {
+    const QString wurzel = RootLaufwerk(pfad).toUpper();
+    if (wurzel.isEmpty())
+        return VolumeNameFunction(state_, pfad);
+    auto it = volumes_.constFind(wurzel);
+    if (it == volumes_.constEnd())
+        it = volumes_.insert(wurzel, VolumeNameFunction(state_, pfad));
+    return *it;
+}
+
+void TKatalogAnbindung::pfListeErgaenzen(const QString& eintrag) {
+    for (QString& vorhanden : PFList) {
+        if (eintrag.startsWith(vorhanden))
+            return; // a place above it is listed
+        if (vorhanden.startsWith(eintrag)) {
+            vorhanden = eintrag;
+            PFList.removeDuplicates();
+            return;
+        }
+    }
+    PFList << eintrag;
+    PFList.sort();
+}
+
+void TKatalogAnbindung::UpdateDisks() {
+    if (PFList.isEmpty() || !katalog_.Base().offen() || !schreibbereit())
+        return;
+    const QDateTime aufnahme =
+        jobZeitstempel_.isValid() ? jobZeitstempel_ : QDateTime::currentDateTime();
+    for (const QString& eintrag : std::as_const(PFList)) {
+        state_.Log.ToLogN(5, QStringLiteral("Form08.UpdateDisksSub: \"") + eintrag + u'"');
+        const qsizetype trenner = eintrag.indexOf(u';');
+        const SqlErgebnis<void> e = DatentraegerZeileSchreiben(
+            eintrag.mid(trenner + 1), eintrag.left(trenner), QStringLiteral("X"), aufnahme);
+        if (!e.ok())
+            fehler(QStringLiteral("UpdateDisks"), e.message());
+    }
+    PFList.clear();
+}
+
+SqlErgebnis<void> TKatalogAnbindung::DatentraegerZeileSchreiben(const QString& ordner,
+                                                                const QString& datentraeger,
+                                                                const QString& art,
+                                                                const QDateTime& aufnahme) {
+    const QString laufwerk = RootLaufwerk(ordner);
+    qint64 frei = 0;
+    qint64 groesse = 0;
+    if (!platform::getDiskFreeSpace(laufwerk + u'\\', &frei, &groesse)) {
+        state_.Log.ToLogN(3, QStringLiteral("Laufwerk ") + laufwerk +
+                                 QStringLiteral(" gibt keinen Speicherplatz an"));
+        frei = 0;
+        groesse = 0;
+    }
+    const QString tabelle = QStringLiteral("Disks");
+    QList<std::pair<QString, QVariant>> werte = diskOrdnerWerte(ordner);
+    werte << std::pair<QString, QVariant>(QStringLiteral("Datentraeger"), Eingerahmt(datentraeger));
+    SqlErgebnis<void> e = mitWerten(katalog_.Base(),
+                                    QStringLiteral("DELETE FROM ") + tabelle +
+                                        QStringLiteral(" WHERE Datenträger = :Datentraeger AND ") +
+                                        kDiskOrdnerUndDarunter,
+                                    werte);
+    if (!e.ok())
+        return e;
+    const QString ordnerSpalte = u' ' + AdjustOrdner(ordner).trimmed();
+    return mitWerten(katalog_.Base(),
+                     QStringLiteral("INSERT INTO ") + tabelle +
+                         QStringLiteral(" VALUES (:Datentraeger, :Ordner, :Groesse, :Belegt, "
+                                        ":Frei, :Art, :Aufnahme)"),
+                     {{QStringLiteral("Datentraeger"), Eingerahmt(datentraeger)},
+                      {QStringLiteral("Ordner"), ordnerSpalte},
+                      {QStringLiteral("Groesse"), groesse},
+                      {QStringLiteral("Belegt"), groesse - frei},
+                      {QStringLiteral("Frei"), frei},
+                      {QStringLiteral("Art"), art},
+                      {QStringLiteral("Aufnahme"), DateTimeToIso(aufnahme)}});
+}
+
+bool TKatalogAnbindung::UpdateDiskSuccess(const QString& aufnahmedatum, const QString& art) {
+    const auto ablauf = [&]() -> SqlErgebnis<bool> {
+        SqlErgebnis<TSqlAnweisung> a = katalog_.Base().vorbereiten(
+            QStringLiteral("SELECT trim(Datenträger), trim(Ordner) FROM Disks WHERE "
+                           "Aufnahmedatum = :Aufnahme LIMIT 2"));
+        if (!a.ok())
+            return a.fehler();
+        const SqlErgebnis<void> b = a.value().binden(QStringLiteral("Aufnahme"), aufnahmedatum);
+        if (!b.ok())
+            return b.fehler();
+        QStringList orte;
+        for (;;) {
+            const SqlErgebnis<bool> s = a.value().schritt();
+            if (!s.ok())
+                return s.fehler();
+            if (!s.value())
+                break;
+            orte << (a.value().text(0).startsWith(QLatin1String("\\\\"))
+                         ? Freigabewurzel(a.value().text(0))
+                         : RootLaufwerk(a.value().text(1)));
+        }
+        if (orte.size() != 1)
+            return false;
+        qint64 frei = 0;
+        qint64 groesse = 0;
+        if (!platform::getDiskFreeSpace(orte.first() + u'\\', &frei, &groesse) || groesse == 0)
+            return false;
+        QList<std::pair<QString, QVariant>> werte = {{QStringLiteral("Belegt"), groesse - frei},
+                                                     {QStringLiteral("Frei"), frei},
+                                                     {QStringLiteral("Aufnahme"), aufnahmedatum}};
+        QString sql = QStringLiteral("UPDATE Disks SET Belegt = :Belegt, Frei = :Frei");
+        if (!art.isEmpty()) {
+            sql += QStringLiteral(", Art = :Art");
+            werte << std::pair<QString, QVariant>(QStringLiteral("Art"), art);
+        }
+        const SqlErgebnis<void> e = mitWerten(
+            katalog_.Base(), sql + QStringLiteral(" WHERE Aufnahmedatum = :Aufnahme"), werte);
+        if (!e.ok())
+            return e.fehler();
+        return true;
+    };
+    if (!katalog_.Base().offen())
+        return false;
+    const SqlErgebnis<bool> e = ablauf();
+    if (!e.ok()) {
+        state_.Log.ToLog(QStringLiteral("Exception in UpdateDiskSuccess: \"") + e.message() + u'"');
+        return false;
+    }
+    return e.value();
+}
+
+void TKatalogAnbindung::DTListeLaden() {
+    DTListe.clear();
+    if (!katalog_.Base().offen())
+        return;
+    const SqlErgebnis<TZeilen> z = katalog_.TExecute(
+        QStringLiteral("SELECT DISTINCT trim(Datenträger) FROM Files ORDER BY 1"));
+    if (!z.ok()) {
+        fehler(QStringLiteral("DTListeLaden"), z.message());
+        return;
+    }
+    for (const QVariantList& zeile : z.value())
+        DTListe << zeile.value(0).toString();
+}
+
+bool TKatalogAnbindung::DTGelistet(const QString& datentraeger) const {
+    return DTListe.contains(datentraeger.trimmed());
+}
+
+void TKatalogAnbindung::ProcessFile(const QString& pfad, const QDateTime& aufnahme,
+                                    const QString& datentraeger) {
+    state_.Log.EnteringN(5, QStringLiteral("ProcessFile"));
+    const platform::Ergebnis<platform::Dateistatus> status =
+        platform::eintragsstatus(platform::WinPath::fromWindows(pfad));
+    if (status.ok() && !status.value().isFolder && katalog_.Base().offen()) {
+        TDateizeile zeile;
+        zeile.Name = nameVon(pfad);
+        zeile.Ordner = ordnerVon(pfad);
+        zeile.Datentraeger = datentraeger.isEmpty() ? volumeVon(pfad) : datentraeger;
+        zeile.Groesse = status.value().size;
+        zeile.DDatum = status.value().times.lastWrite.toLocalTime();
+        zeile.EDatum = status.value().times.creation.toLocalTime();
+        zeile.ZDatum = status.value().times.lastAccess.toLocalTime();
+        zeile.ADatum = aufnahme;
+        zeile.Rechner = state_.Maschinenname;
+        zeile.Attribs = status.value().attributes;
+        TSchlagwortStrom::HasADS(pfad, &zeile.Schlagwoerter);
+        const SqlErgebnis<bool> vertreten = [&]() -> SqlErgebnis<bool> {
+            if (!state_.Einstellungen.CheckDBOption)
+                return true;
+            SqlErgebnis<TSqlAnweisung> a = katalog_.Base().vorbereiten(
+                QStringLiteral("SELECT 1 FROM Files WHERE Datenträger = :Datentraeger LIMIT 1"));
+            if (!a.ok())
+                return a.fehler();
+            const SqlErgebnis<void> b =
+                a.value().binden(QStringLiteral("Datentraeger"), Eingerahmt(zeile.Datentraeger));
+            if (!b.ok())
+                return b.fehler();
+            return a.value().schritt();
+        }();
+        if (!vertreten.ok()) {
+            fehler(QStringLiteral("ProcessFiles"), vertreten.message());
+        } else if (!vertreten.value()) {
+            state_.Log.ToLog(QStringLiteral("Datenträger ") + zeile.Datentraeger +
+                             QStringLiteral(" nicht im Katalog vertreten. Datei ") + zeile.Name +
+                             QStringLiteral(" wird deswegen nicht in DB übernommen"));
+        } else if (schreibbereit()) {
+            // One row per file and place: a later copy replaces the earlier.
+            pfListeErgaenzen(zeile.Datentraeger + u';' + zeile.Ordner);
+            // The old row goes only together with the new one coming: a
+            // failed insert must not cost the file its row.
+            TSqlVerbindung& db = katalog_.Base();
+            SqlErgebnis<void> e = db.ausfuehren(QStringLiteral("SAVEPOINT Datei"));
+            if (e.ok()) {
+                e = zeileEntfernen(db, pfad, zeile.Datentraeger);
+                if (e.ok())
+                    e = katalog_.DateizeileSchreiben(TListe::Hauptliste, zeile);
+                if (!e.ok())
+                    db.ausfuehren(QStringLiteral("ROLLBACK TO Datei"));
+                db.ausfuehren(QStringLiteral("RELEASE Datei"));
+            }
+            if (!e.ok())
+                fehler(QStringLiteral("ProcessFiles"), e.message());
+            nachSchreiben();
+        }
+    }
+    state_.Log.LeavingN(5, QStringLiteral("ProcessFile"));
+}
+
+void TKatalogAnbindung::ProcessFileEx(const QString& pfad, const QString& datentraeger) {
+    if (!katalog_.Base().offen() || !schreibbereit())
+        return;
+    const SqlErgebnis<void> e = zeileEntfernen(
+        katalog_.Base(), pfad, datentraeger.isEmpty() ? volumeVon(pfad) : datentraeger);
+    if (!e.ok())
+        fehler(QStringLiteral("ProcessFiles"), e.message());
+    nachSchreiben();
+}
+
+void TKatalogAnbindung::OrdnerGetilgt(const QString& ordner, bool istDelete) {
+    if (!katalog_.Base().offen() || !schreibbereit())
+        return;
+    QString o = ordner;
+    while (o.endsWith(u'\\'))
+        o.chop(1);
+    // A literal prefix ending in a backslash: the folder and what lies below
+    // it, never a sibling that only starts with the same letters.
+    const QString dateiPraefix = OrdnerSpeicherform(o).chopped(1);
+    const QString datentraeger = Eingerahmt(VolumeNameFunction(state_, o));
+    SqlErgebnis<void> e =
+        mitWerten(katalog_.Base(),
+                  QStringLiteral("DELETE FROM Files WHERE Datenträger = :Datentraeger AND "
+                                 "substr(Ordner, 1, length(:Praefix)) = :Praefix"),
+                  {{QStringLiteral("Datentraeger"), datentraeger},
+                   {QStringLiteral("Praefix"), dateiPraefix}});
+    if (e.ok() && !istDelete) {
+        QList<std::pair<QString, QVariant>> werte = diskOrdnerWerte(o);
+        werte << std::pair<QString, QVariant>(QStringLiteral("Datentraeger"), datentraeger);
+        e = mitWerten(katalog_.Base(),
+                      QStringLiteral("DELETE FROM Disks WHERE Datenträger = :Datentraeger AND ") +
+                          kDiskOrdnerUndDarunter,
+                      werte);
+    }
+    if (!e.ok())
+        fehler(QStringLiteral("OrdnerTilgen"), e.message());
+    nachSchreiben();
+}
+
+void TKatalogAnbindung::Bestaetigen() {
+    if (!transaktion_)
+        return;
+    const SqlErgebnis<void> e = transaktion_->bestaetigen();
+    transaktion_.reset();
+    if (!e.ok())
+        fehler(QStringLiteral("Bestaetigen"), e.message());
+}
+
+bool TKatalogAnbindung::schreibbereit() {
+    if (transaktion_)
+        return true;
+    // The modified state is kept in its own short transaction, before the
+    // rows it speaks of.
+    katalog_.setModifiedFlag(true);
+    transaktion_ = std::make_unique<TSqlTransaktion>(katalog_.Base());
+    if (!transaktion_->beginn().ok()) {
+        fehler(QStringLiteral("BEGIN"), transaktion_->beginn().message());
+        transaktion_.reset();
+        return false;
+    }
+    seitBestaetigung_.start();
+    return true;
+}
+
+void TKatalogAnbindung::nachSchreiben() {
+    if (seitBestaetigung_.elapsed() >= kBestaetigungsabstandMs)
+        Bestaetigen();
+}
+
+void TKatalogAnbindung::fehler(const QString& wo, const QString& meldung) {
+    state_.Log.ToLog(QStringLiteral("In Form08.") + wo + QStringLiteral(" Exception \"") + meldung +
+                     u'"');
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "catalog/katalog.h"
+#include "core/katalogmelder.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class TEngineState;
+
+// The open catalog as the backup reaches it: copies and deletions of a job
+// become Files rows, removed folders take their rows with them, and solo
+// mode asks it. The rows of a job go in one transaction that is confirmed at
+// the job's end and at least every second, so a first backup of many files
+// does not wait for a disk sync per file and a crash loses at most a second.
+// Every value travels as a bound parameter: names hold ', ", % and _.
+class TKatalogAnbindung final : public TKatalogMelder {
+public:
+    TKatalogAnbindung(TEngineState& state, TKatalog& katalog);
+    ~TKatalogAnbindung() override;
+
+    bool KenntDatei(const QString& ordner, const QString& name) override;
+    void DateiKopiert(const QString& pfad) override;
+    void DateiGeloescht(const QString& pfad, const QDateTime& zeitpunkt) override;
+    void OrdnerGetilgt(const QString& ordner, bool istDelete) override;
+    void JobBeginnt(const QDateTime& zeitstempel) override;
+    void JobEndet() override;
+
+    // The copy's row with the given intake time, replacing the row of the
+    // same name, folder and volume; an empty volume is looked up.
+    void ProcessFile(const QString& pfad, const QDateTime& aufnahme, const QString& datentraeger);
+    // Removes the file's row.
+    void ProcessFileEx(const QString& pfad, const QString& datentraeger);
+    // Confirms the open transaction.
+    void Bestaetigen();
+
+    // Volume + ";" + folder of each place a copy went to since the last
+    // UpdateDisks; an entry stands for the folders below it as well.
+    QStringList PFList;
+    // Writes the Disks row of each PFList place with the mark "X" (its
+    // capacity now) and empties the list; the job's end runs it.
+    void UpdateDisks();
+    // Replaces the Disks rows of the folder and below on the volume by one
+    // row with the capacity of the folder's drive now.
+    SqlErgebnis<void> DatentraegerZeileSchreiben(const QString& ordner, const QString& datentraeger,
+                                                 const QString& art, const QDateTime& aufnahme);
+    // The one Disks row taken in at that time gets the used and free space
+    // of its drive now (and the kind, when given); false when there is not
+    // exactly one such row, the drive gives no capacity or the update fails.
+    bool UpdateDiskSuccess(const QString& aufnahmedatum, const QString& art);
+
+    // The volumes the catalog holds files of, read when it opens.
+    QStringList DTListe;
+    void DTListeLaden();
+    bool DTGelistet(const QString& datentraeger) const;
+
+private:
+    bool schreibbereit();
+    void nachSchreiben();
+    void fehler(const QString& wo, const QString& meldung);
+
+    TEngineState& state_;
+    TKatalog& katalog_;
+    std::unique_ptr<TSqlTransaktion> transaktion_;
+    QElapsedTimer seitBestaetigung_;
+    QDateTime jobZeitstempel_;
+    // The volume of each drive a job wrote to: asked once per job, not per file.
+    QHash<QString, QString> volumes_;
+    QString volumeVon(const QString& pfad);
+    void pfListeErgaenzen(const QString& eintrag);
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+class TEngineState;
+class TKatalog;
+
+// The catalog of one program run. EngineAnbinden puts it beside the state,
+// where the backup reaches it; until it is open it answers as no catalog.
+void KatalogAnbinden(TEngineState& state);
+// Opens the working file; a catalog that cannot be opened is logged and the
+// backup runs without it.
+bool KatalogOeffnen(TEngineState& state);
+// The catalog of the run for whatever else works on it (saving, loading, the
+// windows), with the rows of the running job confirmed first; null before
+// EngineAnbinden.
+TKatalog* OffenerKatalog(TEngineState& state);
+// Keeps what is written and closes the working file.
+void KatalogSchliessen(TEngineState& state);

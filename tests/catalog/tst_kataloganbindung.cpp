@@ -1,0 +1,355 @@
+#include "catalog/kataloganbindung.h"
+#include "files/dateihilfen.h"
+#include "keywords/schlagwortstrom.h"
+#include "platform/namedstreams.h"
+#include "support/logpruefung.h"
+#include "support/testumgebung.h"
+
+#include <QDir>
+#include <QtTest>
+
+#include <memory>
+
+// The catalog as the backup reaches it: rows of copies, deletions and
+// removed folders, and the solo question, on a real working file.
+class TstKatalogAnbindung : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void zweiteKopieErsetztZeile();
+    void sonderzeichen_data();
+    void sonderzeichen();
+    void soloMatching_data();
+    void soloMatching();
+    void geloeschtEntferntNurDieseZeile();
+    void fremderDatentraegerWirdNichtAufgenommen();
+    void ordnerGetilgt_data();
+    void ordnerGetilgt();
+    void jobEndeHaeltZeilenFest();
+    void diskZeilenDerKopien();
+    void misslungeneZeileBehaeltDieAlte();
+    void updateDiskSuccess();
+    void datentraegerliste();
+
+private:
+    QString datei(const QString& windowsPfad, const QByteArray& inhalt = "x");
+    void zeile(const QString& datentraeger, const QString& ordner, const QString& name);
+    TZeilen orte();
+    QString volume() { return VolumeNameFunction(umgebung_->state(), QStringLiteral("T:\\")); }
+
+    std::unique_ptr<TestUmgebung> umgebung_;
+    std::unique_ptr<TKatalog> katalog_;
+    std::unique_ptr<TKatalogAnbindung> anbindung_;
+};
+
+void TstKatalogAnbindung::init() {
+    umgebung_ = std::make_unique<TestUmgebung>();
+    TEngineState& s = umgebung_->state();
+    s.CatFolderEx = QStringLiteral("T:\\Kataloge");
+    QVERIFY(QDir().mkpath(umgebung_->root() + QStringLiteral("/Kataloge")));
+    katalog_ = std::make_unique<TKatalog>(s);
+    QVERIFY(katalog_->CreateConnection().ok());
+    anbindung_ = std::make_unique<TKatalogAnbindung>(s, *katalog_);
+    s.Einstellungen.CheckDBOption = false;
+}
+
+void TstKatalogAnbindung::cleanup() {
+    anbindung_.reset();
+    katalog_.reset();
+    umgebung_.reset();
+}
+
+QString TstKatalogAnbindung::datei(const QString& windowsPfad, const QByteArray& inhalt) {
+    umgebung_->drives().writeFile(windowsPfad, inhalt);
+    return windowsPfad;
+}
+
+void TstKatalogAnbindung::zeile(const QString& datentraeger, const QString& ordner,
+                                const QString& name) {
+    TDateizeile z;
+    z.Name = name;
+    z.Datentraeger = datentraeger;
+    z.Ordner = ordner;
+    QVERIFY(katalog_->DateizeileSchreiben(TListe::Hauptliste, z).ok());
+}
+
+TZeilen TstKatalogAnbindung::orte() {
+    return katalog_
+        ->TExecute(QStringLiteral("SELECT trim(Datenträger), trim(Ordner), trim(Name) FROM Files "
+                                  "ORDER BY 1, 2, 3"))
+        .value();
+}
+
+void TstKatalogAnbindung::zweiteKopieErsetztZeile() {
+    const QString pfad = datei(QStringLiteral("T:\\Z\\bild.jpg"), "eins");
+    const QDateTime erster(QDate(2026, 3, 1), QTime(10, 0));
+    const QDateTime zweiter(QDate(2026, 3, 2), QTime(11, 30));
+    QVERIFY(!katalog_->ModifiedFlag());
+    anbindung_->JobBeginnt(erster);
+    anbindung_->DateiKopiert(pfad);
+    anbindung_->JobEndet();
+    datei(pfad, "zweiter Stand");
+    const bool mitStrom =
+        platform::writeStream(pfad, TSchlagwortStrom::kStromName, "Urlaub \"Rom\"\r\nFamilie\r\n");
+    anbindung_->JobBeginnt(zweiter);
+    anbindung_->DateiKopiert(pfad);
+    anbindung_->JobEndet();
+
+    const TZeilen z =
+        katalog_
+            ->TExecute(QStringLiteral(
+                "SELECT Name, Größe, Datenträger, Ordner, ADatum, Schlagwörter FROM Files"))
+            .value();
+    QCOMPARE(z.size(), 1);
+    QCOMPARE(z[0][0].toString(), QStringLiteral(" bild.jpg "));
+    QCOMPARE(z[0][1].toLongLong(), 13);
+    QCOMPARE(z[0][2].toString(), Eingerahmt(volume()));
+    QCOMPARE(z[0][3].toString(), QStringLiteral(" T:\\Z\\ "));
+    QCOMPARE(z[0][4].toString(), QStringLiteral("2026-03-02 11:30:00"));
+    if (mitStrom) // a file system without user attributes has no keywords to keep
+        QCOMPARE(z[0][5].toString(), QStringLiteral(" Urlaub 'Rom'\r\nFamilie "));
+    QVERIFY(katalog_->ModifiedFlag());
+    QVERIFY(katalog_->GetModified()); // kept in the file, not only in memory
+}
+
+void TstKatalogAnbindung::sonderzeichen_data() {
+    QTest::addColumn<QString>("ordner");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("aehnlich"); // a name a pattern match would also hit
+    QTest::newRow("apostroph") << "T:\\O'Brien\\"
+                               << "Peter's.txt"
+                               << "Peter.txt";
+    QTest::newRow("anfuehrung") << "T:\\Q\\"
+                                << "sag \"ja\".txt"
+                                << "sag ja.txt";
+    QTest::newRow("prozent") << "T:\\100%\\"
+                             << "50%.txt"
+                             << "50x.txt";
+    QTest::newRow("unterstrich") << "T:\\a_b\\"
+                                 << "x_y.txt"
+                                 << "xzy.txt";
+    QTest::newRow("semikolon") << "T:\\a;b\\"
+                               << "c); DROP TABLE Files;--.txt"
+                               << "c.txt";
+}
+
+void TstKatalogAnbindung::sonderzeichen() {
+    QFETCH(QString, ordner);
+    QFETCH(QString, name);
+    QFETCH(QString, aehnlich);
+    datei(ordner + aehnlich);
+    anbindung_->JobBeginnt(QDateTime::currentDateTime());
+    anbindung_->DateiKopiert(datei(ordner + name));
+    anbindung_->DateiKopiert(datei(ordner + name));
+    anbindung_->JobEndet();
+    QCOMPARE(orte(), TZeilen({{volume(), ordner, name}}));
+    QVERIFY(anbindung_->KenntDatei(ordner, name));
+    QVERIFY(!anbindung_->KenntDatei(ordner, aehnlich));
+    anbindung_->DateiGeloescht(ordner + name, QDateTime::currentDateTime());
+    anbindung_->JobEndet();
+    QCOMPARE(orte(), TZeilen());
+}
+
+void TstKatalogAnbindung::soloMatching_data() {
+    QTest::addColumn<QString>("ordner");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("bekannt");
+    QTest::newRow("gleich") << "T:\\Fotos\\"
+                            << "a.jpg" << true;
+    QTest::newRow("ohne Backslash") << "T:\\Fotos"
+                                    << "a.jpg" << true;
+    QTest::newRow("anderer Name") << "T:\\Fotos\\"
+                                  << "b.jpg" << false;
+    QTest::newRow("Nachbarordner") << "T:\\Fotos2\\"
+                                   << "a.jpg" << false;
+    QTest::newRow("Unterordner") << "T:\\Fotos\\Alt\\"
+                                 << "a.jpg" << false;
+    QTest::newRow("Muster im Namen") << "T:\\Fotos\\"
+                                     << "%.jpg" << false;
+    QTest::newRow("Muster im Ordner") << "T:\\Fot_s\\"
+                                      << "a.jpg" << false;
+}
+
+void TstKatalogAnbindung::soloMatching() {
+    QFETCH(QString, ordner);
+    QFETCH(QString, name);
+    QFETCH(bool, bekannt);
+    zeile(QStringLiteral("USB_1"), QStringLiteral("T:\\Fotos\\"), QStringLiteral("a.jpg"));
+    QCOMPARE(anbindung_->KenntDatei(ordner, name), bekannt);
+    // The backup's own question goes through the state once the catalog is set.
+    umgebung_->state().setKatalog(anbindung_.get());
+    QCOMPARE(umgebung_->state().Katalog->KenntDatei(ordner, name), bekannt);
+    umgebung_->state().setKatalog(nullptr);
+}
+
+void TstKatalogAnbindung::geloeschtEntferntNurDieseZeile() {
+    const QString pfad = datei(QStringLiteral("T:\\Z\\a.txt"));
+    zeile(volume(), QStringLiteral("T:\\Z\\"), QStringLiteral("a.txt"));
+    zeile(volume(), QStringLiteral("T:\\Z\\"), QStringLiteral("b.txt"));
+    zeile(QStringLiteral("USB_1"), QStringLiteral("T:\\Z\\"), QStringLiteral("a.txt"));
+    anbindung_->DateiGeloescht(pfad, QDateTime::currentDateTime());
+    anbindung_->JobEndet();
+    QCOMPARE(orte(), TZeilen({{volume(), "T:\\Z\\", "b.txt"}, {"USB_1", "T:\\Z\\", "a.txt"}}));
+    QVERIFY(katalog_->GetModified());
+}
+
+void TstKatalogAnbindung::fremderDatentraegerWirdNichtAufgenommen() {
+    umgebung_->state().Einstellungen.CheckDBOption = true;
+    const QString pfad = datei(QStringLiteral("T:\\Z\\neu.txt"));
+    anbindung_->DateiKopiert(pfad);
+    anbindung_->JobEndet();
+    QCOMPARE(orte(), TZeilen());
+    QVERIFY(geloggt(umgebung_->state(), QStringLiteral(" nicht im Katalog vertreten. Datei neu.txt "
+                                                       "wird deswegen nicht in DB übernommen")));
+    // Once the volume is in the catalog its copies are.
+    zeile(volume(), QStringLiteral("T:\\A\\"), QStringLiteral("alt.txt"));
+    anbindung_->DateiKopiert(pfad);
+    anbindung_->JobEndet();
+    QCOMPARE(orte().size(), 2);
+}
+
+void TstKatalogAnbindung::ordnerGetilgt_data() {
+    QTest::addColumn<bool>("istDelete");
+    QTest::addColumn<QString>("ordner");
+    QTest::newRow("delete") << true << "U:\\Fotos\\";
+    QTest::newRow("erase") << false << "U:\\Fotos";
+}
+
+void TstKatalogAnbindung::ordnerGetilgt() {
+    QFETCH(bool, istDelete);
+    QFETCH(QString, ordner);
+    umgebung_->drives().add('U', QStringLiteral("USB_1"));
+    umgebung_->drives().apply();
+    QCOMPARE(VolumeNameFunction(umgebung_->state(), QStringLiteral("U:\\")),
+             QStringLiteral("USB_1"));
+    zeile(QStringLiteral("USB_1"), QStringLiteral("U:\\Fotos\\"), QStringLiteral("a.jpg"));
+    zeile(QStringLiteral("USB_1"), QStringLiteral("U:\\Fotos\\2019\\"), QStringLiteral("b.jpg"));
+    zeile(QStringLiteral("USB_1"), QStringLiteral("U:\\Fotos2\\"), QStringLiteral("c.jpg"));
+    zeile(QStringLiteral("USB_1"), QStringLiteral("U:\\"), QStringLiteral("d.jpg"));
+    zeile(QStringLiteral("USBX1"), QStringLiteral("U:\\Fotos\\"), QStringLiteral("e.jpg"));
+    zeile(QStringLiteral("USB 1"), QStringLiteral("U:\\Fotos\\"), QStringLiteral("f.jpg"));
+    for (const char* o : {" U:\\Fotos", " U:\\Fotos\\2019", " U:\\Fotos2", " U:\\"})
+        QVERIFY(katalog_
+                    ->ZExecute(QStringLiteral("INSERT INTO Disks (Datenträger, Ordner) VALUES "
+                                              "(' USB_1 ', '%1')")
+                                   .arg(QString::fromLatin1(o)))
+                    .ok());
+
+    anbindung_->OrdnerGetilgt(ordner, istDelete);
+    anbindung_->JobEndet();
+
+    QCOMPARE(orte(), TZeilen({{"USB 1", "U:\\Fotos\\", "f.jpg"},
+                              {"USBX1", "U:\\Fotos\\", "e.jpg"},
+                              {"USB_1", "U:\\", "d.jpg"},
+                              {"USB_1", "U:\\Fotos2\\", "c.jpg"}}));
+    const TZeilen disks =
+        katalog_->TExecute(QStringLiteral("SELECT trim(Ordner) FROM Disks ORDER BY 1")).value();
+    if (istDelete)
+        QCOMPARE(disks.size(), 4); // the folder stays, emptied, and is still taken in
+    else
+        QCOMPARE(disks, TZeilen({{"U:\\"}, {"U:\\Fotos2"}}));
+}
+
+void TstKatalogAnbindung::jobEndeHaeltZeilenFest() {
+    anbindung_->JobBeginnt(QDateTime::currentDateTime());
+    for (int i = 0; i < 50; ++i)
+        anbindung_->DateiKopiert(datei(QStringLiteral("T:\\Z\\%1.txt").arg(i)));
+    anbindung_->JobEndet();
+    QVERIFY(!katalog_->Base().inTransaktion());
+    // What a job wrote is in the file for anyone who opens it next.
+    TKatalog zweiter(umgebung_->state());
+    QVERIFY(zweiter.CreateConnection().ok());
+    QCOMPARE(zweiter.AnzahlDatensaetzeErmitteln(), 50);
+    QVERIFY(zweiter.ModifiedFlag());
+}
+
+void TstKatalogAnbindung::misslungeneZeileBehaeltDieAlte() {
+    const QString alt = datei(QStringLiteral("T:\\Z\\alt.txt"));
+    const QString neu = datei(QStringLiteral("T:\\Z\\neu.txt"));
+    anbindung_->DateiKopiert(alt);
+    anbindung_->JobEndet();
+    const TZeilen vorher = katalog_->TExecute(QStringLiteral("SELECT * FROM Files")).value();
+    // From now on the table takes no new row: a write that fails half way.
+    QVERIFY(katalog_
+                ->ZExecute(QStringLiteral("CREATE TRIGGER voll BEFORE INSERT ON Files BEGIN "
+                                          "SELECT RAISE(ABORT, 'database or disk is full'); END"))
+                .ok());
+    anbindung_->JobBeginnt(QDateTime::currentDateTime());
+    anbindung_->DateiKopiert(alt);
+    anbindung_->DateiKopiert(neu);
+    anbindung_->JobEndet();
+    QVERIFY(
+        geloggt(umgebung_->state(),
+                QStringLiteral("In Form08.ProcessFiles Exception \"database or disk is full\"")));
+    QCOMPARE(katalog_->TExecute(QStringLiteral("SELECT * FROM Files")).value(), vorher);
+    QVERIFY(!katalog_->Base().inTransaktion());
+    // A deletion in the same job still counts.
+    anbindung_->DateiGeloescht(alt, QDateTime::currentDateTime());
+    anbindung_->JobEndet();
+    QCOMPARE(orte(), TZeilen());
+}
+
+void TstKatalogAnbindung::diskZeilenDerKopien() {
+    const QString v = Eingerahmt(volume());
+    for (const char* o : {" T:\\Z\\Unter", " T:\\Z2"})
+        QVERIFY(katalog_
+                    ->ZExecute(QStringLiteral("INSERT INTO Disks (Datenträger, Ordner) VALUES "
+                                              "('%1', '%2')")
+                                   .arg(v, QString::fromLatin1(o)))
+                    .ok());
+    anbindung_->JobBeginnt(QDateTime(QDate(2026, 5, 4), QTime(3, 2, 1)));
+    anbindung_->DateiKopiert(datei(QStringLiteral("T:\\Z\\Unter\\b.txt")));
+    anbindung_->DateiKopiert(datei(QStringLiteral("T:\\Z\\a.txt")));
+    anbindung_->DateiKopiert(datei(QStringLiteral("T:\\Z\\Unter\\c.txt")));
+    anbindung_->DateiKopiert(datei(QStringLiteral("T:\\Y\\d.txt")));
+    // The place above stands for the one below, whichever came first.
+    QCOMPARE(anbindung_->PFList, QStringList({volume() + QStringLiteral(";T:\\Y\\"),
+                                              volume() + QStringLiteral(";T:\\Z\\")}));
+    anbindung_->JobEndet();
+    QVERIFY(anbindung_->PFList.isEmpty());
+    const TZeilen disks =
+        katalog_
+            ->TExecute(QStringLiteral("SELECT Ordner, Art, Aufnahmedatum, Größe > 0, Belegt + Frei "
+                                      "= Größe FROM Disks ORDER BY Ordner"))
+            .value();
+    QCOMPARE(disks, TZeilen({{" T:\\Y\\", "X", "2026-05-04 03:02:01", 1, 1},
+                             {" T:\\Z2", QVariant(), QVariant(), QVariant(), QVariant()},
+                             {" T:\\Z\\", "X", "2026-05-04 03:02:01", 1, 1}}));
+}
+
+void TstKatalogAnbindung::updateDiskSuccess() {
+    const char* const zeilen[][2] = {{" T:\\Z", "2026-01-01 10:00:00"},
+                                     {" T:\\A", "2026-01-02 10:00:00"},
+                                     {" T:\\B", "2026-01-02 10:00:00"}};
+    for (const auto& z : zeilen)
+        QVERIFY(katalog_
+                    ->ZExecute(QStringLiteral("INSERT INTO Disks VALUES (' T ', '%1', 0, 0, 0, "
+                                              "'T', '%2')")
+                                   .arg(QString::fromLatin1(z[0]), QString::fromLatin1(z[1])))
+                    .ok());
+    QVERIFY(!anbindung_->UpdateDiskSuccess(QStringLiteral("2026-01-02 10:00:00"), {}));
+    QVERIFY(!anbindung_->UpdateDiskSuccess(QStringLiteral("2026-01-03 10:00:00"), {}));
+    QVERIFY(
+        anbindung_->UpdateDiskSuccess(QStringLiteral("2026-01-01 10:00:00"), QStringLiteral("V")));
+    const TZeilen z =
+        katalog_
+            ->TExecute(QStringLiteral("SELECT trim(Ordner), Frei > 0, Art FROM Disks ORDER BY 1"))
+            .value();
+    QCOMPARE(z, TZeilen({{"T:\\A", 0, "T"}, {"T:\\B", 0, "T"}, {"T:\\Z", 1, "V"}}));
+}
+
+void TstKatalogAnbindung::datentraegerliste() {
+    zeile(QStringLiteral("Archiv 2"), QStringLiteral("T:\\"), QStringLiteral("a"));
+    zeile(QStringLiteral("USB_1"), QStringLiteral("T:\\"), QStringLiteral("b"));
+    zeile(QStringLiteral("USB_1"), QStringLiteral("T:\\X\\"), QStringLiteral("c"));
+    anbindung_->DTListeLaden();
+    QCOMPARE(anbindung_->DTListe, QStringList({"Archiv 2", "USB_1"}));
+    QVERIFY(anbindung_->DTGelistet(QStringLiteral(" USB_1 ")));
+    QVERIFY(!anbindung_->DTGelistet(QStringLiteral("USBX1")));
+    QVERIFY(!anbindung_->DTGelistet(QStringLiteral("Archiv")));
+}
+
+QTEST_GUILESS_MAIN(TstKatalogAnbindung)
+#include "tst_kataloganbindung.moc"
