@@ -20,28 +20,13 @@ QString nameVon(const QString& pfad) {
     return pfad.mid(pfad.lastIndexOf(u'\\') + 1);
 }
 
-// Runs one statement with its values bound by name.
-SqlErgebnis<void> mitWerten(TSqlVerbindung& db, const QString& sql,
-                            const QList<std::pair<QString, QVariant>>& werte) {
-    SqlErgebnis<TSqlAnweisung> a = db.vorbereiten(sql);
-    if (!a.ok())
-        return a.fehler();
-    for (const auto& [name, wert] : werte) {
-        const SqlErgebnis<void> b = a.value().binden(name, wert);
-        if (!b.ok())
-            return b;
-    }
-    return a.value().ausfuehren();
-}
-
 SqlErgebnis<void> zeileEntfernen(TSqlVerbindung& db, const QString& pfad,
                                  const QString& datentraeger) {
-    return mitWerten(db,
-                     QStringLiteral("DELETE FROM Files WHERE Name = :Name AND Datenträger = "
-                                    ":Datentraeger AND Ordner = :Ordner"),
-                     {{QStringLiteral("Name"), Eingerahmt(nameVon(pfad))},
-                      {QStringLiteral("Datentraeger"), Eingerahmt(datentraeger)},
-                      {QStringLiteral("Ordner"), OrdnerSpeicherform(ordnerVon(pfad))}});
+    return db.ausfuehren(QStringLiteral("DELETE FROM Files WHERE Name = :Name AND Datenträger = "
+                                        ":Datentraeger AND Ordner = :Ordner"),
+                         {{QStringLiteral("Name"), Eingerahmt(nameVon(pfad))},
+                          {QStringLiteral("Datentraeger"), Eingerahmt(datentraeger)},
+                          {QStringLiteral("Ordner"), OrdnerSpeicherform(ordnerVon(pfad))}});
 }
 
 // Rows of a Disks folder and of the folders below it: the folder is kept
@@ -154,25 +139,24 @@ SqlErgebnis<void> TKatalogAnbindung::DatentraegerZeileSchreiben(const QString& o
     const QString tabelle = QStringLiteral("Disks");
     QList<std::pair<QString, QVariant>> werte = diskOrdnerWerte(ordner);
     werte << std::pair<QString, QVariant>(QStringLiteral("Datentraeger"), Eingerahmt(datentraeger));
-    SqlErgebnis<void> e = mitWerten(katalog_.Base(),
-                                    QStringLiteral("DELETE FROM ") + tabelle +
-                                        QStringLiteral(" WHERE Datenträger = :Datentraeger AND ") +
-                                        kDiskOrdnerUndDarunter,
-                                    werte);
+    SqlErgebnis<void> e = katalog_.Base().ausfuehren(
+        QStringLiteral("DELETE FROM ") + tabelle +
+            QStringLiteral(" WHERE Datenträger = :Datentraeger AND ") + kDiskOrdnerUndDarunter,
+        werte);
     if (!e.ok())
         return e;
     const QString ordnerSpalte = u' ' + AdjustOrdner(ordner).trimmed();
-    return mitWerten(katalog_.Base(),
-                     QStringLiteral("INSERT INTO ") + tabelle +
-                         QStringLiteral(" VALUES (:Datentraeger, :Ordner, :Groesse, :Belegt, "
-                                        ":Frei, :Art, :Aufnahme)"),
-                     {{QStringLiteral("Datentraeger"), Eingerahmt(datentraeger)},
-                      {QStringLiteral("Ordner"), ordnerSpalte},
-                      {QStringLiteral("Groesse"), groesse},
-                      {QStringLiteral("Belegt"), groesse - frei},
-                      {QStringLiteral("Frei"), frei},
-                      {QStringLiteral("Art"), art},
-                      {QStringLiteral("Aufnahme"), DateTimeToIso(aufnahme)}});
+    return katalog_.Base().ausfuehren(
+        QStringLiteral("INSERT INTO ") + tabelle +
+            QStringLiteral(" VALUES (:Datentraeger, :Ordner, :Groesse, :Belegt, "
+                           ":Frei, :Art, :Aufnahme)"),
+        {{QStringLiteral("Datentraeger"), Eingerahmt(datentraeger)},
+         {QStringLiteral("Ordner"), ordnerSpalte},
+         {QStringLiteral("Groesse"), groesse},
+         {QStringLiteral("Belegt"), groesse - frei},
+         {QStringLiteral("Frei"), frei},
+         {QStringLiteral("Art"), art},
+         {QStringLiteral("Aufnahme"), DateTimeToIso(aufnahme)}});
 }
 
 bool TKatalogAnbindung::UpdateDiskSuccess(const QString& aufnahmedatum, const QString& art) {
@@ -210,8 +194,8 @@ bool TKatalogAnbindung::UpdateDiskSuccess(const QString& aufnahmedatum, const QS
             sql += QStringLiteral(", Art = :Art");
             werte << std::pair<QString, QVariant>(QStringLiteral("Art"), art);
         }
-        const SqlErgebnis<void> e = mitWerten(
-            katalog_.Base(), sql + QStringLiteral(" WHERE Aufnahmedatum = :Aufnahme"), werte);
+        const SqlErgebnis<void> e = katalog_.Base().ausfuehren(
+            sql + QStringLiteral(" WHERE Aufnahmedatum = :Aufnahme"), werte);
         if (!e.ok())
             return e.fehler();
         return true;
@@ -324,19 +308,18 @@ void TKatalogAnbindung::OrdnerGetilgt(const QString& ordner, bool istDelete) {
     // it, never a sibling that only starts with the same letters.
     const QString dateiPraefix = OrdnerSpeicherform(o).chopped(1);
     const QString datentraeger = Eingerahmt(VolumeNameFunction(state_, o));
-    SqlErgebnis<void> e =
-        mitWerten(katalog_.Base(),
-                  QStringLiteral("DELETE FROM Files WHERE Datenträger = :Datentraeger AND "
-                                 "substr(Ordner, 1, length(:Praefix)) = :Praefix"),
-                  {{QStringLiteral("Datentraeger"), datentraeger},
-                   {QStringLiteral("Praefix"), dateiPraefix}});
+    SqlErgebnis<void> e = katalog_.Base().ausfuehren(
+        QStringLiteral("DELETE FROM Files WHERE Datenträger = :Datentraeger AND "
+                       "substr(Ordner, 1, length(:Praefix)) = :Praefix"),
+        {{QStringLiteral("Datentraeger"), datentraeger},
+         {QStringLiteral("Praefix"), dateiPraefix}});
     if (e.ok() && !istDelete) {
         QList<std::pair<QString, QVariant>> werte = diskOrdnerWerte(o);
         werte << std::pair<QString, QVariant>(QStringLiteral("Datentraeger"), datentraeger);
-        e = mitWerten(katalog_.Base(),
-                      QStringLiteral("DELETE FROM Disks WHERE Datenträger = :Datentraeger AND ") +
-                          kDiskOrdnerUndDarunter,
-                      werte);
+        e = katalog_.Base().ausfuehren(
+            QStringLiteral("DELETE FROM Disks WHERE Datenträger = :Datentraeger AND ") +
+                kDiskOrdnerUndDarunter,
+            werte);
     }
     if (!e.ok())
         fehler(QStringLiteral("OrdnerTilgen"), e.message());

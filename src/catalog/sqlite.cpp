@@ -305,3 +305,16 @@ SqlErgebnis<void> TSqlTransaktion::bestaetigen() {
         offen_ = false;
     return e;
 }
+
+SqlErgebnis<void> TSqlVerbindung::ausfuehren(const QString& sql,
+                                             const QList<std::pair<QString, QVariant>>& werte) {
+    SqlErgebnis<TSqlAnweisung> a = vorbereiten(sql);
+    if (!a.ok())
+        return a.fehler();
+    for (const auto& [name, wert] : werte) {
+        const SqlErgebnis<void> b = a.value().binden(name, wert);
+        if (!b.ok())
+            return b;
+    }
+    return a.value().ausfuehren();
+}

@@ -117,6 +117,9 @@ public:
     SqlErgebnis<TSqlAnweisung> vorbereiten(const QString& sql);
     // One statement without parameters, run to its end.
     SqlErgebnis<void> ausfuehren(const QString& sql);
+    // One statement with its values bound by name, run to its end.
+    SqlErgebnis<void> ausfuehren(const QString& sql,
+                                 const QList<std::pair<QString, QVariant>>& werte);
     // Replaces a function of that name and argument count, built-in ones
     // (like) included, for every statement on this connection.
     SqlErgebnis<void> funktionRegistrieren(const QString& name, int argumente,
