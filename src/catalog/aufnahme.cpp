@@ -8,8 +8,11 @@
 #include "platform/attributebits.h"
 #include "platform/eventpump.h"
 #include "platform/findfiles.h"
+#include "platform/textfiles.h"
 
 #include <sys/stat.h>
+
+#include <QRegularExpression>
 
 #include <memory>
 #include <optional>
@@ -37,7 +40,45 @@ struct TAufnahme::Lauf {
     quint32 ordnermaske = 0;
     TSqlAnweisung einfuegen;
     QString fehler;
+    TAufnahme::THashliste hashes;
 };
+
+QString TAufnahme::THashliste::Suchen(const QString& pfad, bool einzigInOrdner) const {
+    const auto g = genau.constFind(pfad);
+    if (g != genau.cend())
+        return g.value();
+    // A match without regard to case counts only when it names one file.
+    const QStringList k = klein.value(pfad.toLower());
+    return k.size() == 1 && einzigInOrdner ? k.first() : QString();
+}
+
+TAufnahme::THashliste TAufnahme::HashdateiLaden(const platform::WinPath& ordner) {
+    THashliste liste;
+    const platform::Ergebnis<platform::TextFileContent> text =
+        platform::readTextFile(ordner.child(kHashdateiname));
+    if (!text.ok())
+        return liste;
+    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{32}$"));
+    QString basis = ordner.windows();
+    if (!basis.endsWith(u'\\'))
+        basis += u'\\';
+    for (const QString& zeile : text.value().lines) {
+        if (zeile.isEmpty())
+            continue;
+        if (zeile.size() < 35 || !hex.match(zeile.left(32)).hasMatch()) {
+            state_.Log.ToLog(QStringLiteral("Hashdatei: Zeile übergangen: ") + zeile);
+            continue;
+        }
+        const QString pfad = basis + zeile.mid(34);
+        const QString wert = zeile.left(32).toUpper();
+        liste.genau.insert(pfad, wert);
+        liste.klein[pfad.toLower()] << wert;
+    }
+    state_.Log.ToLogN(5, QStringLiteral("AufnehmenSub: Buffer mit ") +
+                             QString::number(liste.genau.size()) +
+                             QStringLiteral(" Einträgen gefüllt"));
+    return liste;
+}
 
 TAufnahme::TAufnahme(TEngineState& state, TKatalog& katalog) : state_(state), katalog_(katalog) {}
 
@@ -113,6 +154,9 @@ bool TAufnahme::AufnehmenSub(const QString& ordner, const QString& datentraeger,
         lauf.dateimaske |= platform::FILE_ATTRIBUTE_SYSTEM;
     lauf.ordnermaske = static_cast<quint32>(e.AttributesForDirs);
 
+    if (optionen.mitHash || optionen.mitHashdatei)
+        lauf.hashes = HashdateiLaden(start);
+
     TSqlVerbindung& db = katalog_.Base();
     bool ok = false;
     {
@@ -185,6 +229,10 @@ bool TAufnahme::Abtasten(Lauf& lauf, const platform::WinPath& dir) {
         return true;
     }
     QList<platform::WinPath> unterordner;
+    QHash<QString, int> kleinNamen;
+    if (!lauf.hashes.genau.isEmpty())
+        for (const platform::FindData& f : eintraege.value())
+            ++kleinNamen[f.name.toLower()];
     for (const platform::FindData& f : eintraege.value()) {
         if (Stopflag)
             return true;
@@ -205,7 +253,10 @@ bool TAufnahme::Abtasten(Lauf& lauf, const platform::WinPath& dir) {
         zeile.ADatum = ADatum;
         zeile.Rechner = state_.Maschinenname;
         zeile.Attribs = f.attributes;
-        if (lauf.optionen.mitHash) {
+        if (!lauf.hashes.genau.isEmpty()) {
+            zeile.Hash =
+                lauf.hashes.Suchen(pfad.windows(), kleinNamen.value(f.name.toLower()) == 1);
+        } else if (lauf.optionen.mitHash) {
             const std::optional<QString> hash = MD5(state_, pfad.windows());
             state_.Log.ToLogN(5,
                               (hash ? QStringLiteral("Hashed: ") : QStringLiteral("Not Hashed: ")) +

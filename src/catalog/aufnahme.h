@@ -4,7 +4,9 @@
 #include "platform/winpath.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 class TEngineState;
 
@@ -12,6 +14,7 @@ class TEngineState;
 // for it.
 struct TAufnahmeOptionen {
     bool mitHash = false;      // MD5 of every file's content
+    bool mitHashdatei = false; // digests from the folder's hash file
     bool einzelOrdner = false; // the folder itself, no subfolders
     bool total = false;        // the whole volume's rows are replaced
 };
@@ -38,6 +41,19 @@ public:
 
     // "V" for a volume root, else "T"; "S" and "H" for skipped system and
     // hidden files.
+    // The hash file of an intake folder: one line per file, 32 hex digits,
+    // two separator characters, the name relative to the folder. Malformed
+    // lines are skipped (logged).
+    static inline const QString kHashdateiname = QStringLiteral("SiHofChecksums.md5");
+    struct THashliste {
+        QHash<QString, QString> genau;     // full path -> digest
+        QHash<QString, QStringList> klein; // lower-case path -> digests
+        // einzigInOrdner: no other file of the folder has the name in
+        // another case.
+        QString Suchen(const QString& pfad, bool einzigInOrdner) const;
+    };
+    THashliste HashdateiLaden(const platform::WinPath& ordner);
+
     static QString Art(const QString& ordner, bool ohneSystem, bool ohneVersteckte);
 
 private:

@@ -26,6 +26,7 @@ private Q_SLOTS:
     void alteZeilenErsetzt();
     void fehlerBehaeltAlteZeilen();
     void mitHash();
+    void mitHashdatei();
 
 private:
     void datei(const QString& windowsPfad, const QByteArray& inhalt = "x") {
@@ -184,6 +185,31 @@ void TstAufnahme::mitHash() {
     QCOMPARE(werte(QStringLiteral("SELECT trim(Name), Hash FROM Files")),
              (QStringList{QStringLiteral("inhalt.bin|") + MD5Text("Sicherhof"),
                           QStringLiteral("leer.bin|") + MD5Text("")}));
+}
+
+void TstAufnahme::mitHashdatei() {
+    datei(QStringLiteral("T:\\Fotos\\genau.jpg"));
+    datei(QStringLiteral("T:\\Fotos\\Gross.jpg"));
+    datei(QStringLiteral("T:\\Fotos\\zwei.jpg"));
+    datei(QStringLiteral("T:\\Fotos\\ZWEI.jpg"));
+    datei(QStringLiteral("T:\\Fotos\\Unter\\tief.jpg"));
+    datei(QStringLiteral("T:\\Fotos\\ohne.jpg"));
+    const QString a(32, u'a'), b(32, u'B'), c(32, u'c'), d(32, u'd');
+    // Both case forms of "zwei" exist and the file names only one of them in
+    // another case: no digest for either rather than a wrong one.
+    datei(QStringLiteral("T:\\Fotos\\SiHofChecksums.md5"),
+          (a + QStringLiteral(" *genau.jpg\r\n") + b + QStringLiteral(" *gross.jpg\r\n") + c +
+           QStringLiteral(" *Zwei.jpg\r\nkaputt *ohne.jpg\r\n") + d +
+           QStringLiteral(" *Unter\\tief.jpg\r\n"))
+              .toUtf8());
+    TAufnahme aufnahme(umgebung_->state(), *katalog_);
+    TAufnahmeOptionen optionen;
+    optionen.mitHashdatei = true;
+    QVERIFY(aufnahme.AufnehmenSub(QStringLiteral("T:\\Fotos"), kVolume, optionen));
+    QCOMPARE(werte(QStringLiteral("SELECT trim(Name), Hash FROM Files WHERE Name LIKE '%.jpg%'")),
+             (QStringList{QStringLiteral("Gross.jpg|") + b.toUpper(), QStringLiteral("ZWEI.jpg|"),
+                          QStringLiteral("genau.jpg|") + a.toUpper(), QStringLiteral("ohne.jpg|"),
+                          QStringLiteral("tief.jpg|") + d.toUpper(), QStringLiteral("zwei.jpg|")}));
 }
 
 QTEST_GUILESS_MAIN(TstAufnahme)
