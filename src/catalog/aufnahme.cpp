@@ -7,10 +7,9 @@
 #include "keywords/schlagwortstrom.h"
 #include "platform/attributebits.h"
 #include "platform/eventpump.h"
+#include "platform/fileoperations.h"
 #include "platform/findfiles.h"
 #include "platform/textfiles.h"
-
-#include <sys/stat.h>
 
 #include <QRegularExpression>
 
@@ -22,11 +21,11 @@ namespace {
 
 // The device of a folder: the walk does not leave the start folder's file
 // system, so C:\ (the host's /) never reaches /proc or another mount.
-std::optional<dev_t> geraetVon(const platform::WinPath& ordner) {
-    struct stat st {};
-    if (::stat(ordner.host().constData(), &st) != 0)
+std::optional<quint64> geraetVon(const platform::WinPath& ordner) {
+    const platform::Ergebnis<platform::FileIdentity> id = platform::fileIdentity(ordner);
+    if (!id.ok())
         return std::nullopt;
-    return st.st_dev;
+    return id.value().device;
 }
 
 } // namespace
@@ -35,7 +34,7 @@ std::optional<dev_t> geraetVon(const platform::WinPath& ordner) {
 struct TAufnahme::Lauf {
     TAufnahmeOptionen optionen;
     QString datentraeger;
-    dev_t geraet = 0;
+    quint64 geraet = 0;
     quint32 dateimaske = 0;
     quint32 ordnermaske = 0;
     TSqlAnweisung einfuegen;
@@ -136,7 +135,7 @@ bool TAufnahme::AufnehmenSub(const QString& ordner, const QString& datentraeger,
     ADatum = jetzt.addMSecs(-jetzt.time().msec());
 
     const platform::WinPath start = platform::WinPath::fromWindows(ordner.trimmed());
-    const std::optional<dev_t> geraet = start.isValid() ? geraetVon(start) : std::nullopt;
+    const std::optional<quint64> geraet = start.isValid() ? geraetVon(start) : std::nullopt;
     if (!geraet) {
         state_.Log.ToLog(QStringLiteral("Aufnehmen: Ordner ") + ordner +
                          QStringLiteral(" ist nicht online"));
