@@ -31,6 +31,8 @@ public:
     // resolved once.
     static platform::WinPath DatabaseFilenameErmitteln(const TEngineState& state);
     const platform::WinPath& DatabaseFilename() const { return databaseFilename_; }
+    // Another database folder: the next CreateConnection() opens this file.
+    void setDatabaseFilename(const platform::WinPath& datei) { databaseFilename_ = datei; }
 
     // Closes what is open, opens the file (created when missing), brings the
     // tables up to date, registers like and reads the modified state.

@@ -672,3 +672,27 @@ QString DatenbankPruefen(TKatalog& katalog) {
     katalog.State().Log.ToLog(QStringLiteral("Data Integrity: ") + befund);
     return befund;
 }
+
+SqlErgebnis<void> ArbeitsdateiBereitstellen(const platform::WinPath& bisher,
+                                            const platform::WinPath& ziel, const QDateTime& jetzt) {
+    if (existiert(ziel)) {
+        if (katalogPruefen(ziel).ok())
+            return {};
+        // Whatever the user keeps under that name stays, only renamed.
+        const QString beiseite = ordnerVon(ziel.windows()) + QStringLiteral("\\Database-") +
+                                 jetzt.toString(QStringLiteral("yyyyMMdd-HHmmss")) +
+                                 QStringLiteral(".sqlite");
+        const platform::Ergebnis<void> m =
+            platform::moveFile(ziel, platform::WinPath::fromWindows(beiseite));
+        if (!m.ok())
+            return fehler(QStringLiteral("Datei ") + ziel.windows() +
+                          QStringLiteral(" kann nicht umbenannt werden: ") + m.message());
+    }
+    if (!existiert(bisher))
+        return {}; // the connection starts an empty catalog
+    const platform::Ergebnis<void> c = platform::copyFile(bisher, ziel, true, true);
+    if (!c.ok())
+        return fehler(QStringLiteral("Datei ") + bisher.windows() +
+                      QStringLiteral(" kann nicht kopiert werden: ") + c.message());
+    return {};
+}

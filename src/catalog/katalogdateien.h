@@ -2,6 +2,7 @@
 
 #include "catalog/katalog.h"
 
+#include <QDateTime>
 #include <QString>
 
 // The catalog files the user creates, loads, saves and deletes: copies of the
@@ -33,6 +34,13 @@ SqlErgebnis<void> TabellenLeeren(TKatalog& katalog);
 // Loads name when it exists; otherwise saves a modified catalog under its
 // own name and starts an empty one called name.
 SqlErgebnis<void> KatalogOeffnenOderAnlegen(TKatalog& katalog, const QString& name);
+
+// Readies ziel as the working file of another database folder while the
+// catalog is closed. A sound catalog already there is used as it is; any
+// other file of that name is kept as "Database-<yyyyMMdd-HHmmss>.sqlite"
+// beside it and the current working file is copied in. Nothing is deleted.
+SqlErgebnis<void> ArbeitsdateiBereitstellen(const platform::WinPath& bisher,
+                                            const platform::WinPath& ziel, const QDateTime& jetzt);
 
 // The commands with their dialogs.
 enum class TSpeicherart { Speichern, SpeichernAls, UnkomprimierteKopie, KomprimierteKopie };

@@ -2,8 +2,12 @@
 
 #include "catalog/katalog.h"
 #include "catalog/kataloganbindung.h"
+#include "catalog/katalogdateien.h"
 #include "core/enginestate.h"
 
+#include "platform/fileoperations.h"
+
+#include <QDateTime>
 #include <QObject>
 
 namespace {
@@ -26,6 +30,25 @@ public:
 TKatalogBetrieb* betrieb(TEngineState& state) {
     return static_cast<TKatalogBetrieb*>(
         state.findChild<QObject*>(QString::fromLatin1(kName), Qt::FindDirectChildrenOnly));
+}
+
+QString ohneSchluss(QString ordner) {
+    while (ordner.endsWith(u'\\'))
+        ordner.chop(1);
+    return ordner;
+}
+
+QString aktiverOrdner(const TEngineState& state) {
+    return ohneSchluss(state.Einstellungen.DBFolder.isEmpty() ? state.CatFolderEx
+                                                              : state.Einstellungen.DBFolder);
+}
+
+bool verbinden(TKatalogBetrieb& b, const platform::WinPath& datei) {
+    b.katalog.setDatabaseFilename(datei);
+    if (!b.katalog.CreateConnection().ok())
+        return false;
+    b.anbindung.DTListeLaden();
+    return true;
 }
 
 } // namespace
@@ -64,4 +87,59 @@ void KatalogSchliessen(TEngineState& state) {
         b->anbindung.Bestaetigen();
         b->katalog.Schliessen();
     }
+}
+
+bool DatenbankordnerZuruecksetzbar(const QString& dbFolder, const QString& catFolderEx) {
+    return ohneSchluss(dbFolder) != ohneSchluss(catFolderEx);
+}
+
+TOrdnerwechsel DatenbankordnerUmschalten(TEngineState& state, const QString& neuerOrdner) {
+    const QString ordner = ohneSchluss(neuerOrdner);
+    if (ordner == aktiverOrdner(state)) {
+        state.Log.ToLogT(QStringLiteral("DBFolderButtonClick: Gewählter Ordner bereits aktiv"));
+        return TOrdnerwechsel::BereitsAktiv;
+    }
+    TKatalogBetrieb* b = betrieb(state);
+    if (!b)
+        return TOrdnerwechsel::Fehlgeschlagen;
+    if (!platform::createDirectories(platform::WinPath::fromWindows(ordner)).ok()) {
+        state.Log.ShowMessageEx(QStringLiteral("Fehler"),
+                                QStringLiteral("Ordner ") + ordner + QStringLiteral("\r\n") +
+                                    QStringLiteral("kann nicht angelegt werden."));
+        return TOrdnerwechsel::Fehlgeschlagen;
+    }
+    // The old folder keeps what the catalog holds so far.
+    b->anbindung.Bestaetigen();
+    b->katalog.Schliessen();
+    const platform::WinPath bisher = b->katalog.DatabaseFilename();
+    const QString bisherEinstellung = state.Einstellungen.DBFolder;
+    state.Einstellungen.DBFolder = ordner;
+    const platform::WinPath ziel = TKatalog::DatabaseFilenameErmitteln(state);
+    const SqlErgebnis<void> e =
+        ArbeitsdateiBereitstellen(bisher, ziel, QDateTime::currentDateTime());
+    if (e.ok() && verbinden(*b, ziel)) {
+        state.Log.ToLogT(QStringLiteral("DBFolder umgeschaltet auf ") + ordner);
+        return TOrdnerwechsel::Umgeschaltet;
+    }
+    if (!e.ok())
+        state.Log.ToLog(e.message());
+    state.Einstellungen.DBFolder = bisherEinstellung;
+    verbinden(*b, bisher);
+    state.Log.ShowMessageEx(
+        QStringLiteral("Fehler"),
+        QStringLiteral("Der Katalog in ") + ordner +
+            QStringLiteral(" kann nicht geöffnet werden; es bleibt bei ") +
+            ohneSchluss(bisherEinstellung.isEmpty() ? state.CatFolderEx : bisherEinstellung) +
+            u'.');
+    return TOrdnerwechsel::Fehlgeschlagen;
+}
+
+TOrdnerwechsel DatenbankordnerZuruecksetzen(TEngineState& state) {
+    if (!DatenbankordnerZuruecksetzbar(aktiverOrdner(state), state.CatFolderEx))
+        return TOrdnerwechsel::BereitsAktiv;
+    const TOrdnerwechsel w = DatenbankordnerUmschalten(state, state.CatFolderEx);
+    if (w == TOrdnerwechsel::Umgeschaltet)
+        state.Log.ToLog(QStringLiteral("Form01.DBFolderEx umgeschaltet auf ") +
+                        ohneSchluss(state.CatFolderEx));
+    return w;
 }

@@ -1,10 +1,12 @@
 #include "catalog/katalog.h"
+#include "catalog/sqlite.h"
 #include "program/engineanbindung.h"
 #include "program/katalogbetrieb.h"
 #include "support/logpruefung.h"
 #include "support/testumgebung.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <memory>
@@ -19,6 +21,11 @@ private Q_SLOTS:
     void cleanup();
     void oeffnenMeldenSchliessen();
     void ohneArbeitsdateiKeinKatalog();
+    void datenbankordnerUmschalten_data();
+    void datenbankordnerUmschalten();
+    void zurueckZumProgrammordner();
+    void zuruecksetzbar_data();
+    void zuruecksetzbar();
 
 private:
     std::unique_ptr<TestUmgebung> umgebung_;
@@ -68,6 +75,153 @@ void TstKatalogBetrieb::ohneArbeitsdateiKeinKatalog() {
     s.Katalog->JobEndet();
     QVERIFY(!s.Katalog->KenntDatei(QStringLiteral("T:\\Z\\"), QStringLiteral("a.txt")));
     QVERIFY(!QFile::exists(umgebung_->root() + QStringLiteral("/Kataloge")));
+}
+
+namespace {
+
+// The catalog folder's working file open with two rows of the current catalog.
+TKatalog* katalogMitZweiZeilen(TestUmgebung& u) {
+    TEngineState& s = u.state();
+    if (!QDir().mkpath(u.root() + QStringLiteral("/Kataloge")) || !KatalogOeffnen(s))
+        return nullptr;
+    TKatalog* k = OffenerKatalog(s);
+    k->ZExecute(QStringLiteral("INSERT INTO Files (Name) VALUES ('a'), ('b')"));
+    return k;
+}
+
+QByteArray inhalt(const QString& pfad) {
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Names of the files the switch set aside in the folder.
+QStringList beiseite(const QString& ordner) {
+    return QDir(ordner).entryList({QStringLiteral("Database-*.sqlite")}, QDir::Files);
+}
+
+} // namespace
+
+void TstKatalogBetrieb::datenbankordnerUmschalten_data() {
+    QTest::addColumn<QString>("ordner");  // as the user chose it
+    QTest::addColumn<QString>("vorfund"); // "", "katalog" (five rows) or "fremd"
+    QTest::addColumn<int>("ergebnis");
+    QTest::addColumn<int>("zeilen"); // rows the open catalog shows afterwards
+    QTest::addColumn<QString>("dbFolder");
+
+    const int um = int(TOrdnerwechsel::Umgeschaltet);
+    QTest::newRow("leerer Ordner") << "T:\\Neu\\Tief"
+                                   << "" << um << 2 << "T:\\Neu\\Tief";
+    QTest::newRow("Ordner mit Katalog") << "T:\\Neu"
+                                        << "katalog" << um << 5 << "T:\\Neu";
+    QTest::newRow("Ordner mit fremder Datei") << "T:\\Neu\\"
+                                              << "fremd" << um << 2 << "T:\\Neu";
+    QTest::newRow("aktiver Ordner") << "T:\\Kataloge\\"
+                                    << "" << int(TOrdnerwechsel::BereitsAktiv) << 2 << "";
+    QTest::newRow("nicht anlegbar") << "T:\\Blockiert\\Neu"
+                                    << "" << int(TOrdnerwechsel::Fehlgeschlagen) << 2 << "";
+}
+
+void TstKatalogBetrieb::datenbankordnerUmschalten() {
+    QFETCH(QString, ordner);
+    QFETCH(QString, vorfund);
+    QFETCH(int, ergebnis);
+    QFETCH(int, zeilen);
+    QFETCH(QString, dbFolder);
+    TEngineState& s = umgebung_->state();
+    s.Log.TestFlag = true;
+    TKatalog* k = katalogMitZweiZeilen(*umgebung_);
+    QVERIFY(k);
+    const QString alt = umgebung_->root() + QStringLiteral("/Kataloge/Database.sqlite");
+    // A file where the folder would have to be.
+    umgebung_->drives().writeFile(QStringLiteral("T:\\Blockiert"), "x");
+    const QByteArray fremd("Notizen, keine Datenbank\n");
+    if (vorfund == QLatin1String("katalog")) {
+        QVERIFY(QDir().mkpath(umgebung_->root() + QStringLiteral("/Neu")));
+        TSqlVerbindung db;
+        QVERIFY(
+            db.oeffnen(platform::WinPath::fromWindows(QStringLiteral("T:\\Neu\\Database.sqlite")))
+                .ok());
+        QVERIFY(db
+                    .ausfuehren(QStringLiteral(
+                        "CREATE TABLE Files (Name Text, Datenträger Text, Ordner Text, Hash Text)"))
+                    .ok());
+        QVERIFY(
+            db.ausfuehren(QStringLiteral(
+                              "INSERT INTO Files (Name) VALUES ('1'), ('2'), ('3'), ('4'), ('5')"))
+                .ok());
+        db.schliessen();
+    } else if (vorfund == QLatin1String("fremd")) {
+        umgebung_->drives().writeFile(QStringLiteral("T:\\Neu\\Database.sqlite"), fremd);
+    }
+
+    QCOMPARE(int(DatenbankordnerUmschalten(s, ordner)), ergebnis);
+
+    QCOMPARE(s.Einstellungen.DBFolder, dbFolder);
+    QVERIFY(k->Base().offen());
+    QCOMPARE(k->AnzahlDatensaetzeErmitteln(), zeilen);
+    // The old folder keeps its catalog whatever happened.
+    QVERIFY(!inhalt(alt).isEmpty());
+    QCOMPARE(geloggt(s, QStringLiteral("DBFolderButtonClick: Gewählter Ordner bereits aktiv")),
+             ergebnis == int(TOrdnerwechsel::BereitsAktiv));
+    QCOMPARE(geloggt(s, QStringLiteral("DBFolder umgeschaltet auf ") + dbFolder),
+             ergebnis == int(TOrdnerwechsel::Umgeschaltet));
+    if (ergebnis == int(TOrdnerwechsel::Fehlgeschlagen)) {
+        QCOMPARE(umgebung_->dialog().texts(),
+                 QStringList{
+                     QStringLiteral("Ordner T:\\Blockiert\\Neu\r\nkann nicht angelegt werden.")});
+        QCOMPARE(umgebung_->dialog().questions.value(0).caption, QStringLiteral("Fehler"));
+        QCOMPARE(k->DatabaseFilename().windows(), QStringLiteral("T:\\Kataloge\\Database.sqlite"));
+        return;
+    }
+    QVERIFY(umgebung_->dialog().texts().isEmpty());
+    if (ergebnis != int(TOrdnerwechsel::Umgeschaltet))
+        return;
+    QCOMPARE(k->DatabaseFilename().windows(), dbFolder + QStringLiteral("\\Database.sqlite"));
+    const QString neuerOrdner =
+        umgebung_->root() + QStringLiteral("/") + dbFolder.mid(3).replace(u'\\', u'/');
+    const QStringList weg = beiseite(neuerOrdner);
+    if (vorfund == QLatin1String("fremd")) {
+        QCOMPARE(weg.size(), 1);
+        QVERIFY(QRegularExpression(QStringLiteral("^Database-\\d{8}-\\d{6}\\.sqlite$"))
+                    .match(weg.first())
+                    .hasMatch());
+        QCOMPARE(inhalt(neuerOrdner + u'/' + weg.first()), fremd);
+    } else {
+        QVERIFY(weg.isEmpty());
+    }
+}
+
+void TstKatalogBetrieb::zurueckZumProgrammordner() {
+    TEngineState& s = umgebung_->state();
+    TKatalog* k = katalogMitZweiZeilen(*umgebung_);
+    QVERIFY(k);
+    QCOMPARE(DatenbankordnerUmschalten(s, QStringLiteral("T:\\Neu")), TOrdnerwechsel::Umgeschaltet);
+    k->ZExecute(QStringLiteral("INSERT INTO Files (Name) VALUES ('c')"));
+
+    QCOMPARE(DatenbankordnerZuruecksetzen(s), TOrdnerwechsel::Umgeschaltet);
+    QCOMPARE(s.Einstellungen.DBFolder, QStringLiteral("T:\\Kataloge"));
+    QVERIFY(geloggt(s, QStringLiteral("Form01.DBFolderEx umgeschaltet auf T:\\Kataloge")));
+    // The catalog folder's own catalog is sound: it is used, and the rows of
+    // the other folder stay there.
+    QCOMPARE(k->AnzahlDatensaetzeErmitteln(), 2);
+    QVERIFY(beiseite(umgebung_->root() + QStringLiteral("/Kataloge")).isEmpty());
+    QCOMPARE(DatenbankordnerZuruecksetzen(s), TOrdnerwechsel::BereitsAktiv);
+}
+
+void TstKatalogBetrieb::zuruecksetzbar_data() {
+    QTest::addColumn<QString>("dbFolder");
+    QTest::addColumn<bool>("erwartet");
+    QTest::newRow("Programmordner") << "C:\\Prog\\CatFolder" << false;
+    QTest::newRow("mit Schlusszeichen") << "C:\\Prog\\CatFolder\\" << false;
+    QTest::newRow("anderer Ordner") << "D:\\Kataloge" << true;
+    QTest::newRow("andere Schreibung") << "C:\\Prog\\catfolder" << true;
+}
+
+void TstKatalogBetrieb::zuruecksetzbar() {
+    QFETCH(QString, dbFolder);
+    QFETCH(bool, erwartet);
+    QCOMPARE(DatenbankordnerZuruecksetzbar(dbFolder, QStringLiteral("C:\\Prog\\CatFolder")),
+             erwartet);
 }
 
 QTEST_GUILESS_MAIN(TstKatalogBetrieb)
