@@ -107,18 +107,30 @@ void TstKatalogBetrieb::datenbankordnerUmschalten_data() {
     QTest::addColumn<int>("ergebnis");
     QTest::addColumn<int>("zeilen"); // rows the open catalog shows afterwards
     QTest::addColumn<QString>("dbFolder");
+    QTest::addColumn<QString>("meldung"); // the one message box, if any
 
     const int um = int(TOrdnerwechsel::Umgeschaltet);
+    const int fehl = int(TOrdnerwechsel::Fehlgeschlagen);
     QTest::newRow("leerer Ordner") << "T:\\Neu\\Tief"
-                                   << "" << um << 2 << "T:\\Neu\\Tief";
+                                   << "" << um << 2 << "T:\\Neu\\Tief"
+                                   << "";
     QTest::newRow("Ordner mit Katalog") << "T:\\Neu"
-                                        << "katalog" << um << 5 << "T:\\Neu";
+                                        << "katalog" << um << 5 << "T:\\Neu"
+                                        << "";
     QTest::newRow("Ordner mit fremder Datei") << "T:\\Neu\\"
-                                              << "fremd" << um << 2 << "T:\\Neu";
+                                              << "fremd" << um << 2 << "T:\\Neu"
+                                              << "";
     QTest::newRow("aktiver Ordner") << "T:\\Kataloge\\"
-                                    << "" << int(TOrdnerwechsel::BereitsAktiv) << 2 << "";
+                                    << "" << int(TOrdnerwechsel::BereitsAktiv) << 2 << ""
+                                    << "";
     QTest::newRow("nicht anlegbar") << "T:\\Blockiert\\Neu"
-                                    << "" << int(TOrdnerwechsel::Fehlgeschlagen) << 2 << "";
+                                    << "" << fehl << 2 << ""
+                                    << "Ordner T:\\Blockiert\\Neu\r\nkann nicht angelegt werden.";
+    // Sound to the check, but too old to be brought up to date.
+    QTest::newRow("Katalog nicht zu oeffnen")
+        << "T:\\Neu"
+        << "veraltet" << fehl << 2 << ""
+        << "Der Katalog in T:\\Neu kann nicht geöffnet werden; es bleibt bei T:\\Kataloge.";
 }
 
 void TstKatalogBetrieb::datenbankordnerUmschalten() {
@@ -127,6 +139,7 @@ void TstKatalogBetrieb::datenbankordnerUmschalten() {
     QFETCH(int, ergebnis);
     QFETCH(int, zeilen);
     QFETCH(QString, dbFolder);
+    QFETCH(QString, meldung);
     TEngineState& s = umgebung_->state();
     s.Log.TestFlag = true;
     TKatalog* k = katalogMitZweiZeilen(*umgebung_);
@@ -135,15 +148,16 @@ void TstKatalogBetrieb::datenbankordnerUmschalten() {
     // A file where the folder would have to be.
     umgebung_->drives().writeFile(QStringLiteral("T:\\Blockiert"), "x");
     const QByteArray fremd("Notizen, keine Datenbank\n");
-    if (vorfund == QLatin1String("katalog")) {
+    if (vorfund == QLatin1String("katalog") || vorfund == QLatin1String("veraltet")) {
         QVERIFY(QDir().mkpath(umgebung_->root() + QStringLiteral("/Neu")));
         TSqlVerbindung db;
         QVERIFY(
             db.oeffnen(platform::WinPath::fromWindows(QStringLiteral("T:\\Neu\\Database.sqlite")))
                 .ok());
-        QVERIFY(db
-                    .ausfuehren(QStringLiteral(
-                        "CREATE TABLE Files (Name Text, Datenträger Text, Ordner Text, Hash Text)"))
+        QVERIFY(db.ausfuehren(QString::fromUtf8(vorfund == QLatin1String("veraltet")
+                                                    ? "CREATE TABLE Files (Name Text)"
+                                                    : "CREATE TABLE Files (Name Text, Datenträger "
+                                                      "Text, Ordner Text, Hash Text)"))
                     .ok());
         QVERIFY(
             db.ausfuehren(QStringLiteral(
@@ -153,7 +167,10 @@ void TstKatalogBetrieb::datenbankordnerUmschalten() {
     } else if (vorfund == QLatin1String("fremd")) {
         umgebung_->drives().writeFile(QStringLiteral("T:\\Neu\\Database.sqlite"), fremd);
     }
+    const QString vorgefunden = umgebung_->root() + QStringLiteral("/Neu/Database.sqlite");
+    const QByteArray vorher = inhalt(vorgefunden);
 
+    const int fehl = int(TOrdnerwechsel::Fehlgeschlagen);
     QCOMPARE(int(DatenbankordnerUmschalten(s, ordner)), ergebnis);
 
     QCOMPARE(s.Einstellungen.DBFolder, dbFolder);
@@ -165,15 +182,14 @@ void TstKatalogBetrieb::datenbankordnerUmschalten() {
              ergebnis == int(TOrdnerwechsel::BereitsAktiv));
     QCOMPARE(geloggt(s, QStringLiteral("DBFolder umgeschaltet auf ") + dbFolder),
              ergebnis == int(TOrdnerwechsel::Umgeschaltet));
-    if (ergebnis == int(TOrdnerwechsel::Fehlgeschlagen)) {
-        QCOMPARE(umgebung_->dialog().texts(),
-                 QStringList{
-                     QStringLiteral("Ordner T:\\Blockiert\\Neu\r\nkann nicht angelegt werden.")});
+    QCOMPARE(umgebung_->dialog().texts(), meldung.isEmpty() ? QStringList() : QStringList{meldung});
+    if (ergebnis == fehl) {
         QCOMPARE(umgebung_->dialog().questions.value(0).caption, QStringLiteral("Fehler"));
         QCOMPARE(k->DatabaseFilename().windows(), QStringLiteral("T:\\Kataloge\\Database.sqlite"));
+        // What was found in the new folder is left as it was.
+        QCOMPARE(inhalt(vorgefunden), vorher);
         return;
     }
-    QVERIFY(umgebung_->dialog().texts().isEmpty());
     if (ergebnis != int(TOrdnerwechsel::Umgeschaltet))
         return;
     QCOMPARE(k->DatabaseFilename().windows(), dbFolder + QStringLiteral("\\Database.sqlite"));
