@@ -4,6 +4,7 @@
 #include "program/katalogbetrieb.h"
 #include "support/logpruefung.h"
 #include "support/testumgebung.h"
+#include "support/vollerdatentraeger.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -24,6 +25,7 @@ private Q_SLOTS:
     void datenbankordnerUmschalten_data();
     void datenbankordnerUmschalten();
     void zurueckZumProgrammordner();
+    void vollerDatentraegerBehaeltDenKatalog();
     void zuruecksetzbar_data();
     void zuruecksetzbar();
 
@@ -222,6 +224,29 @@ void TstKatalogBetrieb::zurueckZumProgrammordner() {
     QCOMPARE(k->AnzahlDatensaetzeErmitteln(), 2);
     QVERIFY(beiseite(umgebung_->root() + QStringLiteral("/Kataloge")).isEmpty());
     QCOMPARE(DatenbankordnerZuruecksetzen(s), TOrdnerwechsel::BereitsAktiv);
+}
+
+void TstKatalogBetrieb::vollerDatentraegerBehaeltDenKatalog() {
+    TEngineState& s = umgebung_->state();
+    TKatalog* k = katalogMitZweiZeilen(*umgebung_);
+    QVERIFY(k);
+    const QString voll = umgebung_->root() + QStringLiteral("/Voll");
+    QVERIFY(QDir().mkpath(voll));
+    VollerDatentraeger datentraeger(voll);
+    QString grund;
+    if (!datentraeger.fuellen(&grund))
+        QSKIP(qPrintable(grund));
+
+    QCOMPARE(DatenbankordnerUmschalten(s, QStringLiteral("T:\\Voll")),
+             TOrdnerwechsel::Fehlgeschlagen);
+    QCOMPARE(s.Einstellungen.DBFolder, QString());
+    QCOMPARE(
+        umgebung_->dialog().texts(),
+        QStringList{QStringLiteral(
+            "Der Katalog in T:\\Voll kann nicht geöffnet werden; es bleibt bei T:\\Kataloge.")});
+    QCOMPARE(k->DatabaseFilename().windows(), QStringLiteral("T:\\Kataloge\\Database.sqlite"));
+    QVERIFY(k->Base().offen());
+    QCOMPARE(k->AnzahlDatensaetzeErmitteln(), 2);
 }
 
 void TstKatalogBetrieb::zuruecksetzbar_data() {
