@@ -3,6 +3,7 @@
 #include "files/md5.h"
 #include "platform/attributebits.h"
 #include "platform/fileattributes.h"
+#include "support/testkatalog.h"
 #include "support/testumgebung.h"
 
 #include <QDir>
@@ -60,11 +61,8 @@ private:
 
 void TstAufnahme::init() {
     umgebung_ = std::make_unique<TestUmgebung>();
-    TEngineState& s = umgebung_->state();
-    s.CatFolderEx = QStringLiteral("T:\\Kataloge");
-    QVERIFY(QDir().mkpath(umgebung_->root() + QStringLiteral("/Kataloge")));
-    katalog_ = std::make_unique<TKatalog>(s);
-    QVERIFY(katalog_->CreateConnection().ok());
+    katalog_ = testkatalog(*umgebung_);
+    QVERIFY(katalog_);
     katalog_->setModifiedFlag(false);
 }
 

@@ -3,6 +3,7 @@
 #include "keywords/schlagwortstrom.h"
 #include "platform/namedstreams.h"
 #include "support/logpruefung.h"
+#include "support/testkatalog.h"
 #include "support/testumgebung.h"
 
 #include <QDir>
@@ -47,10 +48,8 @@ private:
 void TstKatalogAnbindung::init() {
     umgebung_ = std::make_unique<TestUmgebung>();
     TEngineState& s = umgebung_->state();
-    s.CatFolderEx = QStringLiteral("T:\\Kataloge");
-    QVERIFY(QDir().mkpath(umgebung_->root() + QStringLiteral("/Kataloge")));
-    katalog_ = std::make_unique<TKatalog>(s);
-    QVERIFY(katalog_->CreateConnection().ok());
+    katalog_ = testkatalog(*umgebung_);
+    QVERIFY(katalog_);
     anbindung_ = std::make_unique<TKatalogAnbindung>(s, *katalog_);
     s.Einstellungen.CheckDBOption = false;
 }
