@@ -2,6 +2,7 @@
 
 #include "catalog/kataloganbindung.h"
 #include "core/enginestate.h"
+#include "core/fragen.h"
 #include "files/dateihilfen.h"
 #include "files/md5.h"
 #include "keywords/schlagwortstrom.h"
@@ -26,6 +27,34 @@ std::optional<quint64> geraetVon(const platform::WinPath& ordner) {
     if (!id.ok())
         return std::nullopt;
     return id.value().device;
+}
+
+// The statement with its bound values finds a row.
+SqlErgebnis<bool> zeileVorhanden(TSqlVerbindung& db, const QString& sql,
+                                 const QList<std::pair<QString, QVariant>>& werte) {
+    SqlErgebnis<TSqlAnweisung> a = db.vorbereiten(sql);
+    if (!a.ok())
+        return a.fehler();
+    for (const auto& [name, wert] : werte) {
+        const SqlErgebnis<void> b = a.value().binden(name, wert);
+        if (!b.ok())
+            return b.fehler();
+    }
+    return a.value().schritt();
+}
+
+// Rows of a folder and of the folders below it, as a literal prefix ending
+// in a backslash: C:\Fotos never takes C:\Fotos2 along, and "_" or "%" in a
+// name are those characters.
+const QString kOrdnerUndDarunter = QStringLiteral("substr(Ordner, 1, length(:Praefix)) = :Praefix");
+
+QString ordnerPraefix(const QString& ordner) {
+    return OrdnerSpeicherform(ordner).chopped(1);
+}
+
+QString listenname(TListe liste) {
+    return liste == TListe::Nebenliste ? QStringLiteral("Nebenliste")
+                                       : QStringLiteral("Hauptliste");
 }
 
 } // namespace
@@ -82,15 +111,98 @@ TAufnahme::THashliste TAufnahme::HashdateiLaden(const platform::WinPath& ordner)
 TAufnahme::TAufnahme(TEngineState& state, TKatalog& katalog) : state_(state), katalog_(katalog) {}
 
 QString TAufnahme::Art(const QString& ordner, bool ohneSystem, bool ohneVersteckte) {
-    const QString o = ordner.trimmed();
-    const bool wurzel = (o.startsWith(QLatin1String("\\\\")) && o.count(u'\\') == 4) ||
-                        (o.size() <= 3 && o.size() >= 2 && o.at(1) == u':');
+    QString o = ordner.trimmed();
+    // A share root with or without its trailing backslash: \\nas\foto\ as
+    // \\nas\foto, but not \\nas\foto\Bilder.
+    const bool freigabe = o.startsWith(QLatin1String("\\\\"));
+    while (freigabe && o.endsWith(u'\\'))
+        o.chop(1);
+    const bool wurzel =
+        (freigabe && o.count(u'\\') == 3) || (o.size() <= 3 && o.size() >= 2 && o.at(1) == u':');
     QString art = wurzel ? QStringLiteral("V") : QStringLiteral("T");
     if (ohneSystem)
         art += u'S';
     if (ohneVersteckte)
         art += u'H';
     return art;
+}
+
+bool TAufnahme::gestoppt() const {
+    return state_.StopFlag;
+}
+
+bool TAufnahme::AufnahmeHauptroutine(const QString& ordner, TAufnahmeOptionen optionen) {
+    state_.BeendbarFlag = false;
+    state_.setStatuszeile(QString());
+    optionen.einzelOrdner = state_.Einstellungen.EinzelOrdnerOption;
+    const QString vol = VolumeNameFunction(state_, ordner.trimmed());
+    const QString liste = listenname(optionen.liste);
+    const QString tabelle = Tabellenname(optionen.liste);
+    const QString kopf = QStringLiteral("Es ist bereits ein Datenträger mit dem Namen\r\n\"") +
+                         vol + QStringLiteral("\" in der ") + liste +
+                         QStringLiteral(" vermerkt. \r\n\r\n");
+    const QString ersetzt = QStringLiteral("Wenn Sie die Aufnahme fortsetzen, werden alle\r\n"
+                                           "Einträge zu Dateien im vorgewählten Ordner\r\n\r\n"
+                                           "    \"") +
+                            ordner + QStringLiteral("\"\r\n\r\n");
+    const bool wurzel = Art(ordner, false, false) == QLatin1String("V");
+
+    const auto enthalten = [&](const QString& sql, const QList<std::pair<QString, QVariant>>& werte,
+                               const QString& funktion) {
+        const SqlErgebnis<bool> e = zeileVorhanden(katalog_.Base(), sql, werte);
+        if (!e.ok())
+            state_.Log.ToLog(QStringLiteral("In Function ") + funktion +
+                             QStringLiteral(" Exception ") + e.message());
+        return e.ok() && e.value();
+    };
+    const std::pair<QString, QVariant> datentraegerWert{QStringLiteral("Datentraeger"),
+                                                        Eingerahmt(vol)};
+    const auto ordnerEnthalten = [&] {
+        const bool b = enthalten(
+            QStringLiteral("SELECT 1 FROM ") + tabelle +
+                QStringLiteral(" WHERE Datenträger = :Datentraeger AND ") + kOrdnerUndDarunter,
+            {datentraegerWert, {QStringLiteral("Praefix"), ordnerPraefix(ordner.trimmed())}},
+            QStringLiteral("OrdnerImKatalogEnthalten"));
+        state_.Log.ToLog(QStringLiteral("Ordner \"") + ordner + QStringLiteral("\" enthalten: ") +
+                         (b ? QStringLiteral("True") : QStringLiteral("False")));
+        return b;
+    };
+
+    QString frage;
+    if (enthalten(QStringLiteral("SELECT 1 FROM ") + tabelle +
+                      QStringLiteral(" WHERE Datenträger = :Datentraeger"),
+                  {datentraegerWert}, QStringLiteral("DatenträgerImKatalogEnthalten"))) {
+        if (vol.startsWith(QLatin1String("\\\\"))) {
+            frage = kopf +
+                    QStringLiteral("Dennoch aufnehmen? Dann werden alle früheren\r\n"
+                                   "Einträge von Dateien in diesem Ordner vor\r\n"
+                                   "dem Aufnehmen aus der ") +
+                    liste + QStringLiteral(" entfernt.");
+        } else if (optionen.einzelOrdner) {
+            if (wurzel || ordnerEnthalten())
+                frage = kopf + ersetzt + QStringLiteral("ersetzt. Dennoch aufnehmen?");
+        } else if (wurzel) {
+            frage = kopf +
+                    QStringLiteral("Dennoch aufnehmen? Dann werden alle früheren\r\n"
+                                   "Einträge von Dateien dieses Datenträgers aus\r\n"
+                                   "der ") +
+                    liste + QStringLiteral(" entfernt.");
+            optionen.total = true;
+        } else if (ordnerEnthalten()) {
+            frage = kopf + ersetzt +
+                    QStringLiteral("und in seinen Unterordnern ersetzt.\r\n\r\nDennoch aufnehmen?");
+        }
+    }
+    bool ok = false;
+    if (frage.isEmpty() ||
+        JaNeinFrage(state_, QStringLiteral("Sicherhof"), frage, platform::DialogPort::Answer::No) ==
+            platform::DialogPort::Answer::Yes) {
+        state_.Einstellungen.Aufnahmeordner = ordner;
+        ok = Aufnehmen(ordner, optionen);
+    }
+    state_.BeendbarFlag = true;
+    state_.setStatuszeile(QStringLiteral("Bereit"));
+    return ok;
 }
 
 bool TAufnahme::Aufnehmen(const QString& ordner, const TAufnahmeOptionen& optionen) {
@@ -112,15 +224,15 @@ SqlErgebnis<void> TAufnahme::alteZeilenEntfernen(const QString& ordner, const QS
     // and the prefix ends in "\" so that C:\Fotos leaves C:\Fotos2 alone.
     QList<std::pair<QString, QVariant>> werte{
         {QStringLiteral("Datentraeger"), Eingerahmt(datentraeger)}};
-    QString sql = QStringLiteral("DELETE FROM Files WHERE Datenträger = :Datentraeger");
+    QString sql = QStringLiteral("DELETE FROM ") + Tabellenname(optionen.liste) +
+                  QStringLiteral(" WHERE Datenträger = :Datentraeger");
     if (!optionen.total) {
-        const QString gespeichert = OrdnerSpeicherform(ordner);
         if (optionen.einzelOrdner) {
             sql += QStringLiteral(" AND Ordner = :Ordner");
-            werte.append({QStringLiteral("Ordner"), gespeichert});
+            werte.append({QStringLiteral("Ordner"), OrdnerSpeicherform(ordner)});
         } else {
-            sql += QStringLiteral(" AND substr(Ordner, 1, length(:Praefix)) = :Praefix");
-            werte.append({QStringLiteral("Praefix"), gespeichert.chopped(1)});
+            sql += QStringLiteral(" AND ") + kOrdnerUndDarunter;
+            werte.append({QStringLiteral("Praefix"), ordnerPraefix(ordner)});
         }
     }
     state_.Log.ToLog(QStringLiteral("Delete Order: \"") + sql + u'"');
@@ -129,7 +241,6 @@ SqlErgebnis<void> TAufnahme::alteZeilenEntfernen(const QString& ordner, const QS
 
 bool TAufnahme::AufnehmenSub(const QString& ordner, const QString& datentraeger,
                              const TAufnahmeOptionen& optionen) {
-    Stopflag = false;
     Recordzaehler = 0;
     const QDateTime jetzt = QDateTime::currentDateTime();
     ADatum = jetzt.addMSecs(-jetzt.time().msec());
@@ -167,7 +278,7 @@ bool TAufnahme::AufnehmenSub(const QString& ordner, const QString& datentraeger,
         }
         SqlErgebnis<void> entfernt = alteZeilenEntfernen(start.windows(), datentraeger, optionen);
         SqlErgebnis<TSqlAnweisung> a =
-            db.vorbereiten(DateizeileEinfuegenSql(QStringLiteral("Files")));
+            db.vorbereiten(DateizeileEinfuegenSql(Tabellenname(optionen.liste)));
         if (!entfernt.ok() || !a.ok()) {
             state_.Log.ToLog(QStringLiteral("Exception 1 in AufnehmenSub: ") +
                              (entfernt.ok() ? a.message() : entfernt.message()));
@@ -175,7 +286,7 @@ bool TAufnahme::AufnehmenSub(const QString& ordner, const QString& datentraeger,
         }
         lauf.einfuegen = std::move(a.value());
         state_.Log.ToLogN(6, QStringLiteral("Vor dem Aufrufen von Abtasten"));
-        ok = Abtasten(lauf, start) && !Stopflag;
+        ok = Abtasten(lauf, start) && !gestoppt();
         state_.Log.ToLogN(6, QStringLiteral("Nach dem Aufrufen von Abtasten"));
         // The statement must be finished before the commit.
         lauf.einfuegen = TSqlAnweisung();
@@ -195,8 +306,8 @@ bool TAufnahme::AufnehmenSub(const QString& ordner, const QString& datentraeger,
 
     TKatalogAnbindung anbindung(state_, katalog_);
     const QString art = Art(start.windows(), e.SkipSysfiles, e.SkipHiddenFiles);
-    SqlErgebnis<void> d =
-        anbindung.DatentraegerZeileSchreiben(start.windows(), datentraeger, art, ADatum);
+    SqlErgebnis<void> d = anbindung.DatentraegerZeileSchreiben(start.windows(), datentraeger, art,
+                                                               ADatum, optionen.liste);
     if (d.ok())
         d = db.ausfuehren(
             QStringLiteral("INSERT INTO DiskHist VALUES (:Datentraeger, :Ordner, "
@@ -218,7 +329,7 @@ bool TAufnahme::AufnehmenSub(const QString& ordner, const QString& datentraeger,
 
 bool TAufnahme::Abtasten(Lauf& lauf, const platform::WinPath& dir) {
     platform::processPendingMessages();
-    if (Stopflag)
+    if (gestoppt())
         return true;
     const platform::Ergebnis<QList<platform::FindData>> eintraege = platform::findFilesForScan(
         dir, QStringLiteral("*.*"), lauf.dateimaske,
@@ -233,7 +344,7 @@ bool TAufnahme::Abtasten(Lauf& lauf, const platform::WinPath& dir) {
         for (const platform::FindData& f : eintraege.value())
             ++kleinNamen[f.name.toLower()];
     for (const platform::FindData& f : eintraege.value()) {
-        if (Stopflag)
+        if (gestoppt())
             return true;
         const platform::WinPath pfad = dir.child(f.name);
         if (f.attributes & platform::FILE_ATTRIBUTE_DIRECTORY) {
@@ -268,7 +379,7 @@ bool TAufnahme::Abtasten(Lauf& lauf, const platform::WinPath& dir) {
         platform::processPendingMessages();
     }
     for (const platform::WinPath& u : unterordner) {
-        if (Stopflag)
+        if (gestoppt())
             return true;
         if (geraetVon(u) != lauf.geraet)
             continue;

@@ -13,10 +13,11 @@ class TEngineState;
 // How one intake run goes; each mode is set only for the command that asks
 // for it.
 struct TAufnahmeOptionen {
-    bool mitHash = false;      // MD5 of every file's content
-    bool mitHashdatei = false; // digests from the folder's hash file
-    bool einzelOrdner = false; // the folder itself, no subfolders
-    bool total = false;        // the whole volume's rows are replaced
+    TListe liste = TListe::Hauptliste; // Files and Disks, or ZFiles and ZDisks
+    bool mitHash = false;              // MD5 of every file's content
+    bool mitHashdatei = false;         // digests from the folder's hash file
+    bool einzelOrdner = false;         // the folder itself, no subfolders
+    bool total = false;                // the whole volume's rows are replaced
 };
 
 // Intake: every regular file of a folder (and below) becomes a Files row;
@@ -26,21 +27,24 @@ class TAufnahme {
 public:
     TAufnahme(TEngineState& state, TKatalog& katalog);
 
+    // A folder the user chose: when the catalog knows its volume, asks
+    // whether the earlier rows may be replaced (a volume root replaces all
+    // rows of the volume), then Aufnehmen. "No" changes nothing. The single
+    // folder option comes from the settings.
+    bool AufnahmeHauptroutine(const QString& ordner, TAufnahmeOptionen optionen);
     // The folder's volume name, then AufnehmenSub; the catalog is modified
-    // after a successful run.
+    // after a successful run. A failure is told in the message list.
     bool Aufnehmen(const QString& ordner, const TAufnahmeOptionen& optionen);
     // Removal of the old rows, the scan, then the Disks and DiskHist rows.
     bool AufnehmenSub(const QString& ordner, const QString& datentraeger,
                       const TAufnahmeOptionen& optionen);
 
-    // Set by the stop button: the current file is finished, the rest skipped.
-    bool Stopflag = false;
+    // The state's StopFlag (the stop button, the end of the program) ends
+    // the walk after the current file; the run then changes nothing.
     qint64 Recordzaehler = 0;
     // Intake time of the last run, the same for all of its rows.
     QDateTime ADatum;
 
-    // "V" for a volume root, else "T"; "S" and "H" for skipped system and
-    // hidden files.
     // The hash file of an intake folder: one line per file, 32 hex digits,
     // two separator characters, the name relative to the folder. Malformed
     // lines are skipped (logged).
@@ -54,12 +58,15 @@ public:
     };
     THashliste HashdateiLaden(const platform::WinPath& ordner);
 
+    // "V" for a volume root, else "T"; "S" and "H" for skipped system and
+    // hidden files.
     static QString Art(const QString& ordner, bool ohneSystem, bool ohneVersteckte);
 
 private:
     struct Lauf;
     bool Abtasten(Lauf& lauf, const platform::WinPath& dir);
     bool InKatalogAufnehmen(Lauf& lauf, const TDateizeile& zeile);
+    bool gestoppt() const;
     SqlErgebnis<void> alteZeilenEntfernen(const QString& ordner, const QString& datentraeger,
                                           const TAufnahmeOptionen& optionen);
 

@@ -126,7 +126,8 @@ void TKatalogAnbindung::UpdateDisks() {
 SqlErgebnis<void> TKatalogAnbindung::DatentraegerZeileSchreiben(const QString& ordner,
                                                                 const QString& datentraeger,
                                                                 const QString& art,
-                                                                const QDateTime& aufnahme) {
+                                                                const QDateTime& aufnahme,
+                                                                TListe liste) {
     const QString laufwerk = RootLaufwerk(ordner);
     qint64 frei = 0;
     qint64 groesse = 0;
@@ -136,7 +137,8 @@ SqlErgebnis<void> TKatalogAnbindung::DatentraegerZeileSchreiben(const QString& o
         frei = 0;
         groesse = 0;
     }
-    const QString tabelle = QStringLiteral("Disks");
+    const QString tabelle =
+        liste == TListe::Nebenliste ? QStringLiteral("ZDisks") : QStringLiteral("Disks");
     QList<std::pair<QString, QVariant>> werte = diskOrdnerWerte(ordner);
     werte << std::pair<QString, QVariant>(QStringLiteral("Datentraeger"), Eingerahmt(datentraeger));
     SqlErgebnis<void> e = katalog_.Base().ausfuehren(

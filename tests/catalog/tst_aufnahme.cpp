@@ -25,7 +25,10 @@ private Q_SLOTS:
     void nurRegulaereDateienInSpeicherform();
     void alteZeilenErsetzt_data();
     void alteZeilenErsetzt();
+    void fehlerBehaeltAlteZeilen_data();
     void fehlerBehaeltAlteZeilen();
+    void hauptroutineFragtVorDemErsetzen_data();
+    void hauptroutineFragtVorDemErsetzen();
     void mitHash();
     void mitHashdatei();
 
@@ -33,12 +36,13 @@ private:
     void datei(const QString& windowsPfad, const QByteArray& inhalt = "x") {
         umgebung_->drives().writeFile(windowsPfad, inhalt);
     }
-    void zeile(const QString& datentraeger, const QString& ordner, const QString& name) {
+    void zeile(const QString& datentraeger, const QString& ordner, const QString& name,
+               TListe liste = TListe::Hauptliste) {
         TDateizeile z;
         z.Name = name;
         z.Datentraeger = datentraeger;
         z.Ordner = ordner;
-        QVERIFY(katalog_->DateizeileSchreiben(TListe::Hauptliste, z).ok());
+        QVERIFY(katalog_->DateizeileSchreiben(liste, z).ok());
     }
     QStringList werte(const QString& sql) {
         QStringList ergebnis;
@@ -152,25 +156,181 @@ void TstAufnahme::alteZeilenErsetzt() {
     QCOMPARE(werte(QStringLiteral("SELECT trim(Ordner), trim(Name) FROM Files")), erwartet);
 }
 
+void TstAufnahme::fehlerBehaeltAlteZeilen_data() {
+    QTest::addColumn<QString>("ausloeser");
+    QTest::addColumn<int>("geschrieben"); // -1: depends on the listing's order
+    // An insert that fails, and the stop button pressed while the first new
+    // row goes in: that file is finished, the other one not.
+    QTest::newRow("Einfügen scheitert")
+        << QStringLiteral("BEFORE INSERT ON Files WHEN trim(NEW.Name) = 'b.txt' BEGIN SELECT "
+                          "RAISE(ABORT, 'kaputt'); END")
+        << -1;
+    QTest::newRow("Stopp") << QStringLiteral("AFTER INSERT ON Files BEGIN SELECT stopp(); END")
+                           << 1;
+}
+
 void TstAufnahme::fehlerBehaeltAlteZeilen() {
+    QFETCH(QString, ausloeser);
+    QFETCH(int, geschrieben);
     datei(QStringLiteral("T:\\Fotos\\a.txt"));
     datei(QStringLiteral("T:\\Fotos\\b.txt"));
     const QString vol = kVolume;
     zeile(vol, QStringLiteral("T:\\Fotos\\"), QStringLiteral("alt"));
-    QVERIFY(katalog_
-                ->ZExecute(QStringLiteral("CREATE TRIGGER kaputt BEFORE INSERT ON Files WHEN "
-                                          "trim(NEW.Name) = 'b.txt' BEGIN SELECT "
-                                          "RAISE(ABORT, 'kaputt'); END"))
+    TEngineState& state = umgebung_->state();
+    QVERIFY(katalog_->Base()
+                .funktionRegistrieren(QStringLiteral("stopp"), 0,
+                                      [&state](const QList<QVariant>&) -> SqlErgebnis<QVariant> {
+                                          state.StopFlag = true;
+                                          return QVariant();
+                                      })
                 .ok());
+    QVERIFY(katalog_->ZExecute(QStringLiteral("CREATE TRIGGER kaputt ") + ausloeser).ok());
     katalog_->setModifiedFlag(false);
 
-    TAufnahme aufnahme(umgebung_->state(), *katalog_);
+    TAufnahme aufnahme(state, *katalog_);
     QVERIFY(!aufnahme.AufnehmenSub(QStringLiteral("T:\\Fotos"), kVolume, {}));
+    if (geschrieben >= 0)
+        QCOMPARE(aufnahme.Recordzaehler, geschrieben);
     QCOMPARE(werte(QStringLiteral("SELECT trim(Ordner), trim(Name) FROM Files")),
              QStringList{QStringLiteral("T:\\Fotos\\|alt")});
     QVERIFY(werte(QStringLiteral("SELECT * FROM Disks")).isEmpty());
     QVERIFY(werte(QStringLiteral("SELECT * FROM DiskHist")).isEmpty());
     QVERIFY(!katalog_->ModifiedFlag());
+}
+
+void TstAufnahme::hauptroutineFragtVorDemErsetzen_data() {
+    QTest::addColumn<QString>("ordner");
+    QTest::addColumn<bool>("einzelOrdner");
+    QTest::addColumn<bool>("nebenliste");
+    QTest::addColumn<QStringList>("alt"); // volume|folder|name
+    QTest::addColumn<QString>("frage");   // empty: none
+    QTest::addColumn<bool>("ja");
+    QTest::addColumn<QStringList>("danach");
+
+    const QStringList alt{
+        QStringLiteral("USB_1|E:\\Fotos\\|alt"), QStringLiteral("USB_1|E:\\Fotos\\Unter\\|altu"),
+        QStringLiteral("USB_1|E:\\Fotos2\\|alt2"), QStringLiteral("USB_1|E:\\Anderes\\|altx"),
+        QStringLiteral("USBX1|E:\\Fotos\\|fremd")};
+    const auto ohne = [&alt](const QStringList& weg, const QStringList& neu) {
+        QStringList l = alt;
+        for (const QString& w : weg)
+            l.removeAll(w);
+        l += neu;
+        l.sort();
+        return l;
+    };
+    const auto kopf = [](const QString& vol, const QString& liste) {
+        return QStringLiteral("Es ist bereits ein Datenträger mit dem Namen\r\n\"") + vol +
+               QStringLiteral("\" in der ") + liste + QStringLiteral(" vermerkt. \r\n\r\n");
+    };
+    const auto ganzerDatentraeger = [&](const QString& liste) {
+        return kopf(QStringLiteral("USB_1"), liste) +
+               QStringLiteral("Dennoch aufnehmen? Dann werden alle früheren\r\nEinträge von "
+                              "Dateien dieses Datenträgers aus\r\nder ") +
+               liste + QStringLiteral(" entfernt.");
+    };
+    const QString ordnerSatz = QStringLiteral("Wenn Sie die Aufnahme fortsetzen, werden alle\r\n"
+                                              "Einträge zu Dateien im vorgewählten Ordner\r\n\r\n"
+                                              "    \"E:\\Fotos\"\r\n\r\n");
+    const QString haupt = QStringLiteral("Hauptliste");
+    const QStringList neuAlle{QStringLiteral("USB_1|E:\\Anderes\\|x.jpg"),
+                              QStringLiteral("USB_1|E:\\Foto\\|e.jpg"),
+                              QStringLiteral("USB_1|E:\\Fotos\\Unter\\|tief.jpg"),
+                              QStringLiteral("USB_1|E:\\Fotos\\|neu.jpg")};
+    const QStringList allesNeu = [&] {
+        QStringList l = neuAlle;
+        l << QStringLiteral("USBX1|E:\\Fotos\\|fremd");
+        l.sort();
+        return l;
+    }();
+
+    QTest::newRow("Wurzel: ganzer Datenträger") << QStringLiteral("E:\\") << false << false << alt
+                                                << ganzerDatentraeger(haupt) << true << allesNeu;
+    QTest::newRow("Wurzel: Nein ändert nichts")
+        << QStringLiteral("E:\\") << false << false << alt << ganzerDatentraeger(haupt) << false
+        << ohne({}, {});
+    QTest::newRow("Nebenliste") << QStringLiteral("E:\\") << false << true << alt
+                                << ganzerDatentraeger(QStringLiteral("Nebenliste")) << true
+                                << allesNeu;
+    QTest::newRow("Ordner mit Unterordnern")
+        << QStringLiteral("E:\\Fotos") << false << false << alt
+        << kopf(QStringLiteral("USB_1"), haupt) + ordnerSatz +
+               QStringLiteral("und in seinen Unterordnern ersetzt.\r\n\r\nDennoch aufnehmen?")
+        << true
+        << ohne({QStringLiteral("USB_1|E:\\Fotos\\|alt"),
+                 QStringLiteral("USB_1|E:\\Fotos\\Unter\\|altu")},
+                {QStringLiteral("USB_1|E:\\Fotos\\|neu.jpg"),
+                 QStringLiteral("USB_1|E:\\Fotos\\Unter\\|tief.jpg")});
+    QTest::newRow("einzelner Ordner") << QStringLiteral("E:\\Fotos") << true << false << alt
+                                      << kopf(QStringLiteral("USB_1"), haupt) + ordnerSatz +
+                                             QStringLiteral("ersetzt. Dennoch aufnehmen?")
+                                      << true
+                                      << ohne({QStringLiteral("USB_1|E:\\Fotos\\|alt")},
+                                              {QStringLiteral("USB_1|E:\\Fotos\\|neu.jpg")});
+    // E:\Fotos\ begins with the letters of E:\Foto, but is not below it.
+    QTest::newRow("Ordner noch nicht im Katalog")
+        << QStringLiteral("E:\\Foto") << false << false << alt << QString() << true
+        << ohne({}, {QStringLiteral("USB_1|E:\\Foto\\|e.jpg")});
+    QTest::newRow("Datenträger noch nicht im Katalog")
+        << QStringLiteral("E:\\Foto") << false << false
+        << QStringList{QStringLiteral("USBX1|E:\\Foto\\|fremd")} << QString() << true
+        << QStringList{QStringLiteral("USBX1|E:\\Foto\\|fremd"),
+                       QStringLiteral("USB_1|E:\\Foto\\|e.jpg")};
+    QTest::newRow("Freigabe")
+        << QStringLiteral("\\\\nas\\Daten\\Fotos") << false << false
+        << QStringList{QStringLiteral("\\\\nas\\Daten|\\\\nas\\Daten\\Fotos\\|alt"),
+                       QStringLiteral("\\\\nas\\Daten|\\\\nas\\Daten\\Fotos2\\|alt2")}
+        << kopf(QStringLiteral("\\\\nas\\Daten"), haupt) +
+               QStringLiteral("Dennoch aufnehmen? Dann werden alle früheren\r\nEinträge von "
+                              "Dateien in diesem Ordner vor\r\ndem Aufnehmen aus der Hauptliste "
+                              "entfernt.")
+        << true
+        << QStringList{QStringLiteral("\\\\nas\\Daten|\\Fotos2\\|alt2"),
+                       QStringLiteral("\\\\nas\\Daten|\\Fotos\\|neu.jpg")};
+}
+
+void TstAufnahme::hauptroutineFragtVorDemErsetzen() {
+    QFETCH(QString, ordner);
+    QFETCH(bool, einzelOrdner);
+    QFETCH(bool, nebenliste);
+    QFETCH(QStringList, alt);
+    QFETCH(QString, frage);
+    QFETCH(bool, ja);
+    QFETCH(QStringList, danach);
+    TestDrives& d = umgebung_->drives();
+    d.add(u'E', QStringLiteral("USB_1"));
+    d.addEntry(QStringLiteral("\\\\nas\\Daten=") + d.add(u'S'));
+    d.apply();
+    for (const char* f : {"E:\\Fotos\\neu.jpg", "E:\\Fotos\\Unter\\tief.jpg", "E:\\Foto\\e.jpg",
+                          "E:\\Anderes\\x.jpg", "S:\\Fotos\\neu.jpg"})
+        datei(QString::fromUtf8(f));
+    const TListe liste = nebenliste ? TListe::Nebenliste : TListe::Hauptliste;
+    for (const QString& a : alt) {
+        const QStringList teile = a.split(u'|');
+        zeile(teile[0], teile[1], teile[2], liste);
+    }
+    umgebung_->state().Einstellungen.EinzelOrdnerOption = einzelOrdner;
+    if (!frage.isEmpty())
+        umgebung_->dialog().answer(ja ? platform::DialogPort::Answer::Yes
+                                      : platform::DialogPort::Answer::No);
+
+    TAufnahme aufnahme(umgebung_->state(), *katalog_);
+    TAufnahmeOptionen optionen;
+    optionen.liste = liste;
+    QCOMPARE(aufnahme.AufnahmeHauptroutine(ordner, optionen), ja);
+    QCOMPARE(umgebung_->dialog().texts(), frage.isEmpty() ? QStringList() : QStringList{frage});
+    const QString tabelle = Tabellenname(liste);
+    QCOMPARE(
+        werte(QStringLiteral("SELECT trim(Datenträger), trim(Ordner), trim(Name) FROM ") + tabelle),
+        danach);
+    const QString andere = Tabellenname(nebenliste ? TListe::Hauptliste : TListe::Nebenliste);
+    QVERIFY(werte(QStringLiteral("SELECT * FROM ") + andere).isEmpty());
+    const QString disks = nebenliste ? QStringLiteral("ZDisks") : QStringLiteral("Disks");
+    QCOMPARE(werte(QStringLiteral("SELECT count(*) FROM ") + disks),
+             QStringList{ja ? QStringLiteral("1") : QStringLiteral("0")});
+    QCOMPARE(werte(QStringLiteral("SELECT count(*) FROM DiskHist")),
+             QStringList{ja ? QStringLiteral("1") : QStringLiteral("0")});
+    QVERIFY(umgebung_->state().BeendbarFlag);
 }
 
 void TstAufnahme::mitHash() {
