@@ -5,12 +5,19 @@
 #include "core/fragen.h"
 #include "files/dateihilfen.h"
 #include "files/md5.h"
+#include "files/textfunktionen.h"
+#include "joblang/volumesliste.h"
 #include "keywords/schlagwortstrom.h"
 #include "platform/attributebits.h"
+#include "platform/dialogport.h"
+#include "platform/environment.h"
 #include "platform/eventpump.h"
+#include "platform/fileattributes.h"
 #include "platform/fileoperations.h"
 #include "platform/findfiles.h"
+#include "platform/specialfolders.h"
 #include "platform/textfiles.h"
+#include "platform/volumes.h"
 
 #include <QRegularExpression>
 
@@ -56,6 +63,42 @@ QString listenname(TListe liste) {
     return liste == TListe::Nebenliste ? QStringLiteral("Nebenliste")
                                        : QStringLiteral("Hauptliste");
 }
+
+using Answer = platform::DialogPort::Answer;
+using Icon = platform::DialogPort::Icon;
+
+const QString kNamenlos = QStringLiteral("Der gewählte Datenträger hat noch keinen\r\n"
+                                         "Namen. Er wird stattdessen mit Ersatznamen wie\r\n"
+                                         "\"Wechseldatenträger\" oder \"Lokaler Datenträger\"\r\n"
+                                         "oder \"[hat keinen Namen]\" angezeigt.\r\n"
+                                         "\r\n"
+                                         "Sie müssen ihm einen unverwechselbaren Namen\r\n"
+                                         "geben, der noch nicht für einen anderen Daten-\r\n"
+                                         "träger in Benutzung ist. Ein solcher Name wird\r\n"
+                                         "Ihnen jetzt vorgeschlagen. \r\n"
+                                         "\r\n"
+                                         "Sie können den vorgeschlagenen Namen\r\n"
+                                         "annehmen oder stattdessen einen anderen\r\n"
+                                         "Namen eingeben.\r\n"
+                                         "\r\n"
+                                         "Der Name muss aus 1 bis 11 Zeichen bestehen.");
+
+const QString kNamensvergabeGescheitert =
+    QStringLiteral("Die Namensvergabe war leider nicht möglich.\r\n"
+                   "\r\n"
+                   "Vielleicht ist der Datenträger schreibgeschützt,\r\n"
+                   "oder es fehlt an den notwendigen Rechten.\r\n"
+                   "\r\n"
+                   "Beenden Sie Sicherhof, starten das Programm\r\n"
+                   "über \"Ausführen als ...\" mit Administrator-\r\n"
+                   "Rechten erneut und versuchen es noch einmal.\r\n"
+                   "\r\n"
+                   "Weitere Möglichkeit: Klicken Sie im \"Datei-\r\n"
+                   "Explorer\" mit der rechten Maustaste auf den\r\n"
+                   "Ersatznamen des Datenträgers und wählen\r\n"
+                   "dann \"umbenennen\".");
+
+constexpr int kVolumeNameMax = 11;
 
 } // namespace
 
@@ -197,7 +240,6 @@ bool TAufnahme::AufnahmeHauptroutine(const QString& ordner, TAufnahmeOptionen op
     if (frage.isEmpty() ||
         JaNeinFrage(state_, QStringLiteral("Sicherhof"), frage, platform::DialogPort::Answer::No) ==
             platform::DialogPort::Answer::Yes) {
-        state_.Einstellungen.Aufnahmeordner = ordner;
         ok = Aufnehmen(ordner, optionen);
     }
     state_.BeendbarFlag = true;
@@ -205,16 +247,179 @@ bool TAufnahme::AufnahmeHauptroutine(const QString& ordner, TAufnahmeOptionen op
     return ok;
 }
 
-bool TAufnahme::Aufnehmen(const QString& ordner, const TAufnahmeOptionen& optionen) {
-    state_.Log.ToLog(QStringLiteral("Aufnehmen von ") + ordner);
-    const QString vol = VolumeNameFunction(state_, ordner.trimmed());
-    if (vol.isEmpty() || vol == QLatin1String("|")) {
-        state_.Log.ToLog(QStringLiteral("Abbruch wegen DatenträgerNamen-Problem"));
+TAufnahmeOptionen TAufnahme::Grundoptionen() const {
+    TAufnahmeOptionen o;
+    o.mitHash = state_.Einstellungen.UseHash;
+    o.mitHashdatei = state_.Einstellungen.UseHashFile;
+    return o;
+}
+
+bool TAufnahme::AufnehmenButtonClick(TAufnahmebefehl befehl) {
+    state_.setStatuszeile(QString());
+    if (!FVolumesListeOk(state_)) {
+        platform::dialogPort().message(QStringLiteral("Fehler"),
+                                       QStringLiteral("Problem in Liste der Datenträger"),
+                                       Icon::Error);
         return false;
     }
-    const bool ok = AufnehmenSub(ordner, vol, optionen);
-    if (ok)
-        katalog_.setModifiedFlag(true);
+    state_.BeendbarFlag = false;
+    state_.StopFlag = false;
+    TAufnahmeOptionen optionen = Grundoptionen();
+    optionen.mitHash = optionen.mitHash || befehl == TAufnahmebefehl::MitHash;
+    optionen.mitHashdatei = optionen.mitHashdatei || befehl == TAufnahmebefehl::MitHashdatei;
+    if (befehl == TAufnahmebefehl::InNebenliste)
+        optionen.liste = TListe::Nebenliste;
+    QString ordner = state_.Einstellungen.Aufnahmeordner;
+    bool ok = false;
+    if (!platform::dialogPort().chooseFolder(QStringLiteral("Aufnahmeordner wählen"), false,
+                                             &ordner) ||
+        ordner.trimmed().isEmpty()) {
+        platform::dialogPort().message(QStringLiteral("Hinweis"),
+                                       QStringLiteral("Aufnahme abgebrochen"));
+    } else {
+        // A file chosen stands for its folder.
+        const platform::Ergebnis<platform::Dateistatus> status =
+            platform::eintragsstatus(platform::WinPath::fromWindows(ordner.trimmed()), false);
+        if (status.ok() && status.value().state == platform::PathState::Exists &&
+            !status.value().isFolder)
+            ordner = ordner.left(ordner.lastIndexOf(u'\\') + 1);
+        state_.Log.ToLog(QStringLiteral("** PathName: ") + ordner);
+        ok = AufnahmeHauptroutine(ordner, optionen);
+        if (ok)
+            state_.Einstellungen.Aufnahmeordner = ordner;
+    }
+    state_.BeendbarFlag = true;
+    state_.setStatuszeile(QStringLiteral("Bereit"));
+    return ok;
+}
+
+QString TAufnahme::Bereichsordner(TAufnahmebereich bereich) const {
+    const auto& e = state_.Einstellungen;
+    switch (bereich) {
+    case TAufnahmebereich::Nutzerbereich:
+        return platform::specialFolder(platform::CSIDL_PROFILE);
+    case TAufnahmebereich::Gemeinschaftsbereich: {
+        const QString oeffentlich = platform::environmentValue(QStringLiteral("PUBLIC")).trimmed();
+        return oeffentlich.isEmpty() ? QString() : oeffentlich + u'\\';
+    }
+    case TAufnahmebereich::PrivateDokumente:
+        return platform::specialFolder(platform::CSIDL_PERSONAL);
+    case TAufnahmebereich::GemeinsameDokumente:
+        return platform::specialFolder(platform::CSIDL_COMMON_DOCUMENTS);
+    case TAufnahmebereich::PrivateAnwendungsdaten:
+        return platform::specialFolder(platform::CSIDL_APPDATA);
+    case TAufnahmebereich::GemeinsameAnwendungsdaten:
+        return platform::specialFolder(platform::CSIDL_COMMON_APPDATA);
+    case TAufnahmebereich::GemeinsameBilder:
+        return platform::specialFolder(platform::CSIDL_COMMON_PICTURES);
+    case TAufnahmebereich::GemeinsameMusik:
+        return platform::specialFolder(platform::CSIDL_COMMON_MUSIC);
+    case TAufnahmebereich::GemeinsameVideos:
+        return platform::specialFolder(platform::CSIDL_COMMON_VIDEO);
+    case TAufnahmebereich::Arbeitsbereich:
+        return e.ArbeitsOrdnerName.trimmed();
+    case TAufnahmebereich::Sicherungsbereich:
+        return e.SichOrdnerName.trimmed();
+    case TAufnahmebereich::Archivbereich:
+        return e.ArchivOrdnerName.trimmed();
+    case TAufnahmebereich::Demobereich:
+        return e.DemoFolderName.trimmed();
+    case TAufnahmebereich::Testbereich:
+        return e.TestOrdnerName.trimmed();
+    }
+    return {};
+}
+
+bool TAufnahme::BereichVerfuegbar(TAufnahmebereich bereich) const {
+    const QString ordner = Bereichsordner(bereich);
+    if (ordner.isEmpty())
+        return false;
+    const platform::Ergebnis<platform::Dateistatus> status =
+        platform::eintragsstatus(platform::WinPath::fromWindows(ordner), false);
+    return status.ok() && status.value().state == platform::PathState::Exists &&
+           status.value().isFolder;
+}
+
+bool TAufnahme::BereichAufnehmen(TAufnahmebereich bereich) {
+    if (!BereichVerfuegbar(bereich)) {
+        const QString ordner = Bereichsordner(bereich);
+        platform::dialogPort().message(
+            QStringLiteral("Hinweis"),
+            ordner.isEmpty()
+                ? QStringLiteral("Für diesen Bereich gibt es auf diesem Rechner keinen Ordner.")
+                : QStringLiteral("Der Ordner \"") + ordner +
+                      QStringLiteral("\" ist nicht vorhanden."));
+        return false;
+    }
+    state_.StopFlag = false;
+    return AufnahmeHauptroutine(Bereichsordner(bereich), Grundoptionen());
+}
+
+bool TAufnahme::VolumeNameOk(const QString& ordner, QString& vol) {
+    vol = VolumeNameFunction(state_, ordner.trimmed());
+    if (vol == QLatin1String("|"))
+        return false;
+    if (!vol.isEmpty())
+        return true;
+    const QString wurzel = RootLaufwerk(ordner.trimmed()) + u'\\';
+    if (state_.batchModeSet()) {
+        state_.Log.ToLog(QStringLiteral("Datenträger ") + wurzel +
+                         QStringLiteral(" hat keinen Namen; ohne Anwender keine Namensvergabe"));
+        return false;
+    }
+    platform::DialogPort& dialog = platform::dialogPort();
+    dialog.message(QStringLiteral("Hinweis"), kNamenlos);
+    QString name = Zeitstring(QDateTime::currentDateTime(), true).left(kVolumeNameMax);
+    for (;;) {
+        if (!dialog.inputBox(QStringLiteral("Datenträger taufen "),
+                             QStringLiteral("Name für ") + wurzel, &name))
+            return false;
+        // Blanks around a name would vanish in every catalog row.
+        name = name.trimmed();
+        if (!name.isEmpty() && name.size() <= kVolumeNameMax)
+            break;
+        dialog.message(QStringLiteral("Eingabefehler"),
+                       QStringLiteral("Der Datenträgername muss\r\nzwischen 1 und 11 Zeichen\r\n"
+                                      "lang sein"),
+                       Icon::Warning);
+    }
+    if (!platform::setVolumeLabel(wurzel, name)) {
+        dialog.message(QStringLiteral("Fehlermeldung"), kNamensvergabeGescheitert, Icon::Error);
+        return false;
+    }
+    vol = name;
+    return true;
+}
+
+bool TAufnahme::Aufnehmen(const QString& ordner, const TAufnahmeOptionen& optionen) {
+    state_.Log.ToLogN(20, QStringLiteral("Ordner: ") + ordner);
+    state_.Log.ToLogN(20, QStringLiteral("Total: ") +
+                              (optionen.total ? QStringLiteral("True") : QStringLiteral("False")));
+    bool ok = false;
+    const platform::WinPath start = platform::WinPath::fromWindows(ordner.trimmed());
+    if (!start.isValid() || !geraetVon(start)) {
+        const QString text =
+            QStringLiteral("Aufnehmen: Ordner ") + ordner + QStringLiteral(" ist nicht online");
+        state_.Log.ToLog(text);
+        platform::dialogPort().message(QStringLiteral("Fehler"), text, Icon::Error);
+    } else if (!platform::streamsPossible(ordner.trimmed()) &&
+               JaNeinFrage(state_, QStringLiteral("Sicherhof"),
+                           QStringLiteral("Datenträger ") + ordner +
+                               QStringLiteral(" ist nicht mit NTFS formatiert.\r\nDeswegen kann "
+                                              "er keine Schlagwörter speichern.\r\n\r\n"
+                                              "Dennoch aufnehmen?")) != Answer::Yes) {
+        state_.Log.ToLog(QStringLiteral("Aufnahme ohne Schlagwörter abgelehnt: ") + ordner);
+    } else {
+        state_.setStatuszeile(QString());
+        state_.Log.ToLog(QStringLiteral("Aufnehmen von ") + ordner);
+        QString vol;
+        if (!VolumeNameOk(ordner, vol))
+            state_.Log.ToLog(QStringLiteral("Abbruch wegen DatenträgerNamen-Problem"));
+        else
+            ok = AufnehmenSub(ordner, vol, optionen);
+    }
+    if (!ok)
+        state_.Log.ToMeldungen(QStringLiteral("Aufnehmen fehlgeschlagen"));
     return ok;
 }
 

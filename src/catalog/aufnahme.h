@@ -20,12 +20,47 @@ struct TAufnahmeOptionen {
     bool total = false;                // the whole volume's rows are replaced
 };
 
+// The fixed places the console's menu takes in.
+enum class TAufnahmebereich {
+    Nutzerbereich,
+    Gemeinschaftsbereich,
+    PrivateDokumente,
+    GemeinsameDokumente,
+    PrivateAnwendungsdaten,
+    GemeinsameAnwendungsdaten,
+    GemeinsameBilder,
+    GemeinsameMusik,
+    GemeinsameVideos,
+    Arbeitsbereich,
+    Sicherungsbereich,
+    Archivbereich,
+    Demobereich,
+    Testbereich,
+};
+
+// The intake commands that ask for a folder: the plain one, "Mit &Hash
+// aufnehmen", "Mit Hashdatei a&ufnehmen" and "In Ne&benliste aufnehmen".
+enum class TAufnahmebefehl { Aufnehmen, MitHash, MitHashdatei, InNebenliste };
+
 // Intake: every regular file of a folder (and below) becomes a Files row;
 // the rows the catalog held for that place are replaced in the same
 // transaction, so a stopped or failed scan leaves them as they were.
 class TAufnahme {
 public:
     TAufnahme(TEngineState& state, TKatalog& katalog);
+
+    // "Aufnehmen...": asks for the folder, starting at the last one, then
+    // AufnahmeHauptroutine. The command's hash mode or side list holds for
+    // this run only; the settings give the rest.
+    bool AufnehmenButtonClick(TAufnahmebefehl befehl = TAufnahmebefehl::Aufnehmen);
+    // The folder of a menu place in Windows form; empty where this computer
+    // has none.
+    QString Bereichsordner(TAufnahmebereich bereich) const;
+    // Its menu entry can be used: the folder exists.
+    bool BereichVerfuegbar(TAufnahmebereich bereich) const;
+    bool BereichAufnehmen(TAufnahmebereich bereich);
+    // What a run takes from the settings: the hash modes.
+    TAufnahmeOptionen Grundoptionen() const;
 
     // A folder the user chose: when the catalog knows its volume, asks
     // whether the earlier rows may be replaced (a volume root replaces all
@@ -36,6 +71,10 @@ public:
     // after a successful run. A failure is told in the message list.
     bool Aufnehmen(const QString& ordner, const TAufnahmeOptionen& optionen);
     // Removal of the old rows, the scan, then the Disks and DiskHist rows.
+    // The volume name of the folder's drive, in vol. An unnamed volume is
+    // named by the user now (1 to 11 characters, a time stamp offered);
+    // false when that is refused or fails, or nobody is there to ask.
+    bool VolumeNameOk(const QString& ordner, QString& vol);
     bool AufnehmenSub(const QString& ordner, const QString& datentraeger,
                       const TAufnahmeOptionen& optionen);
 

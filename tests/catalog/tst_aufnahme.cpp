@@ -31,6 +31,11 @@ private Q_SLOTS:
     void hauptroutineFragtVorDemErsetzen();
     void mitHash();
     void mitHashdatei();
+    void unbenannterDatentraegerWirdGetauft_data();
+    void unbenannterDatentraegerWirdGetauft();
+    void befehleDesMenues_data();
+    void befehleDesMenues();
+    void feste_Bereiche();
 
 private:
     void datei(const QString& windowsPfad, const QByteArray& inhalt = "x") {
@@ -368,6 +373,169 @@ void TstAufnahme::mitHashdatei() {
              (QStringList{QStringLiteral("Gross.jpg|") + b.toUpper(), QStringLiteral("ZWEI.jpg|"),
                           QStringLiteral("genau.jpg|") + a.toUpper(), QStringLiteral("ohne.jpg|"),
                           QStringLiteral("tief.jpg|") + d.toUpper(), QStringLiteral("zwei.jpg|")}));
+}
+
+void TstAufnahme::unbenannterDatentraegerWirdGetauft_data() {
+    QTest::addColumn<QStringList>("eingaben"); // an empty list entry: cancelled
+    QTest::addColumn<QString>("name");         // empty: no name given
+    QTest::newRow("ein Zeichen") << QStringList{QStringLiteral("X")} << QStringLiteral("X");
+    QTest::newRow("leer, dann elf Zeichen")
+        << QStringList{QStringLiteral(""), QStringLiteral("ABCDEFGHIJK")}
+        << QStringLiteral("ABCDEFGHIJK");
+    QTest::newRow("zwölf Zeichen, dann abgebrochen")
+        << QStringList{QStringLiteral("ABCDEFGHIJKL"), QString()} << QString();
+}
+
+// The fixture drive T: has no name: the intake has the user name it first.
+void TstAufnahme::unbenannterDatentraegerWirdGetauft() {
+    QFETCH(QStringList, eingaben);
+    QFETCH(QString, name);
+    datei(QStringLiteral("T:\\Fotos\\a.txt"));
+    ScriptedDialogPort& dialog = umgebung_->dialog();
+    for (const QString& e : std::as_const(eingaben)) {
+        if (e.isNull())
+            dialog.answerCancelled();
+        else
+            dialog.answerText(e);
+    }
+
+    TAufnahme aufnahme(umgebung_->state(), *katalog_);
+    QCOMPARE(aufnahme.Aufnehmen(QStringLiteral("T:\\Fotos"), {}), !name.isEmpty());
+
+    QCOMPARE(dialog.pendingAnswers(), 0);
+    QVERIFY(dialog.questions.size() >= 2);
+    QCOMPARE(dialog.questions[0].caption, QStringLiteral("Hinweis"));
+    QVERIFY(dialog.questions[0].text.endsWith(
+        QStringLiteral("Der Name muss aus 1 bis 11 Zeichen bestehen.")));
+    QStringList eingabeboxen;
+    QStringList vorgaben;
+    int eingabefehler = 0;
+    for (const ScriptedDialogPort::Question& q : std::as_const(dialog.questions)) {
+        if (q.kind == ScriptedDialogPort::Kind::Input) {
+            eingabeboxen << q.caption + u'|' + q.text;
+            vorgaben << q.given;
+        } else if (q.caption == QLatin1String("Eingabefehler")) {
+            QCOMPARE(q.text, QStringLiteral("Der Datenträgername muss\r\nzwischen 1 und 11 "
+                                            "Zeichen\r\nlang sein"));
+            ++eingabefehler;
+        }
+    }
+    QCOMPARE(eingabeboxen.size(), eingaben.size());
+    QCOMPARE(eingabefehler, eingaben.size() - 1);
+    for (const QString& box : std::as_const(eingabeboxen))
+        QCOMPARE(box, QStringLiteral("Datenträger taufen |Name für T:\\"));
+    // Offered: date and time digits; after a refused name, that name again.
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d{11}$")).match(vorgaben[0]).hasMatch(),
+             qPrintable(vorgaben[0]));
+    for (int i = 1; i < vorgaben.size(); ++i)
+        QCOMPARE(vorgaben[i], eingaben[i - 1]);
+
+    QCOMPARE(VolumeNameFunction(umgebung_->state(), QStringLiteral("T:\\Fotos")), name);
+    if (name.isEmpty())
+        QVERIFY(werte(QStringLiteral("SELECT * FROM Files")).isEmpty());
+    else
+        QCOMPARE(werte(QStringLiteral("SELECT trim(Datenträger), trim(Name) FROM Files")),
+                 QStringList{name + QStringLiteral("|a.txt")});
+}
+
+void TstAufnahme::befehleDesMenues_data() {
+    QTest::addColumn<TAufnahmebefehl>("befehl");
+    QTest::addColumn<QString>("gewaehlt"); // null: the folder dialog is cancelled
+    QTest::addColumn<bool>("hashdatei");
+    QTest::addColumn<QString>("liste");
+    QTest::addColumn<QString>("hash");
+    const QString md5 = MD5Text("Sicherhof");
+    const QString ausDatei(32, u'D');
+    const QString fotos = QStringLiteral("E:\\Fotos");
+    QTest::newRow("Aufnehmen") << TAufnahmebefehl::Aufnehmen << fotos << true
+                               << QStringLiteral("Files") << QString();
+    QTest::newRow("Mit Hash") << TAufnahmebefehl::MitHash << fotos << false
+                              << QStringLiteral("Files") << md5;
+    // The hash file, when there is one, stands in for reading every file.
+    QTest::newRow("Mit Hash und Hashdatei")
+        << TAufnahmebefehl::MitHash << fotos << true << QStringLiteral("Files") << ausDatei;
+    QTest::newRow("Mit Hashdatei")
+        << TAufnahmebefehl::MitHashdatei << fotos << true << QStringLiteral("Files") << ausDatei;
+    QTest::newRow("In Nebenliste")
+        << TAufnahmebefehl::InNebenliste << fotos << true << QStringLiteral("ZFiles") << QString();
+    // A file chosen stands for its folder.
+    QTest::newRow("Datei gewählt")
+        << TAufnahmebefehl::Aufnehmen << QStringLiteral("E:\\Fotos\\a.jpg") << false
+        << QStringLiteral("Files") << QString();
+    QTest::newRow("abgebrochen") << TAufnahmebefehl::Aufnehmen << QString() << false << QString()
+                                 << QString();
+}
+
+void TstAufnahme::befehleDesMenues() {
+    QFETCH(TAufnahmebefehl, befehl);
+    QFETCH(QString, gewaehlt);
+    QFETCH(bool, hashdatei);
+    QFETCH(QString, liste);
+    QFETCH(QString, hash);
+    umgebung_->drives().add(u'E', QStringLiteral("FOTOS"));
+    umgebung_->drives().apply();
+    datei(QStringLiteral("E:\\Fotos\\a.jpg"), "Sicherhof");
+    if (hashdatei)
+        datei(QStringLiteral("E:\\Fotos\\SiHofChecksums.md5"),
+              QString(32, u'd').toLatin1() + " *a.jpg\r\n");
+    auto& e = umgebung_->state().Einstellungen;
+    e.UseHash = false;
+    e.UseHashFile = false;
+    e.Aufnahmeordner = QStringLiteral("E:\\");
+    if (gewaehlt.isNull())
+        umgebung_->dialog().answerCancelled();
+    else
+        umgebung_->dialog().answerText(gewaehlt);
+
+    TAufnahme aufnahme(umgebung_->state(), *katalog_);
+    QCOMPARE(aufnahme.AufnehmenButtonClick(befehl), !liste.isEmpty());
+
+    const QList<ScriptedDialogPort::Question>& fragen = umgebung_->dialog().questions;
+    QCOMPARE(fragen[0].caption, QStringLiteral("Aufnahmeordner wählen"));
+    QCOMPARE(fragen[0].given, QStringLiteral("E:\\"));
+    QVERIFY(!e.UseHash && !e.UseHashFile);
+    QVERIFY(umgebung_->state().BeendbarFlag);
+    if (liste.isEmpty()) {
+        QCOMPARE(umgebung_->dialog().texts().last(), QStringLiteral("Aufnahme abgebrochen"));
+        QVERIFY(werte(QStringLiteral("SELECT * FROM Files")).isEmpty());
+        QCOMPARE(e.Aufnahmeordner, QStringLiteral("E:\\"));
+        return;
+    }
+    QCOMPARE(e.Aufnahmeordner,
+             gewaehlt.endsWith(QLatin1String(".jpg")) ? QStringLiteral("E:\\Fotos\\") : gewaehlt);
+    const QString andere =
+        liste == QLatin1String("Files") ? QStringLiteral("ZFiles") : QStringLiteral("Files");
+    QCOMPARE(werte(QStringLiteral("SELECT trim(Ordner), Hash FROM ") + liste +
+                   QStringLiteral(" WHERE trim(Name) = 'a.jpg'")),
+             QStringList{QStringLiteral("E:\\Fotos\\|") + hash});
+    QVERIFY(werte(QStringLiteral("SELECT * FROM ") + andere).isEmpty());
+    const QString disks =
+        liste == QLatin1String("Files") ? QStringLiteral("Disks") : QStringLiteral("ZDisks");
+    const QString andereDisks =
+        liste == QLatin1String("Files") ? QStringLiteral("ZDisks") : QStringLiteral("Disks");
+    QCOMPARE(werte(QStringLiteral("SELECT trim(Datenträger), trim(Ordner) FROM ") + disks),
+             QStringList{QStringLiteral("FOTOS|E:\\Fotos")});
+    QVERIFY(werte(QStringLiteral("SELECT * FROM ") + andereDisks).isEmpty());
+    QCOMPARE(werte(QStringLiteral("SELECT count(*) FROM DiskHist")), QStringList{"1"});
+}
+
+void TstAufnahme::feste_Bereiche() {
+    umgebung_->drives().add(u'E', QStringLiteral("ARBEIT"));
+    umgebung_->drives().apply();
+    datei(QStringLiteral("E:\\Arbeit\\brief.txt"));
+    auto& e = umgebung_->state().Einstellungen;
+    e.ArbeitsOrdnerName = QStringLiteral("E:\\Arbeit\\");
+    e.TestOrdnerName = QStringLiteral("E:\\Test\\");
+    TAufnahme aufnahme(umgebung_->state(), *katalog_);
+    QVERIFY(aufnahme.BereichVerfuegbar(TAufnahmebereich::Arbeitsbereich));
+    QVERIFY(!aufnahme.BereichVerfuegbar(TAufnahmebereich::Testbereich));
+
+    QVERIFY(!aufnahme.BereichAufnehmen(TAufnahmebereich::Testbereich));
+    QCOMPARE(umgebung_->dialog().texts(),
+             QStringList{QStringLiteral("Der Ordner \"E:\\Test\\\" ist nicht vorhanden.")});
+    QVERIFY(aufnahme.BereichAufnehmen(TAufnahmebereich::Arbeitsbereich));
+    QCOMPARE(werte(QStringLiteral("SELECT trim(Datenträger), trim(Ordner), trim(Name) FROM Files")),
+             QStringList{QStringLiteral("ARBEIT|E:\\Arbeit\\|brief.txt")});
 }
 
 QTEST_GUILESS_MAIN(TstAufnahme)
