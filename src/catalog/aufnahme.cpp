@@ -355,6 +355,149 @@ bool TAufnahme::BereichAufnehmen(TAufnahmebereich bereich) {
     return AufnahmeHauptroutine(Bereichsordner(bereich), Grundoptionen());
 }
 
+QString TAufnahme::Ortspfad(const QString& datentraeger, const QString& ordner) {
+    const QString vol = datentraeger.trimmed();
+    const QString o = ordner.trimmed();
+    if (vol.startsWith(QLatin1String("\\\\")) && !o.startsWith(QLatin1String("\\\\")))
+        return vol + o;
+    return o;
+}
+
+namespace {
+
+// A Yes/No/Abort question; nobody there to answer ends the series.
+Answer jaNeinAbbrechen(TEngineState& state, const QString& text) {
+    if (state.batchModeSet()) {
+        state.Log.ToLog(QStringLiteral("Frage ohne Anwender abgebrochen: ") +
+                        QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+        return Answer::Cancel;
+    }
+    return platform::dialogPort().yesNoCancel(QStringLiteral("Sicherhof"), text, Answer::No);
+}
+
+} // namespace
+
+bool TAufnahme::ErneutAufnehmen(const QString& datentraeger, const QString& ordner, TListe liste) {
+    if (ordner.trimmed().isEmpty()) {
+        platform::dialogPort().message(QStringLiteral("Hinweis"),
+                                       QStringLiteral("Feld 'Ordner' nicht gefunden"));
+        return false;
+    }
+    const QString pfad = Ortspfad(datentraeger, ordner);
+    if (jaNeinAbbrechen(state_, QStringLiteral("Soll ") + pfad +
+                                    QStringLiteral("\r\nerneut aufgenommen werden?")) !=
+        Answer::Yes)
+        return false;
+    state_.StopFlag = false;
+    TAufnahmeOptionen optionen = Grundoptionen();
+    optionen.liste = liste;
+    const bool ok = Aufnehmen(pfad, optionen);
+    state_.setStatuszeile(QStringLiteral("Bereit"));
+    return ok;
+}
+
+int TAufnahme::Aktualisieren() {
+    const SqlErgebnis<TZeilen> z = katalog_.TExecute(
+        QStringLiteral("SELECT DISTINCT trim(Datenträger), trim(Ordner) FROM Disks ORDER BY 2"));
+    if (!z.ok())
+        state_.Log.ToLog(QStringLiteral("In Aktualisieren Exception ") + z.message());
+    int aufgenommen = 0;
+    state_.StopFlag = false;
+    for (const QVariantList& zeile : z.ok() ? z.value() : TZeilen()) {
+        const QString vol = zeile.value(0).toString();
+        const QString pfad = Ortspfad(vol, zeile.value(1).toString());
+        // Another medium in the drive would be taken in under its own name
+        // and the catalogued one stay as it was: not worth asking about.
+        const QString jetzt = VolumeNameFunction(state_, pfad);
+        if (!vol.startsWith(QLatin1String("\\\\")) && jetzt != vol) {
+            state_.Log.ToLog(QStringLiteral("Aktualisieren: ") + pfad +
+                             QStringLiteral(" übergangen, der Datenträger \"") + vol +
+                             QStringLiteral("\" ist nicht eingelegt"));
+            continue;
+        }
+        const Answer a = jaNeinAbbrechen(state_, QStringLiteral("Soll ") + pfad +
+                                                     QStringLiteral("\r\naktualisiert werden?"));
+        if (a == Answer::Cancel)
+            break;
+        if (a != Answer::Yes)
+            continue;
+        if (Aufnehmen(pfad, Grundoptionen()))
+            ++aufgenommen;
+        if (state_.StopFlag)
+            break;
+    }
+    state_.setStatuszeile(QStringLiteral("Bereit"));
+    return aufgenommen;
+}
+
+bool TAufnahme::EntfernenRoutineSub(TListe liste, const QString& datentraeger) {
+    const QString vol = datentraeger.trimmed();
+    if (vol.isEmpty()) {
+        platform::dialogPort().message(QStringLiteral("Hinweis"),
+                                       QStringLiteral("Es ist kein Datenträger ausgewählt"));
+        return false;
+    }
+    bool ok = false;
+    if (JaNeinFrage(state_, QStringLiteral("Sicherhof"),
+                    QStringLiteral("Wirklich alle Einträge zu\r\n\r\n\"") + vol +
+                        QStringLiteral("\"\r\n\r\nund zu den dort gespeicherten Dateien\r\n"
+                                       "aus der ") +
+                        listenname(liste) + QStringLiteral(" löschen?")) == Answer::Yes) {
+        state_.BeendbarFlag = false;
+        state_.setStatuszeile(QStringLiteral("Bitte warten"));
+        state_.Log.ToLog(QStringLiteral("Lösche ") + vol);
+        const QList<std::pair<QString, QVariant>> werte{
+            {QStringLiteral("Datentraeger"), Eingerahmt(vol)}};
+        const QString tabelle = Tabellenname(liste);
+        const QString disks =
+            liste == TListe::Nebenliste ? QStringLiteral("ZDisks") : QStringLiteral("Disks");
+        TSqlVerbindung& db = katalog_.Base();
+        qint64 geloescht = 0;
+        const SqlErgebnis<void> e = [&]() -> SqlErgebnis<void> {
+            TSqlTransaktion transaktion(db);
+            if (!transaktion.beginn().ok())
+                return transaktion.beginn();
+            SqlErgebnis<TSqlAnweisung> zaehlen =
+                db.vorbereiten(QStringLiteral("SELECT count(*) FROM ") + tabelle +
+                               QStringLiteral(" WHERE Datenträger = :Datentraeger"));
+            if (!zaehlen.ok())
+                return zaehlen.fehler();
+            SqlErgebnis<void> r = zaehlen.value().binden(werte[0].first, werte[0].second);
+            if (r.ok()) {
+                const SqlErgebnis<bool> s = zaehlen.value().schritt();
+                if (!s.ok())
+                    return s.fehler();
+                geloescht = zaehlen.value().zahl(0);
+            }
+            zaehlen = TSqlAnweisung();
+            for (const QString& t : {tabelle, disks}) {
+                if (r.ok())
+                    r = db.ausfuehren(QStringLiteral("DELETE FROM ") + t +
+                                          QStringLiteral(" WHERE Datenträger = :Datentraeger"),
+                                      werte);
+            }
+            return r.ok() ? transaktion.bestaetigen() : r;
+        }();
+        if (e.ok()) {
+            state_.Log.ToLog(QStringLiteral("Datensätze gelöscht: ") + QString::number(geloescht));
+            katalog_.setModifiedFlag(true);
+            katalog_.AnzahlDatensaetzeErmitteln();
+            ok = true;
+        } else {
+            state_.Log.ToLog(QStringLiteral("In EntfernenRoutineSub Exception \"") + e.message() +
+                             u'"');
+            platform::dialogPort().message(
+                QStringLiteral("Fehler"),
+                QStringLiteral("Die Einträge zu \"") + vol +
+                    QStringLiteral("\" konnten nicht gelöscht werden:\r\n") + e.message(),
+                Icon::Error);
+        }
+        state_.BeendbarFlag = true;
+    }
+    state_.setStatuszeile(QStringLiteral("Bereit"));
+    return ok;
+}
+
 bool TAufnahme::VolumeNameOk(const QString& ordner, QString& vol) {
     vol = VolumeNameFunction(state_, ordner.trimmed());
     if (vol == QLatin1String("|"))

@@ -59,6 +59,21 @@ public:
     // Its menu entry can be used: the folder exists.
     bool BereichVerfuegbar(TAufnahmebereich bereich) const;
     bool BereichAufnehmen(TAufnahmebereich bereich);
+    // "Erneut aufnehmen" of a catalog row: its place again, when the user
+    // agrees, without the questions about replacing.
+    bool ErneutAufnehmen(const QString& datentraeger, const QString& ordner,
+                         TListe liste = TListe::Hauptliste);
+    // "A&ktualisieren": every place of Disks in turn, as the user agrees;
+    // "Abbrechen" or a stop ends the series. A place whose drive holds
+    // another medium now is left out. The number of places taken in.
+    int Aktualisieren();
+    // Removes every row of the volume from the list and from its Disks
+    // (ZDisks) table, when the user agrees; a failure keeps them all.
+    bool EntfernenRoutineSub(TListe liste, const QString& datentraeger);
+    // The path of a catalogued place: a share's folder gets its share root
+    // back.
+    static QString Ortspfad(const QString& datentraeger, const QString& ordner);
+
     // What a run takes from the settings: the hash modes.
     TAufnahmeOptionen Grundoptionen() const;
 

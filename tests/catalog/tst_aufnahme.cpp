@@ -36,6 +36,12 @@ private Q_SLOTS:
     void befehleDesMenues_data();
     void befehleDesMenues();
     void feste_Bereiche();
+    void erneutAufnehmen_data();
+    void erneutAufnehmen();
+    void aktualisieren_data();
+    void aktualisieren();
+    void datentraegerEntfernen_data();
+    void datentraegerEntfernen();
 
 private:
     void datei(const QString& windowsPfad, const QByteArray& inhalt = "x") {
@@ -60,6 +66,20 @@ private:
         }
         ergebnis.sort();
         return ergebnis;
+    }
+    // E: named USB_1, and the share \\\\nas\\Daten on S:.
+    void laufwerkEUndFreigabe() {
+        TestDrives& d = umgebung_->drives();
+        d.add(u'E', QStringLiteral("USB_1"));
+        d.addEntry(QStringLiteral("\\\\nas\\Daten=") + d.add(u'S'));
+        d.apply();
+    }
+    void antworten(const QStringList& antworten) {
+        using Answer = platform::DialogPort::Answer;
+        for (const QString& a : antworten)
+            umgebung_->dialog().answer(a == QLatin1String("Ja")     ? Answer::Yes
+                                       : a == QLatin1String("Nein") ? Answer::No
+                                                                    : Answer::Cancel);
     }
     // The fixture drive has no label; the name the intake is given.
     const QString kVolume = QStringLiteral("Fotoplatte");
@@ -302,10 +322,7 @@ void TstAufnahme::hauptroutineFragtVorDemErsetzen() {
     QFETCH(QString, frage);
     QFETCH(bool, ja);
     QFETCH(QStringList, danach);
-    TestDrives& d = umgebung_->drives();
-    d.add(u'E', QStringLiteral("USB_1"));
-    d.addEntry(QStringLiteral("\\\\nas\\Daten=") + d.add(u'S'));
-    d.apply();
+    laufwerkEUndFreigabe();
     for (const char* f : {"E:\\Fotos\\neu.jpg", "E:\\Fotos\\Unter\\tief.jpg", "E:\\Foto\\e.jpg",
                           "E:\\Anderes\\x.jpg", "S:\\Fotos\\neu.jpg"})
         datei(QString::fromUtf8(f));
@@ -536,6 +553,176 @@ void TstAufnahme::feste_Bereiche() {
     QVERIFY(aufnahme.BereichAufnehmen(TAufnahmebereich::Arbeitsbereich));
     QCOMPARE(werte(QStringLiteral("SELECT trim(Datenträger), trim(Ordner), trim(Name) FROM Files")),
              QStringList{QStringLiteral("ARBEIT|E:\\Arbeit\\|brief.txt")});
+}
+
+void TstAufnahme::erneutAufnehmen_data() {
+    QTest::addColumn<QString>("datentraeger");
+    QTest::addColumn<QString>("ordner");
+    QTest::addColumn<QString>("antwort"); // Ja, Nein, Abbrechen; empty: no question
+    QTest::addColumn<QString>("meldung");
+    QTest::addColumn<QStringList>("danach");
+    const QStringList alt{QStringLiteral("USB_1|E:\\Fotos\\|alt"),
+                          QStringLiteral("\\\\nas\\Daten|\\Fotos\\|altn")};
+    const QString frageE = QStringLiteral("Soll E:\\Fotos\\\r\nerneut aufgenommen werden?");
+    QTest::newRow("Ja") << QStringLiteral(" USB_1 ") << QStringLiteral(" E:\\Fotos\\ ")
+                        << QStringLiteral("Ja") << frageE
+                        << QStringList{alt[1], QStringLiteral("USB_1|E:\\Fotos\\|neu.jpg")};
+    QTest::newRow("Nein") << QStringLiteral(" USB_1 ") << QStringLiteral(" E:\\Fotos\\ ")
+                          << QStringLiteral("Nein") << frageE << alt;
+    QTest::newRow("Abbrechen") << QStringLiteral(" USB_1 ") << QStringLiteral(" E:\\Fotos\\ ")
+                               << QStringLiteral("Abbrechen") << frageE << alt;
+    // A share's rows keep the folder below the share root.
+    QTest::newRow("Freigabe") << QStringLiteral(" \\\\nas\\Daten ") << QStringLiteral(" \\Fotos\\ ")
+                              << QStringLiteral("Ja")
+                              << QStringLiteral(
+                                     "Soll \\\\nas\\Daten\\Fotos\\\r\nerneut aufgenommen werden?")
+                              << QStringList{alt[0],
+                                             QStringLiteral("\\\\nas\\Daten|\\Fotos\\|neu.jpg")};
+    QTest::newRow("ohne Ordner") << QStringLiteral(" USB_1 ") << QString() << QString()
+                                 << QStringLiteral("Feld 'Ordner' nicht gefunden") << alt;
+}
+
+void TstAufnahme::erneutAufnehmen() {
+    QFETCH(QString, datentraeger);
+    QFETCH(QString, ordner);
+    QFETCH(QString, antwort);
+    QFETCH(QString, meldung);
+    QFETCH(QStringList, danach);
+    laufwerkEUndFreigabe();
+    datei(QStringLiteral("E:\\Fotos\\neu.jpg"));
+    datei(QStringLiteral("S:\\Fotos\\neu.jpg"));
+    zeile(QStringLiteral("USB_1"), QStringLiteral("E:\\Fotos\\"), QStringLiteral("alt"));
+    zeile(QStringLiteral("\\\\nas\\Daten"), QStringLiteral("\\Fotos\\"), QStringLiteral("altn"));
+    if (!antwort.isEmpty())
+        antworten({antwort});
+    TAufnahme aufnahme(umgebung_->state(), *katalog_);
+    QCOMPARE(aufnahme.ErneutAufnehmen(datentraeger, ordner), antwort == QLatin1String("Ja"));
+    QCOMPARE(umgebung_->dialog().texts(), QStringList{meldung});
+    QStringList erwartet = danach;
+    erwartet.sort();
+    QCOMPARE(werte(QStringLiteral("SELECT trim(Datenträger), trim(Ordner), trim(Name) FROM Files")),
+             erwartet);
+}
+
+void TstAufnahme::aktualisieren_data() {
+    QTest::addColumn<QStringList>("antwortliste"); // Ja, Nein, Abbrechen
+    QTest::addColumn<int>("aufgenommen");
+    QTest::addColumn<QStringList>("neu");
+    QTest::newRow("Ja, Nein, Ja") << QStringList{QStringLiteral("Ja"), QStringLiteral("Nein"),
+                                                 QStringLiteral("Ja")}
+                                  << 2
+                                  << QStringList{QStringLiteral("E:\\Fotos\\|a.jpg"),
+                                                 QStringLiteral("\\Fotos\\|c.jpg")};
+    QTest::newRow("Abbrechen beendet die Reihe")
+        << QStringList{QStringLiteral("Nein"), QStringLiteral("Abbrechen")} << 0 << QStringList();
+}
+
+void TstAufnahme::aktualisieren() {
+    QFETCH(QStringList, antwortliste);
+    QFETCH(int, aufgenommen);
+    QFETCH(QStringList, neu);
+    umgebung_->drives().add(u'F', QStringLiteral("ANDERS"));
+    laufwerkEUndFreigabe();
+    datei(QStringLiteral("E:\\Fotos\\a.jpg"));
+    datei(QStringLiteral("E:\\Musik\\b.mp3"));
+    datei(QStringLiteral("F:\\Alt\\x.txt"));
+    datei(QStringLiteral("S:\\Fotos\\c.jpg"));
+    for (const char* z : {"' USB_1 ', ' E:\\Fotos'", "' USB_1 ', ' E:\\Musik'",
+                          "' WEG ', ' F:\\Alt'", "' \\\\nas\\Daten ', ' \\Fotos'"})
+        QVERIFY(katalog_
+                    ->ZExecute(QStringLiteral("INSERT INTO Disks VALUES (%1, 0, 0, 0, 'T', "
+                                              "'2020-01-01 00:00:00')")
+                                   .arg(QString::fromUtf8(z)))
+                    .ok());
+    antworten(antwortliste);
+
+    TAufnahme aufnahme(umgebung_->state(), *katalog_);
+    QCOMPARE(aufnahme.Aktualisieren(), aufgenommen);
+    // F: holds another medium than the catalogued one: not offered.
+    const QStringList fragen{QStringLiteral("Soll E:\\Fotos\r\naktualisiert werden?"),
+                             QStringLiteral("Soll E:\\Musik\r\naktualisiert werden?"),
+                             QStringLiteral("Soll \\\\nas\\Daten\\Fotos\r\naktualisiert werden?")};
+    QCOMPARE(umgebung_->dialog().texts(), fragen.mid(0, antwortliste.size()));
+    QCOMPARE(werte(QStringLiteral("SELECT trim(Ordner), trim(Name) FROM Files")), neu);
+    QCOMPARE(umgebung_->state().Statuszeile(), QStringLiteral("Bereit"));
+}
+
+void TstAufnahme::datentraegerEntfernen_data() {
+    QTest::addColumn<bool>("nebenliste");
+    QTest::addColumn<bool>("ja");
+    QTest::addColumn<bool>("kaputt");
+    QTest::addColumn<QStringList>("danach");
+    // The volume name holds ' and _ : only its own rows go, never those of
+    // O'BrienX1, which a like pattern would take as well.
+    const QStringList alle{QStringLiteral("Disks|O'BrienX1"), QStringLiteral("Disks|O'Brien_1"),
+                           QStringLiteral("Files|O'BrienX1"), QStringLiteral("Files|O'Brien_1"),
+                           QStringLiteral("Files|O'Brien_1"), QStringLiteral("ZDisks|O'Brien_1"),
+                           QStringLiteral("ZFiles|O'Brien_1")};
+    const auto ohne = [&alle](const QString& tabelle) {
+        QStringList l = alle;
+        l.removeAll(tabelle + QStringLiteral("|O'Brien_1"));
+        return l;
+    };
+    QTest::newRow("Hauptliste") << false << true << false
+                                << QStringList{QStringLiteral("Disks|O'BrienX1"),
+                                               QStringLiteral("Files|O'BrienX1"),
+                                               QStringLiteral("ZDisks|O'Brien_1"),
+                                               QStringLiteral("ZFiles|O'Brien_1")};
+    QTest::newRow("Nebenliste") << true << true << false << [&] {
+        QStringList l = ohne(QStringLiteral("ZFiles"));
+        l.removeAll(QStringLiteral("ZDisks|O'Brien_1"));
+        return l;
+    }();
+    QTest::newRow("Nein") << false << false << false << alle;
+    QTest::newRow("Löschen scheitert") << false << true << true << alle;
+}
+
+void TstAufnahme::datentraegerEntfernen() {
+    QFETCH(bool, nebenliste);
+    QFETCH(bool, ja);
+    QFETCH(bool, kaputt);
+    QFETCH(QStringList, danach);
+    const QString vol = QStringLiteral("O'Brien_1");
+    zeile(vol, QStringLiteral("E:\\"), QStringLiteral("a"));
+    zeile(vol, QStringLiteral("E:\\Unter\\"), QStringLiteral("b"));
+    zeile(QStringLiteral("O'BrienX1"), QStringLiteral("E:\\"), QStringLiteral("c"));
+    zeile(vol, QStringLiteral("E:\\"), QStringLiteral("z"), TListe::Nebenliste);
+    for (const char* z : {"INSERT INTO Disks VALUES (' O''Brien_1 ', ' E:\\', 0, 0, 0, 'V', '')",
+                          "INSERT INTO Disks VALUES (' O''BrienX1 ', ' E:\\', 0, 0, 0, 'V', '')",
+                          "INSERT INTO ZDisks VALUES (' O''Brien_1 ', ' E:\\', 0, 0, 0, 'V', '')"})
+        QVERIFY(katalog_->ZExecute(QString::fromUtf8(z)).ok());
+    if (kaputt)
+        QVERIFY(katalog_
+                    ->ZExecute(QStringLiteral("CREATE TRIGGER kaputt BEFORE DELETE ON Disks BEGIN "
+                                              "SELECT RAISE(ABORT, 'kaputt'); END"))
+                    .ok());
+    katalog_->setModifiedFlag(false);
+    umgebung_->dialog().answer(ja ? platform::DialogPort::Answer::Yes
+                                  : platform::DialogPort::Answer::No);
+
+    TAufnahme aufnahme(umgebung_->state(), *katalog_);
+    const TListe liste = nebenliste ? TListe::Nebenliste : TListe::Hauptliste;
+    QCOMPARE(aufnahme.EntfernenRoutineSub(liste, QStringLiteral(" O'Brien_1 ")), ja && !kaputt);
+    const QStringList texte = umgebung_->dialog().texts();
+    QCOMPARE(texte.value(0),
+             QStringLiteral("Wirklich alle Einträge zu\r\n\r\n\"O'Brien_1\"\r\n\r\nund zu "
+                            "den dort gespeicherten Dateien\r\naus der ") +
+                 (nebenliste ? QStringLiteral("Nebenliste") : QStringLiteral("Hauptliste")) +
+                 QStringLiteral(" löschen?"));
+    QCOMPARE(texte.size(), kaputt ? 2 : 1);
+    QCOMPARE(werte(QStringLiteral(
+                 "SELECT 'Files', trim(Datenträger) FROM Files UNION ALL SELECT 'ZFiles', "
+                 "trim(Datenträger) FROM ZFiles UNION ALL SELECT 'Disks', trim(Datenträger) FROM "
+                 "Disks UNION ALL SELECT 'ZDisks', trim(Datenträger) FROM ZDisks")),
+             danach);
+    QCOMPARE(katalog_->ModifiedFlag(), ja && !kaputt);
+    if (ja && !kaputt)
+        QCOMPARE(katalog_->AnzahlDatensaetze, qint64(nebenliste ? 3 : 1));
+
+    umgebung_->dialog().questions.clear();
+    QVERIFY(!aufnahme.EntfernenRoutineSub(liste, QStringLiteral("  ")));
+    QCOMPARE(umgebung_->dialog().texts(),
+             QStringList{QStringLiteral("Es ist kein Datenträger ausgewählt")});
 }
 
 QTEST_GUILESS_MAIN(TstAufnahme)
