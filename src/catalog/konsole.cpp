@@ -75,7 +75,8 @@ qsizetype gruppeOderOrdnung(const QString& s, qsizetype ab) {
 TAnsicht ergebnisart(const QString& statement, const QStringList& spalten) {
     if (spalten.contains(QStringLiteral("Frei"), Qt::CaseInsensitive))
         return TAnsicht::Datentraeger;
-    if (finde(statement, QStringLiteral("from zfiles")) >= 0)
+    // Read from the side list itself, not only compared with it.
+    if (finde(statement, QStringLiteral("from zfiles"), true) >= 0)
         return TAnsicht::Nebenliste;
     return TAnsicht::Funde;
 }
