@@ -119,8 +119,14 @@ SqlErgebnis<void> TAufnahme::alteZeilenEntfernen(const QString& ordner, const QS
             sql += QStringLiteral(" AND Ordner = :Ordner");
             werte.append({QStringLiteral("Ordner"), gespeichert});
         } else {
-            sql += QStringLiteral(" AND substr(Ordner, 1, length(:Praefix)) = :Praefix");
-            werte.append({QStringLiteral("Praefix"), gespeichert.chopped(1)});
+            // Every folder that starts with the prefix sorts between it and
+            // the prefix with its last character raised: the place index
+            // finds them without reading every row of the volume.
+            const QString praefix = gespeichert.chopped(1);
+            sql += QStringLiteral(" AND Ordner >= :Praefix AND Ordner < :Ende");
+            werte.append({QStringLiteral("Praefix"), praefix});
+            werte.append({QStringLiteral("Ende"),
+                          praefix.chopped(1) + QChar(char16_t(praefix.back().unicode() + 1))});
         }
     }
     state_.Log.ToLog(QStringLiteral("Delete Order: \"") + sql + u'"');
