@@ -50,7 +50,8 @@ void TstSuchfenster::cleanup() {
 
 void TstSuchfenster::bild(QWidget& w, const QString& name) {
     if (qEnvironmentVariableIsSet("SICHERHOF_BILDER"))
-        w.grab().save(qEnvironmentVariable("SICHERHOF_BILDER") + u'/' + name + QStringLiteral(".png"));
+        w.grab().save(qEnvironmentVariable("SICHERHOF_BILDER") + u'/' + name +
+                      QStringLiteral(".png"));
 }
 
 // The window opens with the working set and puts the controls back into it
@@ -280,6 +281,7 @@ void TstSuchfenster::formenUndHilfe() {
     TSuchfelder f;
     f.Sortierung = TSortierung::NachGroesse;
     f.Erweitert = true;
+    f.NurErsterFund = true;
     SuchplatzSchreiben(s.Einstellungen, 0, f);
     TSuchfenster w(s);
     w.show();
@@ -319,12 +321,13 @@ void TstSuchfenster::formenUndHilfe() {
     QCOMPARE(umgebung_->dialog().questions[0].caption, QStringLiteral("Sicherhof-Suchfenster"));
     QCOMPARE(umgebung_->dialog().questions[0].text, kurz);
 
-    // The hidden sort order still makes the search.
+    // The hidden sort order and first-find box still make the search.
     w.knopf(QStringLiteral("StartenButton"))->click();
     QCOMPARE(w.result(), int(QDialog::Accepted));
     QCOMPARE(w.anweisung(),
-             QStringLiteral("SELECT Name, Schlagwörter, Größe, Datenträger, DDatum, Ordner FROM "
-                            "Files \r\n ORDER BY Größe, Name, DDatum"));
+             QStringLiteral(
+                 "SELECT DISTINCT Name, Schlagwörter, Größe, Datenträger, DDatum, Ordner FROM "
+                 "Files \r\n ORDER BY Größe, Name, DDatum"));
 }
 
 QTEST_MAIN(TstSuchfenster)
