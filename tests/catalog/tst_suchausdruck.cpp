@@ -264,6 +264,14 @@ void TstSuchausdruck::suche_data() {
             << QStringList{"Rechnung 100%.odt", "a,b.txt"} << true;
     }
     {
+        // A comma at the end adds no empty part, which would match nothing.
+        TSuchfelder f;
+        f.NameInc = QStringLiteral("brief,");
+        QTest::newRow("Komma am Ende")
+            << f << QStringLiteral("(Name LIKE \"%brief%\")") << QString()
+            << QStringList{"Brief zur Rechnung.txt", "brief_alt.txt"} << false;
+    }
+    {
         TSuchfelder f;
         f.AttributInc[0] = true; // R
         f.AttributEx[1] = true;  // H
