@@ -262,3 +262,7 @@ std::span<const TEinstellungsschluessel> Einstellungsschluessel() {
     static const std::vector<TEinstellungsschluessel> t = tabelle();
     return t;
 }
+
+QString SuchfeldSchluessel(int slot, int feld) {
+    return QStringLiteral("Suche%1_%2").arg(slot).arg(feld, 2, 10, QLatin1Char('0'));
+}

@@ -263,6 +263,13 @@ struct TEinstellungsschluessel {
 // The kinds that hold a number (and have a range).
 bool IstZahlenart(TEinstellungsart art);
 
+// The stored searches: slot 0 is the search window's working set, 1..4 its
+// store buttons; each slot keeps 27 fields under "Suche<slot>_<field>"
+// ("Suche2_07").
+constexpr int kSuchSlots = 5;
+constexpr int kSuchFelder = 27;
+QString SuchfeldSchluessel(int slot, int feld);
+
 // Every key of the settings file, in the order the settings reader takes them.
 std::span<const TEinstellungsschluessel> Einstellungsschluessel();
 
