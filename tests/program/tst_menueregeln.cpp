@@ -1,4 +1,5 @@
 #include "core/enginestate.h"
+#include "core/inidatei.h"
 #include "program/menueregeln.h"
 #include "support/logpruefung.h"
 #include "support/testumgebung.h"
@@ -95,10 +96,21 @@ private Q_SLOTS:
              {QStringLiteral("geheimXY"), QStringLiteral("wendo"), QStringLiteral("mulVan58")})
             QVERIFY2(!s.Log.Sitzungslog.join(u'\n').contains(geheim), qPrintable(geheim));
 
-        // Another digest in the setting replaces the built-in words.
-        s.Einstellungen.Technikerkennwort = sha256(QStringLiteral("neu")).toUpper();
+        // Another digest in the settings file replaces the built-in words;
+        // the file never holds a word itself, and without the key the
+        // built-in ones count again.
+        EinstellungenLesen(
+            s, {QStringLiteral("Technikerkennwort=") + sha256(QStringLiteral("neu")).toUpper()},
+            true);
         QVERIFY(TechnikerkennwortStimmt(s, QStringLiteral("neu")));
         QVERIFY(!TechnikerkennwortStimmt(s, QStringLiteral("wendo")));
+        EinstellungenLesen(s, {}, true);
+        QVERIFY(TechnikerkennwortStimmt(s, QStringLiteral("wendo")));
+        QStringList datei;
+        EinstellungenSchreiben(s, datei);
+        QVERIFY(datei.contains(QStringLiteral("Technikerkennwort=") +
+                               TEinstellungen::TechnikerkennwortVorgabe()));
+        QVERIFY(!datei.join(u'\n').contains(QStringLiteral("wendo")));
     }
 
     void listeSpeichernSchreibtDieListe() {

@@ -56,12 +56,13 @@ class TstHauptmenues : public QObject {
         return t;
     }
 
-    void bild(QMenu* menue, const QString& name) {
-        const QString ordner = qEnvironmentVariable("SICHERHOF_BILDER");
-        if (ordner.isEmpty())
-            return;
+    // The menu and each of its submenus as pictures, opened from the state.
+    static void bild(QMenu* menue, const QString& ordner, const QString& name) {
         menue->popup(QPoint(0, 0));
         menue->grab().save(ordner + QStringLiteral("/menue-") + name + QStringLiteral(".png"));
+        for (QAction* a : menue->actions())
+            if (a->menu())
+                bild(a->menu(), ordner, name + u'-' + a->text().remove(u'&').replace(u' ', u'_'));
         menue->hide();
     }
 
@@ -201,9 +202,6 @@ private Q_SLOTS:
                  QStringLiteral("Hilfe Torturm-Farben"));
         QVERIFY(umgebung_->dialog().questions.last().text.endsWith(
             QStringLiteral("Innenfeld gelb:\r\n          Die Jobsliste ist fehlerhaft")));
-        bild(menues().kommandoMenue(), QStringLiteral("kommando"));
-        eintrag(menues().kommandoMenue(), QStringLiteral("Optionen"));
-        bild(menues().kommandoMenue()->actions().first()->menu(), QStringLiteral("optionen"));
     }
 
     // The status lamp asks for the password; a wrong one keeps the menu
@@ -226,7 +224,6 @@ private Q_SLOTS:
         QTest::mouseClick(fenster_->meldelampe(), Qt::LeftButton);
         QVERIFY(menues().technikerMenue()->isVisible());
         QCOMPARE(d.questions.size(), gefragt);
-        bild(menues().technikerMenue(), QStringLiteral("techniker"));
 
         eintrag(menues().technikerMenue(), QStringLiteral("Service"))->trigger();
         QVERIFY(!s.Einstellungen.ServiceFlag);
@@ -235,7 +232,6 @@ private Q_SLOTS:
         eintrag(menues().serviceMenue(), QStringLiteral("Techniker-Menü"))->trigger();
         QCOMPARE(d.questions.size(), gefragt + 1);
         QVERIFY(!menues().technikerMenue()->isVisible());
-        bild(menues().serviceMenue(), QStringLiteral("service"));
 
         const QString log = s.Log.Sitzungslog.join(u'\n');
         QVERIFY(!log.contains(QStringLiteral("falsch")));
@@ -281,11 +277,9 @@ private Q_SLOTS:
         QContextMenuEvent klick(QContextMenuEvent::Mouse, QPoint(5, 5), QPoint(5, 5));
         QApplication::sendEvent(fenster_->jobsMemo()->viewport(), &klick);
         QVERIFY(menues().jobsMenue()->isVisible());
-        bild(menues().jobsMenue(), QStringLiteral("jobsliste"));
 
         QAction* a = eintrag(menues().jobsMenue(), QStringLiteral("Extras/Herunterfahren"));
         QVERIFY(a->isChecked());
-        bild(menues().jobsMenue()->actions().at(1)->menu(), QStringLiteral("extras"));
         a->trigger();
         QCOMPARE(s.Jobsliste, QStringList{QStringLiteral("T:\\Q\\ > T:\\Z\\")});
         a = eintrag(menues().jobsMenue(), QStringLiteral("Extras/Herunterfahren"));
@@ -315,10 +309,6 @@ private Q_SLOTS:
                          QStringLiteral("Editor"), QStringLiteral("Umschalten in Ergebnisliste"),
                          QStringLiteral("TestZiel öffnen"), QString(), QStringLiteral("Hilfe")}));
         QVERIFY(texte(ergebnisse).contains(QStringLiteral("Löschen")));
-        bild(auftraege, QStringLiteral("auftragsliste"));
-        bild(ergebnisse, QStringLiteral("ergebnisliste"));
-        bild(menues().meldungenMenue(), QStringLiteral("meldungen"));
-        bild(menues().dokumenteMenue(), QStringLiteral("dokumente"));
 
         eintrag(auftraege, QStringLiteral("In Datei \"Auftragsliste.txt\" speichern"))->trigger();
         QVERIFY(QFile::exists(umgebung_->root() + QStringLiteral("/Auftragsliste.txt")));
@@ -371,15 +361,37 @@ private Q_SLOTS:
         Q_EMIT s.dsdZuletztChanged();
         m->popup(QPoint(0, 0));
         QCOMPARE(texte(m), erwartet);
-        bild(m, QStringLiteral("laden"));
+    }
+
+    void bilder() {
+        const QString ordner = qEnvironmentVariable("SICHERHOF_BILDER");
+        if (ordner.isEmpty())
+            QSKIP("SICHERHOF_BILDER nicht gesetzt");
+        TEngineState& s = state();
+        s.ErrorSave = true;
+        s.Einstellungen.DsdZuletzt = {QStringLiteral("T:\\DsdFolder\\Woche.dsd")};
+        Q_EMIT s.dsdZuletztChanged();
+        s.setJobsliste({QStringLiteral("Start T:\\Herunterfahren.bat")});
+        const std::pair<const char*, QMenu*> alle[] = {{"kommando", menues().kommandoMenue()},
+                                                       {"techniker", menues().technikerMenue()},
+                                                       {"service", menues().serviceMenue()},
+                                                       {"jobsliste", menues().jobsMenue()},
+                                                       {"auftragsliste", menues().auftragsMenue()},
+                                                       {"ergebnisliste", menues().ergebnisMenue()},
+                                                       {"meldungen", menues().meldungenMenue()},
+                                                       {"dokumente", menues().dokumenteMenue()},
+                                                       {"laden", fenster_->zuletztMenu()}};
+        for (const auto& [name, menue] : alle)
+            bild(menue, ordner, QString::fromLatin1(name));
+        fenster_->grab().save(ordner + QStringLiteral("/hauptfenster-servicebox.png"));
     }
 
     // Beside the program: the five documents as PDF files and the shutdown
     // script as a shell script that may be run (never run here).
     void beilagenNebenDemProgramm() {
         const QString ordner = QStringLiteral(SICHERHOF_BEILAGEN);
-        for (const char* name : {"Schnelleinstieg", "Einführung", "Anleitung", "Handbuch",
-                                 "Bedingungen"}) {
+        for (const char* name :
+             {"Schnelleinstieg", "Einführung", "Anleitung", "Handbuch", "Bedingungen"}) {
             QFile pdf(ordner + QStringLiteral("/DocFolder/Sicherhof-") + QString::fromUtf8(name) +
                       QStringLiteral(".pdf"));
             QVERIFY2(pdf.open(QIODevice::ReadOnly), qPrintable(pdf.fileName()));
