@@ -15,6 +15,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -238,6 +241,48 @@ private Q_SLOTS:
         QVERIFY(!log.contains(QStringLiteral("wendo")));
     }
 
+    // Test 3 and Test 4 report the window's blink timer, Test 0 fades the
+    // window out to 100 of 255 and in again.
+    void technikertests_data() {
+        QTest::addColumn<int>("timer"); // 0: none, 1: stopped, 2: running
+        QTest::addColumn<QString>("test3");
+        QTest::addColumn<QString>("test4");
+        const QString prozessoren =
+            QStringLiteral(": Processors: %1; ").arg(QThread::idealThreadCount());
+        QTest::newRow("keiner") << 0 << QStringLiteral("Assigned: Nein")
+                                << QStringLiteral("WaitThread is not assigned");
+        QTest::newRow("angehalten")
+            << 1 << QStringLiteral("Assigned: Ja; Terminated: Ja") + prozessoren
+            << QStringLiteral("Priority: %1").arg(int(QThread::currentThread()->priority()));
+        QTest::newRow("laeuft")
+            << 2 << QStringLiteral("Assigned: Ja; Terminated: Nein") + prozessoren
+            << QStringLiteral("Priority: %1").arg(int(QThread::currentThread()->priority()));
+    }
+    void technikertests() {
+        QFETCH(int, timer);
+        QFETCH(QString, test3);
+        QFETCH(QString, test4);
+        QTimer blink;
+        if (timer == 2)
+            blink.start(250);
+        if (timer > 0)
+            menues().blinkTimer = [&blink] { return &blink; };
+        const auto& fragen = umgebung_->dialog().questions;
+        eintrag(menues().technikerMenue(), QStringLiteral("Test 3"))->trigger();
+        QCOMPARE(fragen.last().text, test3);
+        eintrag(menues().technikerMenue(), QStringLiteral("Test 4"))->trigger();
+        QCOMPARE(fragen.last().text, test4);
+
+        if (timer != 0)
+            return;
+        eintrag(menues().technikerMenue(), QStringLiteral("Test 0"))->trigger();
+        QCOMPARE(fragen.last().text, QStringLiteral("Blende ab"));
+        QTRY_COMPARE(qRound(fenster_->windowOpacity() * 255), 100);
+        eintrag(menues().technikerMenue(), QStringLiteral("Test 0"))->trigger();
+        QCOMPARE(fragen.last().text, QStringLiteral("Blende auf"));
+        QTRY_COMPARE(qRound(fenster_->windowOpacity() * 255), 255);
+    }
+
     // Catalog entries whose feature is missing say so; a hook set by the
     // catalog is called instead.
     void katalogeintraege_data() {
@@ -288,6 +333,14 @@ private Q_SLOTS:
         QCOMPARE(s.Jobsliste.last(), zeile);
         QCOMPARE(fenster_->jobsMemo()->toPlainText(), s.Jobsliste.join(u'\n'));
 
+        // "Flip" and "Aktuelle Zeile" act on the line that holds the caret.
+        QTextCursor c(fenster_->jobsMemo()->document()->findBlockByNumber(0));
+        fenster_->jobsMemo()->setTextCursor(c);
+        eintrag(menues().jobsMenue(), QStringLiteral("Extras/Flip"))->trigger();
+        QCOMPARE(s.Jobsliste.first(), QStringLiteral("; T:\\Q\\ > T:\\Z\\"));
+        eintrag(menues().jobsMenue(), QStringLiteral("Löschen/Aktuelle Zeile"))->trigger();
+        QCOMPARE(s.Jobsliste, QStringList{zeile});
+        s.setJobsliste({QStringLiteral("T:\\Q\\ > T:\\Z\\"), zeile});
         eintrag(menues().jobsMenue(), QStringLiteral("Löschen/Letzte Zeile"))->trigger();
         QCOMPARE(s.Jobsliste, QStringList{QStringLiteral("T:\\Q\\ > T:\\Z\\")});
         eintrag(menues().jobsMenue(), QStringLiteral("Löschen/Ganze Jobsliste"))->trigger();
