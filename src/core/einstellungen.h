@@ -154,6 +154,10 @@ struct TEinstellungen {
     int Savermodus = 0;
     QString SichernOrdner;
     QString VereinenOrdner;
+    // The technician menu's passwords, as SHA-256 digests in hexadecimal,
+    // separated by ",": the file never holds a password itself.
+    QString Technikerkennwort = TechnikerkennwortVorgabe();
+    static QString TechnikerkennwortVorgabe();
 };
 
 // How a key is read and written. "Missing" is a missing key or an empty
@@ -227,6 +231,7 @@ enum class TTextvorgabe : quint8 {
     Katalogdatei,        // "Grundkatalog.shzip" in the catalog folder
     AutoSaveApps,        // the usual editors' window classes
     FoldersList,         // the catalog folders that feed the hash table
+    Technikerkennwort,   // the digests of the passwords service staff know
 };
 
 // A key's field. Most are fields of TEinstellungen; the log's own switches

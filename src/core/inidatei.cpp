@@ -102,6 +102,8 @@ QString textVorgabe(const TEngineState& state, const TEinstellungsschluessel& k)
         return kAutoSaveAppsVorgabe;
     case TTextvorgabe::FoldersList:
         return kFoldersListVorgabe;
+    case TTextvorgabe::Technikerkennwort:
+        return TEinstellungen::TechnikerkennwortVorgabe();
     }
     return {};
 }
