@@ -87,6 +87,8 @@ private Q_SLOTS:
                                         << "Text (*.txt)";
         QTest::newRow("several patterns") << "Kataloge|*.shzip;*.sqlite"
                                           << "Kataloge (*.shzip *.sqlite)";
+        QTest::newRow("several patterns shown") << "Steuerungsdateien (*.dsd *.DSD)|*.dsd;*.DSD"
+                                                << "Steuerungsdateien (*.dsd *.DSD)";
     }
     void filterConversion() {
         QFETCH(QString, windows);

@@ -12,7 +12,10 @@
 #include "shell/ui/hauptfenster.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QThread>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +85,11 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Sicherhof"));
     QApplication::setApplicationVersion(FileVersion());
     QApplication::setWindowIcon(platform::programmSymbol());
+    // Qt's own dialogs and buttons speak German like the rest of the program.
+    QTranslator qtDeutsch;
+    if (qtDeutsch.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtDeutsch);
 
     platform::QtDialogPort port([]() -> QWidget* { return QApplication::activeWindow(); });
     // On the offscreen platform nobody can click a box: a batch run from
