@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 using namespace platform;
 using Answer = DialogPort::Answer;
@@ -94,6 +95,18 @@ private Q_SLOTS:
         QFETCH(QString, windows);
         QFETCH(QString, qt);
         QCOMPARE(QtDialogPort::qtFilter(windows), qt);
+    }
+
+    // Qt's own buttons and dialogs speak German with the translations
+    // installed (the build's package list brings them).
+    void qtSprichtDeutsch() {
+        QTranslator deutsch;
+        QVERIFY(platform::installGermanQtTranslations(&deutsch));
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Frage"), QStringLiteral("?"),
+                        QMessageBox::Cancel | QMessageBox::Save);
+        const QString abbrechen = box.button(QMessageBox::Cancel)->text();
+        QCoreApplication::removeTranslator(&deutsch);
+        QCOMPARE(abbrechen, QStringLiteral("Abbrechen"));
     }
 };
 

@@ -7,9 +7,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
 
 namespace platform {
 
@@ -203,6 +206,12 @@ bool QtDialogPort::chooseFolder(const QString& caption, bool allowCreate, QStrin
         result += u'\\';
     *folder = result;
     return true;
+}
+
+bool installGermanQtTranslations(QTranslator* translator) {
+    return translator->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+           QCoreApplication::installTranslator(translator);
 }
 
 void installDesktopBeep() {

@@ -12,8 +12,6 @@
 #include "shell/ui/hauptfenster.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QThread>
 #include <QTranslator>
 
@@ -87,9 +85,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(platform::programmSymbol());
     // Qt's own dialogs and buttons speak German like the rest of the program.
     QTranslator qtDeutsch;
-    if (qtDeutsch.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtDeutsch);
+    platform::installGermanQtTranslations(&qtDeutsch);
 
     platform::QtDialogPort port([]() -> QWidget* { return QApplication::activeWindow(); });
     // On the offscreen platform nobody can click a box: a batch run from
