@@ -607,9 +607,9 @@ private Q_SLOTS:
         Aufbau a;
         THauptfenster& f = *a.fenster;
         const QColor hellcyan(223, 255, 255);
-        const QList<QWidget*> felder{f.jobsMemo(),      f.ergebnisMemo(), f.auftragsMemo(),
-                                     f.jobsfenster(),   f.dsdNameText(),  f.meldungenbox(),
-                                     f.zaehlfenster(0), f.zaehlfenster(3)};
+        QList<QWidget*> felder{f.jobsMemo(),      f.ergebnisMemo(), f.auftragsMemo(),
+                               f.jobsfenster(),   f.dsdNameText(),  f.meldungenbox(),
+                               f.zaehlfenster(0), f.zaehlfenster(3)};
         for (QWidget* w : felder)
             QCOMPARE(w->palette().color(QPalette::Base), hellcyan);
         QSignalSpy farbe(&a.state, &TEngineState::myColorChanged);
@@ -620,6 +620,12 @@ private Q_SLOTS:
         QCOMPARE(farbe.size(), system == hellcyan ? 0 : 1);
         for (QWidget* w : felder)
             QCOMPARE(w->palette().color(QPalette::Base), system);
+        // A window opened later takes the colour too.
+        f.laufwerkeButton()->click();
+        auto* laufwerke = f.findChild<TLaufwerkefenster*>();
+        QVERIFY(laufwerke);
+        felder << laufwerke->tabelle();
+        QCOMPARE(laufwerke->tabelle()->palette().color(QPalette::Base), system);
         QCOMPARE(f.dauerbetriebLeiste()->repeatFenster()->palette().color(QPalette::Window),
                  QColor(222, 179, 200));
         bild(f, QStringLiteral("hauptfenster-kontrast"));

@@ -33,6 +33,7 @@
 #include <QStatusBar>
 #include <QSysInfo>
 #include <QSystemTrayIcon>
+#include <QTableWidget>
 #include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -425,9 +426,10 @@ void THauptfenster::verbinden() {
     connect(stoppButton_, &TMausKnopf::geklickt, this, [this] { StoppKommando(state_); });
     // Not modal: the table can stay open beside the job list being written.
     connect(laufwerkeButton_, &QPushButton::clicked, this, [this] {
-        if (!laufwerkeFenster_)
+        if (!laufwerkeFenster_) {
             laufwerkeFenster_ = new TLaufwerkefenster(this);
-        else
+            eingabefarbeAnwenden(state_.MyColor());
+        } else
             laufwerkeFenster_->zeigen(platform::driveRows());
         laufwerkeFenster_->show();
         laufwerkeFenster_->raise();
@@ -917,10 +919,13 @@ void THauptfenster::WaitBlinkOff() {
 
 void THauptfenster::eingabefarbeAnwenden(quint32 rgb) {
     const QColor farbe = farbeAus(rgb);
-    for (QWidget* feld : std::initializer_list<QWidget*>{
-             jobsMemo_, ergebnismemo_, auftragsmemo_, jobsfenster_, dsdNameText_, meldungenbox_,
-             sicherungsartFenster_, katalogFenster_, zaehlfenster_[0], zaehlfenster_[1],
-             zaehlfenster_[2], zaehlfenster_[3]}) {
+    QList<QWidget*> felder{
+        jobsMemo_,        ergebnismemo_,    auftragsmemo_,         jobsfenster_,
+        dsdNameText_,     meldungenbox_,    sicherungsartFenster_, katalogFenster_,
+        zaehlfenster_[0], zaehlfenster_[1], zaehlfenster_[2],      zaehlfenster_[3]};
+    if (laufwerkeFenster_)
+        felder << laufwerkeFenster_->tabelle();
+    for (QWidget* feld : std::as_const(felder)) {
         QPalette p = feld->palette();
         p.setColor(QPalette::Base, farbe);
         p.setColor(QPalette::Window, farbe);
