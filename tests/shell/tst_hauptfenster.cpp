@@ -273,7 +273,10 @@ private Q_SLOTS:
                                 QStringLiteral(" | ") + state.Jobsliste.at(zeile) +
                                 QStringLiteral(" | ") + fenster.jobsfenster()->text();
         });
+        state.Einstellungen.EAOption = true;
         QTest::mouseClick(fenster.startButton(), Qt::LeftButton);
+        // The end of the pass is told at the tower.
+        QCOMPARE(fenster.TorturmIconText(), QStringLiteral("Durchgang 1 beendet. "));
         QCOMPARE(markiert.size(), 2);
         QCOMPARE(markiert.at(1),
                  QStringLiteral("► T:\\Q\\ > T:\\X\\ | T:\\Q\\ > T:\\X\\ | Job 2 von 2"));
