@@ -449,6 +449,15 @@ private Q_SLOTS:
         QTest::mouseClick(f.kommandobox(), Qt::LeftButton, {}, QPoint(3, 3));
         QCOMPARE(menue.size(), 1);
         QCOMPARE(menue[0][0].toPoint(), f.kommandobox()->mapToGlobal(QPoint(3, 3)));
+        // Left and right click on the symbol open the menu; the middle one
+        // switches the extended output.
+        Q_EMIT f.torturmIcon()->activated(QSystemTrayIcon::Trigger);
+        Q_EMIT f.torturmIcon()->activated(QSystemTrayIcon::Context);
+        QCOMPARE(menue.size(), 3);
+        const bool ea = a.state.Einstellungen.EAOption;
+        Q_EMIT f.torturmIcon()->activated(QSystemTrayIcon::MiddleClick);
+        QCOMPARE(a.state.Einstellungen.EAOption, !ea);
+        QCOMPARE(menue.size(), 3);
 
         a.script.answer(platform::DialogPort::Answer::Yes);
         EndeButtonClick(a.state);
