@@ -3,7 +3,8 @@
 #   source scripts/pakete.sh; pakete_installieren [further packages ...]
 
 sicherhof_pakete=(g++ cmake ninja-build pkg-config ccache python3 qt6-base-dev
-                  qt6-multimedia-dev libsqlite3-dev libzip-dev libssl-dev libgl-dev xdg-utils)
+                  qt6-multimedia-dev qt6-translations-l10n libsqlite3-dev libzip-dev libssl-dev
+                  libgl-dev xdg-utils)
 
 pakete_installieren() {
   local missing=() p sudo=""

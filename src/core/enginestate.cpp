@@ -53,6 +53,20 @@ void TEngineState::setSteuerelementeAktiv(bool aktiv) {
     Q_EMIT steuerelementeAktivChanged(aktiv);
 }
 
+void TEngineState::setTorturmSichtbar(bool sichtbar) {
+    if (torturmSichtbar_ == sichtbar)
+        return;
+    torturmSichtbar_ = sichtbar;
+    Q_EMIT torturmSichtbarChanged(sichtbar);
+}
+
+void TEngineState::setMyColor(quint32 farbe) {
+    if (myColor_ == farbe)
+        return;
+    myColor_ = farbe;
+    Q_EMIT myColorChanged(farbe);
+}
+
 // --- job list ---
 
 void TEngineState::VariablenLoeschen() {

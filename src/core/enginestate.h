@@ -15,6 +15,8 @@
 #include <QStringList>
 
 inline constexpr quint16 kOptionencodeVorgabe = 0x083;
+// Light cyan: the colour of text and list fields without high contrast.
+inline constexpr quint32 kMyColorVorgabe = 0xDFFFFF;
 
 enum class TProgrammStatus : quint8 {
     InitStatus,
@@ -276,6 +278,18 @@ public:
     void setLampenfarbe(TLampenfarbe farbe);
     TLampenfarbe Lampenfarbe() const { return lampenfarbe_; }
     void setSteuerelementeAktiv(bool aktiv);
+    // The tower symbol in the notification area: shown while the program
+    // runs (from the start's fourth step to the end's eighth).
+    void setTorturmSichtbar(bool sichtbar);
+    bool TorturmSichtbar() const { return torturmSichtbar_; }
+    // A balloon at the tower symbol; ok false shows it as an error.
+    void TorturmMeldung(const QString& text, bool ok) { Q_EMIT torturmMeldung(text, ok); }
+    // The blinking "Bitte warten" of the command box.
+    void setWartenBlinken(bool an) { Q_EMIT wartenBlinkenChanged(an); }
+    // The colour of every text and list field, 0xRRGGBB; high contrast
+    // (UnterstuetzungsOption) changes it and every window follows.
+    void setMyColor(quint32 farbe);
+    quint32 MyColor() const { return myColor_; }
 
     // Ending the program belongs to program life above the pass and the
     // control file; they ask for it here and it answers before this returns
@@ -293,6 +307,10 @@ Q_SIGNALS:
     void dsdNameChanged(const QString& name);
     void dsdZuletztChanged();
     void steuerelementeAktivChanged(bool aktiv);
+    void torturmSichtbarChanged(bool sichtbar);
+    void torturmMeldung(const QString& text, bool ok);
+    void wartenBlinkenChanged(bool an);
+    void myColorChanged(quint32 farbe);
     void beendenAngefordert(int selektor);
     // The program ends with this exit status (0 after an orderly end).
     void programmEnde(int exitStatus);
@@ -307,5 +325,7 @@ private:
     QString statuszeile_;
     TLampenfarbe lampenfarbe_ = TLampenfarbe::Gruen;
     int laufenderJob_ = -1;
+    bool torturmSichtbar_ = false;
+    quint32 myColor_ = kMyColorVorgabe;
     bool auftragslisteSichtbar_ = false;
 };

@@ -8,6 +8,8 @@
 #include "platform/germanformat.h"
 #include "platform/textfiles.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTraceTiefe = 256;
@@ -169,6 +171,21 @@ void TLog::ToMeldungenEx(const QString& s) {
         Meldungen.removeLast();
     Meldungen << u' ' + s;
     Q_EMIT meldungenGeaendert();
+}
+
+void TLog::MeldungenAufraeumen() {
+    static const QStringList veraltet = {
+        QStringLiteral("starte"),       QStringLiteral("ungültige jobzeile"),
+        QStringLiteral("guten morgen"), QStringLiteral("guten tag"),
+        QStringLiteral("guten abend"),  QStringLiteral("auffrischen läuft")};
+    const qsizetype vorher = Meldungen.size();
+    Meldungen.removeIf([](const QString& m) {
+        const QString t = m.trimmed().toLower();
+        return std::any_of(veraltet.begin(), veraltet.end(),
+                           [&t](const QString& v) { return t.contains(v); });
+    });
+    if (Meldungen.size() != vorher)
+        Q_EMIT meldungenGeaendert();
 }
 
 void TLog::MeldungenLoeschen() {

@@ -54,6 +54,9 @@ public:
     void ToMeldungen(const QString& s, bool purge = false);
     void ToMeldungenEx(const QString& s);
     void MeldungenLoeschen();
+    // Takes greetings and start lines out of the message box once they are
+    // stale (the program is ready again).
+    void MeldungenAufraeumen();
 
     // A message box that stays silent (and is logged) while a batch mode is set.
     void ShowMessageEx(const QString& caption, const QString& text);

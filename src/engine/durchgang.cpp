@@ -294,6 +294,9 @@ void Durchgang(TEngineState& state) {
     if (state.FehlgeschlageneJobs > 0)
         tray += QStringLiteral("Fehlgeschlagene Jobs: %1").arg(state.FehlgeschlageneJobs);
     state.Log.ToLogT(tray);
+    state.TorturmMeldung(tray, state.FehlgeschlageneJobs == 0);
+    // Whatever long operation of the pass showed "Bitte warten" is over.
+    state.setWartenBlinken(false);
     state.Log.LeavingN(10, QStringLiteral("Durchgang"));
     state.Log.ToLogIfNeeded(2);
 }

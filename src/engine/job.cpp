@@ -664,7 +664,7 @@ void JobZusammenfassung(TEngineState& state, bool fehler, bool stopp, TJobZeilen
                 was = state.Auftragsliste.isEmpty()
                           ? QStringLiteral("ohne Aufträge beendet")
                           : QStringLiteral("ohne Fehler ausgeführt. Aufträge: %1")
-                                .arg(state.Auftragsliste.size());
+                                .arg(platform::formatThousands(state.Auftragsliste.size()));
                 break;
             case A::zaDeleteJob:
                 was = QStringLiteral("war DeleteJob");

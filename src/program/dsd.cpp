@@ -156,6 +156,14 @@ bool AltesFormatKonvertieren(TEngineState& state) {
     return true;
 }
 
+namespace {
+
+// Stands on the status line until the user has written a job list of his own.
+const QString kErsatzDsdMeldung =
+    QStringLiteral("Es wird eine Ersatz-Steuerungsdatei (Dsd) angelegt");
+
+} // namespace
+
 bool DsdVorhandenPruefen(TEngineState& state) {
     if (existiert(state.DsdName))
         return false;
@@ -170,7 +178,7 @@ bool DsdVorhandenPruefen(TEngineState& state) {
         state.ProgrammBeendenAnfordern(2);
         return true;
     }
-    state.setStatuszeile(QStringLiteral("Es wird eine Ersatz-Steuerungsdatei (Dsd) angelegt"));
+    state.setStatuszeile(kErsatzDsdMeldung);
     state.Optionencode = kOptionencodeVorgabe;
     platform::TextFileContent inhalt;
     inhalt.lines = QStringList{QString(),
@@ -397,8 +405,8 @@ void Speichernsub(TEngineState& state, const QString& savName) {
             gewaehlt = state.DsdFolderEx;
         if (!platform::dialogPort().saveFile(
                 QStringLiteral("Dsd Speichern"),
-                QStringLiteral("Sicherhof-Steuerungsdateien (*.dsd)|*.DSD"), QStringLiteral("dsd"),
-                &gewaehlt))
+                QStringLiteral("Steuerungsdateien (*.dsd *.DSD)|*.dsd;*.DSD"),
+                QStringLiteral("dsd"), &gewaehlt))
             return ende();
         state.SpeicherdialogName = gewaehlt;
         if (!gewaehlt.toLower().endsWith(QStringLiteral(".dsd")))
@@ -484,6 +492,8 @@ void NeuButtonClick(TEngineState& state) {
     state.JobsChangeEventBlocked = true;
     state.setJobsliste({});
     state.JobsChangeEventBlocked = false;
+    // The job box counts the list now shown, not the one before.
+    state.setJobscount(0);
     state.DsdListe.clear();
     state.DsdSave.clear();
     state.Whitelist.clear();
@@ -521,7 +531,7 @@ void LadenButtonClick(TEngineState& state) {
     QString gewaehlt = state.DsdFolderEx;
     if (!platform::dialogPort().openFile(
             QStringLiteral("Dsd Laden"),
-            QStringLiteral("Sicherhof-Steuerungsdateien (*.dsd)|*.DSD"), QStringLiteral("dsd"),
+            QStringLiteral("Steuerungsdateien (*.dsd *.DSD)|*.dsd;*.DSD"), QStringLiteral("dsd"),
             &gewaehlt) ||
         DsdNameReserviert(state, gewaehlt, true)) {
         state.Log.Leaving(QStringLiteral("LadenButtonClick"));
@@ -692,7 +702,8 @@ void JobslisteGeaendert(TEngineState& state) {
     state.JobsChangeEventBlocked = false;
     if (!grund.isEmpty())
         state.setStatuszeile(grund);
-    else if (state.ProgrammStatus == TProgrammStatus::JobListFehlerStatus)
+    else if (state.ProgrammStatus == TProgrammStatus::JobListFehlerStatus ||
+             state.Statuszeile() == kErsatzDsdMeldung)
         state.setStatuszeile(QString());
     state.setProgrammStatus(state.JobsListeBereitFlag ? TProgrammStatus::BereitStatus
                                                       : TProgrammStatus::JobListFehlerStatus);

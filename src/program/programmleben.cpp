@@ -360,6 +360,7 @@ void Initialize(TEngineState& state, const QStringList& arguments) {
     state.UsingCmdlineDsd = false;
     state.Einstellungen.RepeaterSeconds = 300;
     state.Durchgangszaehler = 0;
+    state.setTorturmSichtbar(true);
 
     bool weiter = true;
     if (state.IniFoundFlag)
@@ -527,6 +528,7 @@ void ProgrammBeenden(TEngineState& state, int selektor) {
     if (state.DoWriteIniFile && !state.UsingCmdlineDsd)
         gesichert = IniDateiSchreiben(state) && gesichert;
     state.Terminating = true;
+    state.setTorturmSichtbar(false);
 
     const QString marke = state.MyDir + QStringLiteral("NoStopp.SiHof");
     if (state.NoStopp && !existiert(marke))

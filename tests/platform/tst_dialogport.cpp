@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 using namespace platform;
 using Answer = DialogPort::Answer;
@@ -87,11 +88,25 @@ private Q_SLOTS:
                                         << "Text (*.txt)";
         QTest::newRow("several patterns") << "Kataloge|*.shzip;*.sqlite"
                                           << "Kataloge (*.shzip *.sqlite)";
+        QTest::newRow("several patterns shown") << "Steuerungsdateien (*.dsd *.DSD)|*.dsd;*.DSD"
+                                                << "Steuerungsdateien (*.dsd *.DSD)";
     }
     void filterConversion() {
         QFETCH(QString, windows);
         QFETCH(QString, qt);
         QCOMPARE(QtDialogPort::qtFilter(windows), qt);
+    }
+
+    // Qt's own buttons and dialogs speak German with the translations
+    // installed (the build's package list brings them).
+    void qtSprichtDeutsch() {
+        QTranslator deutsch;
+        QVERIFY(platform::installGermanQtTranslations(&deutsch));
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Frage"), QStringLiteral("?"),
+                        QMessageBox::Cancel | QMessageBox::Save);
+        const QString abbrechen = box.button(QMessageBox::Cancel)->text();
+        QCoreApplication::removeTranslator(&deutsch);
+        QCOMPARE(abbrechen, QStringLiteral("Abbrechen"));
     }
 };
 

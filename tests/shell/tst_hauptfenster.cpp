@@ -1,8 +1,12 @@
 #include "core/enginestate.h"
+#include "core/programmversion.h"
+#include "engine/dauerbetrieb.h"
 #include "engine/durchgang.h"
+#include "platform/ui/qtdialogport.h"
 #include "program/dsd.h"
 #include "program/engineanbindung.h"
 #include "program/programmleben.h"
+#include "shell/ui/dauerbetriebleiste.h"
 #include "shell/ui/hauptfenster.h"
 #include "shell/ui/laufwerkefenster.h"
 #include "shell/ui/mausknopf.h"
@@ -12,15 +16,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QSystemTrayIcon>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 // The main window driven as a user would, on the offscreen platform. With
 // SICHERHOF_BILDER set to a folder, each step leaves a picture there.
@@ -42,6 +50,59 @@ class TestHauptfenster : public QObject {
         EngineAnbinden(state);
         state.Einstellungen.Wartezeit = 0;
         FormCreate(state, QStringLiteral("/opt/sicherhof/sicherhof"));
+    }
+
+    // A window over a wired state, shown and active; no settings file yet.
+    struct Aufbau {
+        ScriptedDialogPort script;
+        ScopedDialogPort scope{&script};
+        TEngineState state;
+        std::unique_ptr<THauptfenster> fenster;
+        Aufbau() {
+            erschaffen(state);
+            fenster = std::make_unique<THauptfenster>(state, QStringList{});
+            fenster->show();
+            fenster->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(fenster.get()));
+        }
+        void status(TProgrammStatus s) { state.setProgrammStatus(s); }
+    };
+
+    static QColor pixel(QSystemTrayIcon* icon, int x, int y) {
+        return icon->icon().pixmap(32, 32).toImage().pixelColor(x, y);
+    }
+
+    // Every widget a user can lock out, by the name the table below uses.
+    static QHash<QString, QWidget*> sperrbare(THauptfenster& f) {
+        return {{"Start", f.startButton()},
+                {"Stopp", f.stoppButton()},
+                {"Neu", f.neuButton()},
+                {"Laden", f.ladenButton()},
+                {"Speichern", f.speichernButton()},
+                {"Jobs", f.jobsButton()},
+                {"S", f.sButton()},
+                {"Dok", f.dokButton()},
+                {"Konsole", f.konsoleButton()},
+                {"Ende", f.endeButton()},
+                {"Dauerbetrieb", f.dauerbetriebLeiste()->dauerBetriebButton()},
+                {"Takt", f.dauerbetriebLeiste()->taktButton()},
+                {"Jobsliste", f.jobsMemo()},
+                {"Ueberschrift", f.jobslisteUeberschrift()}};
+    }
+    static QStringList freigegeben(THauptfenster& f) {
+        QStringList namen;
+        const auto widgets = sperrbare(f);
+        for (auto it = widgets.begin(); it != widgets.end(); ++it)
+            if (it.value()->isEnabled())
+                namen << it.key();
+        namen.sort();
+        return namen;
+    }
+    static QStringList titel(THauptfenster& f) {
+        QStringList t;
+        for (int i = 0; i < THauptfenster::kGruppen; ++i)
+            t << f.gruppe(i)->title();
+        return t;
     }
 
 private Q_SLOTS:
@@ -212,7 +273,10 @@ private Q_SLOTS:
                                 QStringLiteral(" | ") + state.Jobsliste.at(zeile) +
                                 QStringLiteral(" | ") + fenster.jobsfenster()->text();
         });
+        state.Einstellungen.EAOption = true;
         QTest::mouseClick(fenster.startButton(), Qt::LeftButton);
+        // The end of the pass is told at the tower.
+        QCOMPARE(fenster.TorturmIconText(), QStringLiteral("Durchgang 1 beendet. "));
         QCOMPARE(markiert.size(), 2);
         QCOMPARE(markiert.at(1),
                  QStringLiteral("► T:\\Q\\ > T:\\X\\ | T:\\Q\\ > T:\\X\\ | Job 2 von 2"));
@@ -241,6 +305,461 @@ private Q_SLOTS:
         QVERIFY(!fenster.auftragsMemo()->toPlainText().isEmpty());
         bild(fenster, QStringLiteral("hauptfenster-auftragsliste"));
         QCOMPARE(script.pendingAnswers(), 0);
+    }
+
+    // The lamp, the start button and the tower symbol for each status; the
+    // tower's outer field turns red once an error was saved.
+    void statusAnzeige_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("fehler");
+        QTest::addColumn<QColor>("lampe");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("hinweis");
+        QTest::addColumn<bool>("stopp");
+        using S = TProgrammStatus;
+        const QColor silber(192, 192, 192), hellgruen(0, 255, 0), dunkelgruen(0, 128, 0),
+            rot(255, 0, 0), gelb(255, 255, 0);
+        for (bool fehler : {false, true}) {
+            const char* f = fehler ? " nach Fehler" : "";
+            QTest::addRow("Init%s", f) << int(S::InitStatus) << fehler << silber << "&Start"
+                                       << "Bitte warten" << false;
+            QTest::addRow("Bereit%s", f) << int(S::BereitStatus) << fehler << hellgruen << "&Start"
+                                         << "Durchgang starten" << false;
+            QTest::addRow("Timer%s", f) << int(S::TimerStatus) << fehler << dunkelgruen << "&Start"
+                                        << "Durchgang starten" << true;
+            // The hint stays what it was (here: after Bereit).
+            QTest::addRow("Durchgang%s", f) << int(S::DurchgangStatus) << fehler << rot << "&Start"
+                                            << "Durchgang starten" << true;
+            QTest::addRow("Fehler%s", f) << int(S::JobListFehlerStatus) << fehler << gelb << "&Test"
+                                         << "Fehler suchen" << false;
+        }
+    }
+    void statusAnzeige() {
+        QFETCH(int, status);
+        QFETCH(bool, fehler);
+        QFETCH(QColor, lampe);
+        QFETCH(QString, text);
+        QFETCH(QString, hinweis);
+        QFETCH(bool, stopp);
+        Aufbau a;
+        a.status(TProgrammStatus::BereitStatus);
+        a.state.ErrorSave = fehler;
+        a.status(TProgrammStatus(status));
+        THauptfenster& f = *a.fenster;
+        QCOMPARE(f.meldelampe()->property("farbe").toString(), lampe.name());
+        QCOMPARE(f.startButton()->text(), text);
+        QCOMPARE(f.startButton()->toolTip(), hinweis);
+        QCOMPARE(f.stoppButton()->isEnabled(), stopp);
+        QCOMPARE(pixel(f.torturmIcon(), 16, 18), lampe);
+        QCOMPARE(pixel(f.torturmIcon(), 1, 1), fehler ? QColor(255, 0, 0) : QColor(128, 128, 128));
+    }
+
+    // Tidying keeps what a user may still want to read.
+    void meldungenAufraeumen_data() {
+        QTest::addColumn<QString>("zeile");
+        QTest::addColumn<bool>("bleibt");
+        QTest::newRow("Starte") << " Starte Job 001: T:\\Q\\ > T:\\Z\\" << false;
+        QTest::newRow("STARTE in Großbuchstaben") << "STARTE JOB 002" << false;
+        QTest::newRow("starte mitten drin") << "   Neustart: starte erneut" << false;
+        QTest::newRow("Gruß") << " Guten Morgen." << false;
+        QTest::newRow("Abendgruß") << "Guten Abend. " << false;
+        QTest::newRow("ungültige Zeile") << "Ungültige Jobzeile 3" << false;
+        QTest::newRow("Auffrischen") << "Auffrischen läuft" << false;
+        QTest::newRow("Durchgangsende") << " -- Durchgang 1 beendet --" << true;
+        QTest::newRow("Jobzusammenfassung")
+            << "    Job 001 ohne Fehler ausgeführt. Aufträge: 20.400" << true;
+    }
+    void meldungenAufraeumen() {
+        QFETCH(QString, zeile);
+        QFETCH(bool, bleibt);
+        Aufbau a;
+        a.state.Log.Meldungen =
+            QStringList{QStringLiteral(" davor"), zeile, QStringLiteral(" danach")};
+        Q_EMIT a.state.Log.meldungenGeaendert();
+        a.status(TProgrammStatus::BereitStatus);
+        QCOMPARE(a.state.Log.Meldungen.size(), 3); // only with purge
+        a.fenster->FarbeSetzen(true);
+        const QStringList erwartet =
+            bleibt ? QStringList{" davor", zeile, " danach"} : QStringList{" davor", " danach"};
+        QCOMPARE(a.state.Log.Meldungen, erwartet);
+        QCOMPARE(a.fenster->meldungenbox()->count(), erwartet.size());
+    }
+
+    void begruessung_data() {
+        QTest::addColumn<QTime>("zeit");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("09:59") << QTime(9, 59) << "Guten Morgen.";
+        QTest::newRow("10:00") << QTime(10, 0) << "Guten Tag. ";
+        QTest::newRow("17:59") << QTime(17, 59) << "Guten Tag. ";
+        QTest::newRow("18:00") << QTime(18, 0) << "Guten Abend. ";
+    }
+    void begruessung() {
+        QFETCH(QTime, zeit);
+        QFETCH(QString, text);
+        Aufbau a;
+        a.fenster->Begruessung(zeit);
+        QCOMPARE(a.state.Log.Meldungen.last().trimmed(), text.trimmed());
+        QCOMPARE(THauptfenster::BegruessungsText(zeit), text);
+    }
+
+    // Without the extended output a balloon shows nothing, but the status
+    // display is renewed and the message box tidied as when ready.
+    void sprechblaseNurMitErweiterterAusgabe() {
+        Aufbau a;
+        THauptfenster& f = *a.fenster;
+        a.status(TProgrammStatus::BereitStatus);
+        a.state.Log.Meldungen = QStringList{" Starte Job 001", " Durchgang 1 beendet"};
+        a.state.Einstellungen.EAOption = false;
+        a.state.ErrorSave = true;
+        a.state.TorturmMeldung(QStringLiteral("Durchgang 1 beendet. "), true);
+        QVERIFY(f.TorturmIconText().isEmpty());
+        QCOMPARE(a.state.Log.Meldungen, QStringList{" Durchgang 1 beendet"});
+        QCOMPARE(pixel(f.torturmIcon(), 1, 1), QColor(255, 0, 0));
+
+        // The middle button switches the extended output on.
+        f.TorturmIconMouseDown(Qt::MiddleButton);
+        QVERIFY(a.state.Einstellungen.EAOption);
+        Q_EMIT TDauerbetrieb::von(a.state)->torturmIconMeldung(QStringLiteral("Dauerbetrieb."),
+                                                               true);
+        QCOMPARE(f.TorturmIconText(), QStringLiteral("Dauerbetrieb."));
+        f.TorturmIconMouseDown(Qt::MiddleButton);
+        QVERIFY(!a.state.Einstellungen.EAOption);
+    }
+
+    // The tower is there from the start's fourth step to the end; with no
+    // notification area it says so once and the command box still opens
+    // the command menu.
+    void torturmUndKommandobox() {
+        Aufbau a;
+        THauptfenster& f = *a.fenster;
+        QCOMPARE(f.torturmIcon()->toolTip(), QStringLiteral("Sicherhof-Torturm"));
+        QVERIFY(!a.state.TorturmSichtbar());
+        Initialize(a.state, {});
+        QVERIFY(a.state.TorturmSichtbar());
+        const QString kein = QStringLiteral("Kein Infobereich vorhanden");
+        if (QSystemTrayIcon::isSystemTrayAvailable()) {
+            QVERIFY(f.torturmIcon()->isVisible());
+        } else {
+            QVERIFY(!f.torturmIcon()->isVisible());
+            a.state.setTorturmSichtbar(false);
+            a.state.setTorturmSichtbar(true);
+            QCOMPARE(a.state.Log.Sitzungslog.filter(kein).size(), 1);
+        }
+        QSignalSpy menue(&f, &THauptfenster::kommandoMenueGewuenscht);
+        QTest::mouseClick(f.kommandobox(), Qt::LeftButton, {}, QPoint(3, 3));
+        QCOMPARE(menue.size(), 1);
+        QCOMPARE(menue[0][0].toPoint(), f.kommandobox()->mapToGlobal(QPoint(3, 3)));
+        // Left and right click on the symbol open the menu; the middle one
+        // switches the extended output.
+        Q_EMIT f.torturmIcon()->activated(QSystemTrayIcon::Trigger);
+        Q_EMIT f.torturmIcon()->activated(QSystemTrayIcon::Context);
+        QCOMPARE(menue.size(), 3);
+        const bool ea = a.state.Einstellungen.EAOption;
+        Q_EMIT f.torturmIcon()->activated(QSystemTrayIcon::MiddleClick);
+        QCOMPARE(a.state.Einstellungen.EAOption, !ea);
+        QCOMPARE(menue.size(), 3);
+
+        a.script.answer(platform::DialogPort::Answer::Yes);
+        EndeButtonClick(a.state);
+        QVERIFY(!a.state.TorturmSichtbar());
+        QVERIFY(!f.torturmIcon()->isVisible());
+    }
+
+    // The layout: the eight boxes, the picture with its version hint and
+    // the system information behind it.
+    void aufbauUndSystemInfo() {
+        Aufbau a;
+        THauptfenster& f = *a.fenster;
+        QCOMPARE(titel(f), (QStringList{" Katalog ", " Jobs ", " Sicherungsart ", " Aufträge ",
+                                        " Steuerungsdatei ", " Servicebox ", " KommandoBox...",
+                                        " Meldungbox..."}));
+        QVERIFY(f.gruppe(5)->isAncestorOf(f.jobsButton()));
+        QVERIFY(f.gruppe(5)->isAncestorOf(f.sButton()));
+        QVERIFY(f.gruppe(5)->isAncestorOf(f.dokButton()));
+        QVERIFY(f.kommandobox()->isAncestorOf(f.konsoleButton()));
+        QVERIFY(f.kommandobox()->isAncestorOf(f.meldefeld()));
+        QVERIFY(!f.meldefeld()->isVisible());
+        QCOMPARE(f.katalogFenster()->text(), QString());
+        f.setKatalogName(QStringLiteral("Fotos"));
+        QCOMPARE(f.katalogFenster()->text(), QStringLiteral("Fotos"));
+        QCOMPARE(f.torturmBild()->toolTip(), QStringLiteral("Version 0.1.0-22"));
+        QCOMPARE(FileVersion(QCoreApplication::applicationFilePath(), true, false),
+                 QStringLiteral("Version 0.1.0.0"));
+        QCOMPARE(FileVersion(QCoreApplication::applicationFilePath(), false, true),
+                 QStringLiteral("0"));
+        QCOMPARE(FileVersion(root_, false, false), QString());
+
+        a.state.Log.TestFlag = true;
+        QTest::mouseClick(f.torturmBild(), Qt::LeftButton);
+        QCOMPARE(a.script.questions.last().caption, QStringLiteral("System-Info"));
+        const QStringList zeilen = a.script.questions.last().text.split(QStringLiteral("\r\n"));
+        QCOMPARE(zeilen.size(), 9);
+        QCOMPARE(zeilen[0], QStringLiteral("Version 0.1.0-22"));
+        QCOMPARE(zeilen[1], QStringLiteral("T:\\"));
+        QCOMPARE(zeilen[2], QStringLiteral("Plattform: 64 Bit"));
+        QVERIFY2(QRegularExpression(QStringLiteral("^DDatum: \\d\\d\\.\\d\\d\\.\\d{4} "))
+                     .match(zeilen[4])
+                     .hasMatch(),
+                 qPrintable(zeilen[4]));
+        QVERIFY(zeilen[5].startsWith(QStringLiteral("EDatum:  ")));
+        QCOMPARE(zeilen[7], QStringLiteral("Testbetrieb: eingeschaltet"));
+        QCOMPARE(zeilen[8], QStringLiteral("Log-Mindestwert: 50"));
+
+        a.state.Einstellungen.Betamodus = true;
+        f.TitelSetzen();
+        QCOMPARE(f.windowTitle(), QStringLiteral("Sicherhof ® (Beta) ") + QString(26, u' ') +
+                                      QStringLiteral("Hauptfenster"));
+        bild(f, QStringLiteral("hauptfenster-bereit"));
+    }
+
+    // Locking and unlocking around long operations; continuous operation
+    // keeps the job list and what changes it locked.
+    void sperrenUndFreigeben_data() {
+        QTest::addColumn<bool>("autoMode");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("gesperrtFrei");
+        QTest::addColumn<QStringList>("freiFrei");
+        QTest::newRow("bereit") << false << int(TProgrammStatus::BereitStatus) << QStringList{}
+                                << QStringList{
+                                       "Dauerbetrieb", "Dok",   "Ende",        "Jobs", "Jobsliste",
+                                       "Konsole",      "Laden", "Neu",         "S",    "Speichern",
+                                       "Start",        "Takt",  "Ueberschrift"};
+        QTest::newRow("Durchgang")
+            << false << int(TProgrammStatus::DurchgangStatus) << QStringList{"Stopp"}
+            << QStringList{"Dauerbetrieb", "Dok",   "Ende", "Jobs",        "Jobsliste",
+                           "Konsole",      "Laden", "Neu",  "S",           "Speichern",
+                           "Start",        "Stopp", "Takt", "Ueberschrift"};
+        QTest::newRow("Dauerbetrieb wartet")
+            << true << int(TProgrammStatus::TimerStatus) << QStringList{"Dauerbetrieb", "Stopp"}
+            << QStringList{"Dauerbetrieb", "S", "Stopp", "Ueberschrift"};
+    }
+    void sperrenUndFreigeben() {
+        QFETCH(bool, autoMode);
+        QFETCH(int, status);
+        QFETCH(QStringList, gesperrtFrei);
+        QFETCH(QStringList, freiFrei);
+        Aufbau a;
+        THauptfenster& f = *a.fenster;
+        a.state.AutoMode = autoMode;
+        a.status(TProgrammStatus(status));
+        a.state.Einstellungen.HilfeOption = true;
+        const QStringList titelVorher = titel(f);
+
+        f.DisableControls(QStringLiteral("Bitte warten; Statusbericht wird erzeugt"), false);
+        QCOMPARE(freigegeben(f), gesperrtFrei);
+        QCOMPARE(titel(f), QStringList(THauptfenster::kGruppen, QString()));
+        QVERIFY(!f.gruppe(0)->isEnabled() && !f.gruppe(5)->isEnabled());
+        QVERIFY(!f.KommandoHinweise());
+        QCOMPARE(a.state.Log.Meldungen.last(),
+                 QStringLiteral(" Bitte warten; Statusbericht wird erzeugt"));
+        const QLabel* pause = f.dauerbetriebLeiste()->repeatFenster();
+        QCOMPARE(pause->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+        if (!autoMode)
+            bild(f, QStringLiteral("hauptfenster-gesperrt"));
+
+        f.EnableControls(QString(), true);
+        QCOMPARE(freigegeben(f), freiFrei);
+        QCOMPARE(titel(f), titelVorher);
+        QVERIFY(f.gruppe(0)->isEnabled() && f.gruppe(5)->isEnabled());
+        QCOMPARE(pause->palette().color(QPalette::WindowText), QColor(Qt::black));
+        QVERIFY(
+            a.state.Log.Sitzungslog.last().contains(QStringLiteral("EnableControls ohne Meldung")));
+        QVERIFY(f.KommandoHinweise());
+        if (autoMode)
+            bild(f, QStringLiteral("hauptfenster-dauerbetrieb"));
+
+        // Without "Hilfstexte zeigen" the command box keeps its hints to itself.
+        a.state.Einstellungen.HilfeOption = false;
+        f.EnableControls();
+        QVERIFY(!f.KommandoHinweise());
+        QToolTip::hideText();
+        QHelpEvent frage(QEvent::ToolTip, QPoint(2, 2),
+                         f.konsoleButton()->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(f.konsoleButton(), &frage);
+        QVERIFY(!QToolTip::isVisible());
+    }
+
+    // "Bitte warten" blinks while a long operation runs; stopping unlocks.
+    void wartenBlinkt() {
+        Aufbau a;
+        THauptfenster& f = *a.fenster;
+        a.status(TProgrammStatus::BereitStatus);
+        f.DisableControls();
+        f.WaitBlinkOn();
+        QVERIFY(f.meldefeld()->isVisible());
+        QCOMPARE(f.meldefeld()->text(), QStringLiteral("Bitte warten"));
+        const auto schrift = [&f] { return f.meldefeld()->palette().color(QPalette::WindowText); };
+        QCOMPARE(schrift(), QColor(Qt::red));
+        QTRY_COMPARE(schrift(), QColor(Qt::black));
+        QTRY_COMPARE(schrift(), QColor(Qt::red));
+        bild(f, QStringLiteral("hauptfenster-bitte-warten"));
+
+        f.WaitBlinkOff();
+        QVERIFY(!f.WartenBlinkt());
+        QVERIFY(!f.meldefeld()->isVisible());
+        QVERIFY(f.startButton()->isEnabled() && f.jobsMemo()->isEnabled());
+        QCOMPARE(f.gruppe(6)->title(), QStringLiteral(" KommandoBox..."));
+
+        // The end of a pass stops it too.
+        f.WaitBlinkOn();
+        a.state.setWartenBlinken(false);
+        QVERIFY(!f.WartenBlinkt());
+
+        // Nobody would see it on a hidden window: it says so instead.
+        f.hide();
+        f.WaitBlinkOn();
+        QVERIFY(!f.WartenBlinkt());
+        QCOMPARE(a.script.questions.last().text,
+                 QStringLiteral("In 'Form01.WaitBlinkOn': Form 1 not visible"));
+    }
+
+    // High contrast: every text and list field in the system's window colour,
+    // the pause display marked while continuous operation runs.
+    void hoherKontrast() {
+        Aufbau a;
+        THauptfenster& f = *a.fenster;
+        const QColor hellcyan(223, 255, 255);
+        QList<QWidget*> felder{f.jobsMemo(),      f.ergebnisMemo(), f.auftragsMemo(),
+                               f.jobsfenster(),   f.dsdNameText(),  f.meldungenbox(),
+                               f.zaehlfenster(0), f.zaehlfenster(3)};
+        for (QWidget* w : felder)
+            QCOMPARE(w->palette().color(QPalette::Base), hellcyan);
+        QSignalSpy farbe(&a.state, &TEngineState::myColorChanged);
+        a.state.AutoMode = true;
+        f.SetUnterstuetzung(true);
+        const QColor system = QApplication::palette().color(QPalette::Base);
+        QCOMPARE(a.state.MyColor(), system.rgb() & 0xFFFFFFu);
+        QCOMPARE(farbe.size(), system == hellcyan ? 0 : 1);
+        for (QWidget* w : felder)
+            QCOMPARE(w->palette().color(QPalette::Base), system);
+        // A window opened later takes the colour too.
+        f.laufwerkeButton()->click();
+        auto* laufwerke = f.findChild<TLaufwerkefenster*>();
+        QVERIFY(laufwerke);
+        felder << laufwerke->tabelle();
+        QCOMPARE(laufwerke->tabelle()->palette().color(QPalette::Base), system);
+        QCOMPARE(f.dauerbetriebLeiste()->repeatFenster()->palette().color(QPalette::Window),
+                 QColor(222, 179, 200));
+        bild(f, QStringLiteral("hauptfenster-kontrast"));
+        f.SetUnterstuetzung(false);
+        QCOMPARE(a.state.MyColor(), 0xDFFFFFu);
+        for (QWidget* w : felder)
+            QCOMPARE(w->palette().color(QPalette::Base), hellcyan);
+    }
+
+    // Each Alt key reaches one control, whatever the start button says.
+    void einKuerzelJeTaste() {
+        Aufbau a;
+        THauptfenster& f = *a.fenster;
+        for (auto status : {TProgrammStatus::BereitStatus, TProgrammStatus::JobListFehlerStatus}) {
+            a.status(status);
+            QMap<QChar, QStringList> tasten;
+            for (QAbstractButton* b : f.findChildren<QAbstractButton*>()) {
+                const qsizetype i = b->text().indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+                if (i >= 0)
+                    tasten[b->text().at(i + 1).toLower()] << b->text();
+            }
+            for (auto it = tasten.begin(); it != tasten.end(); ++it)
+                QVERIFY2(it.value().size() == 1, qPrintable(it.value().join(u',')));
+        }
+    }
+
+    // The keyboard: Tab leaves the job list for the start button, Ctrl+Tab
+    // writes a tab; locking Start or Stopp never hands the focus to
+    // "Dauerbetrieb" or "Ende".
+    void tastaturUndFokus() {
+        Aufbau a;
+        THauptfenster& f = *a.fenster;
+        Initialize(a.state, {});
+        f.jobsMemo()->setPlainText(QStringLiteral("T:\\Q\\ > T:\\Z\\"));
+        f.jobsMemo()->setFocus();
+        QTest::keyClick(f.jobsMemo(), Qt::Key_Tab, Qt::ControlModifier);
+        QVERIFY(f.jobsMemo()->toPlainText().contains(u'\t'));
+        QVERIFY(f.jobsMemo()->hasFocus());
+        QTest::keyClick(f.jobsMemo(), Qt::Key_Tab);
+        QVERIFY(!f.jobsMemo()->toPlainText().contains(QStringLiteral("\t\t")));
+        QCOMPARE(QApplication::focusWidget(), f.startButton());
+        QTest::keyClick(f.startButton(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.dauerbetriebLeiste()->dauerBetriebButton());
+
+        QWidget* const verboten[] = {f.dauerbetriebLeiste()->dauerBetriebButton(), f.endeButton()};
+        f.startButton()->setFocus();
+        a.status(TProgrammStatus::DurchgangStatus);
+        f.DisableControls();
+        QVERIFY(!std::count(std::begin(verboten), std::end(verboten), QApplication::focusWidget()));
+        QCOMPARE(QApplication::focusWidget(), f.stoppButton());
+        f.EnableControls();
+        a.status(TProgrammStatus::BereitStatus);
+        QVERIFY(!std::count(std::begin(verboten), std::end(verboten), QApplication::focusWidget()));
+        QCOMPARE(QApplication::focusWidget(), f.startButton());
+    }
+
+    // A user's first steps: the status line is there from the start, a new
+    // list shows its count, typing a valid line takes the complaint away,
+    // the load dialog filters control files.
+    void ersteSchritte() {
+        Aufbau a;
+        THauptfenster& f = *a.fenster;
+        QVERIFY(f.findChild<QStatusBar*>());
+        const QRect vorher = f.kommandobox()->geometry();
+        a.state.setStatuszeile(
+            QStringLiteral("Es wird eine Ersatz-Steuerungsdatei (Dsd) angelegt"));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.kommandobox()->geometry(), vorher);
+
+        Initialize(a.state, {});
+        f.jobsMemo()->clear();
+        f.jobsMemo()->setFocus();
+        QTest::keyClicks(f.jobsMemo(), QStringLiteral("T:\\Q\\ > T:\\Z\\"));
+        QTest::keyClick(f.jobsMemo(), Qt::Key_Return);
+        QTest::keyClicks(f.jobsMemo(), QStringLiteral("T:\\Q\\ > T:\\Y\\"));
+        QVERIFY(a.state.JobsListeBereitFlag);
+        QCOMPARE(f.statusBar()->currentMessage(), QString());
+        // A replacement notice left standing goes with the next valid edit.
+        a.state.setStatuszeile(
+            QStringLiteral("Es wird eine Ersatz-Steuerungsdatei (Dsd) angelegt"));
+        QTest::keyClick(f.jobsMemo(), Qt::Key_Return);
+        QCOMPARE(f.statusBar()->currentMessage(), QString());
+        QCOMPARE(f.jobsfenster()->text(), QStringLiteral("Anzahl: 2"));
+        a.script.answer(platform::DialogPort::Answer::Yes);
+        QTest::mouseClick(f.neuButton(), Qt::LeftButton);
+        QCOMPARE(f.jobsMemo()->toPlainText(), QString());
+        QCOMPARE(f.jobsfenster()->text(), QStringLiteral("Anzahl: 0"));
+
+        a.script.answerCancelled();
+        QTest::mouseClick(f.ladenButton(), Qt::LeftButton);
+        QCOMPARE(platform::QtDialogPort::qtFilter(a.script.questions.last().text),
+                 QStringLiteral("Steuerungsdateien (*.dsd *.DSD)"));
+    }
+
+    // The result list keeps pace with "Erledigt", not only with the job.
+    void ergebnislisteFolgtErledigt() {
+        Aufbau a;
+        THauptfenster& f = *a.fenster;
+        for (int i = 1; i <= 3; ++i) {
+            a.state.Ergebnisliste << QStringLiteral("Kopiert: T:\\Z\\%1.txt").arg(i);
+            a.state.IncTZaehler(TEngineState::TZaehler::Erledigt);
+            QTRY_COMPARE(f.zaehlfenster(int(TEngineState::TZaehler::Erledigt))->text(),
+                         QString::number(i));
+            QTRY_COMPARE(f.ergebnisMemo()->toPlainText(), a.state.Ergebnisliste.join(u'\n'));
+        }
+    }
+
+    // The lamp's colour stays on the lamp: its tooltip keeps the normal look.
+    void lampenfarbeNichtImTooltip() {
+        Aufbau a;
+        THauptfenster& f = *a.fenster;
+        a.status(TProgrammStatus::DurchgangStatus);
+        QToolTip::showText(f.meldelampe()->mapToGlobal(QPoint(4, 4)), f.meldelampe()->toolTip(),
+                           f.meldelampe());
+        QWidget* tip = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("qtooltip_label") && w->isVisible())
+                tip = w;
+        QVERIFY(tip);
+        const QImage bildTip = tip->grab().toImage();
+        QVERIFY(bildTip.pixelColor(bildTip.width() / 2, 2) != QColor(255, 0, 0));
+        QToolTip::hideText();
     }
 
     void rightClickOnLoadShowsRecentList() {

@@ -2,6 +2,7 @@
 #include "program/engineanbindung.h"
 #include "shell/ui/hauptfenster.h"
 #include "shell/ui/hauptmenues.h"
+#include "shell/ui/mausknopf.h"
 #include "support/logpruefung.h"
 #include "support/testumgebung.h"
 
@@ -265,8 +266,11 @@ private Q_SLOTS:
         QTimer blink;
         if (timer == 2)
             blink.start(250);
+        // The window hands its own timer over; "none" is a menu without it.
         if (timer > 0)
             menues().blinkTimer = [&blink] { return &blink; };
+        else
+            menues().blinkTimer = nullptr;
         const auto& fragen = umgebung_->dialog().questions;
         eintrag(menues().technikerMenue(), QStringLiteral("Test 3"))->trigger();
         QCOMPARE(fragen.last().text, test3);

@@ -7,10 +7,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
 
 namespace platform {
 
@@ -167,13 +170,26 @@ QString QtDialogPort::qtFilter(const QString& windowsFilter) {
     return filters.join(QStringLiteral(";;"));
 }
 
+namespace {
+
+// Qt's default size clips the German column titles ("Änderungsdatum") and
+// long file names.
+void dateidialogEinrichten(QFileDialog& dialog) {
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.resize(880, 520);
+}
+
+} // namespace
+
 bool QtDialogPort::openFile(const QString& title, const QString& filter, const QString&,
                             QString* path) {
-    const QString chosen =
-        QFileDialog::getOpenFileName(parent(), title, hostStart(*path), qtFilter(filter));
-    if (chosen.isEmpty())
+    QFileDialog dialog(parent(), title, hostStart(*path), qtFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dateidialogEinrichten(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    *path = windowsResult(chosen);
+    *path = windowsResult(dialog.selectedFiles().first());
     return true;
 }
 
@@ -181,6 +197,7 @@ bool QtDialogPort::saveFile(const QString& title, const QString& filter,
                             const QString& defaultExtension, QString* path) {
     QFileDialog dialog(parent(), title, hostStart(*path), qtFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dateidialogEinrichten(dialog);
     dialog.setDefaultSuffix(defaultExtension.startsWith(u'.') ? defaultExtension.mid(1)
                                                               : defaultExtension);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -196,6 +213,7 @@ bool QtDialogPort::chooseFolder(const QString& caption, bool allowCreate, QStrin
     // The Qt dialog offers "create folder" unless it is read-only.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::ReadOnly, !allowCreate);
+    dateidialogEinrichten(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     QString result = windowsResult(dialog.selectedFiles().first());
@@ -203,6 +221,12 @@ bool QtDialogPort::chooseFolder(const QString& caption, bool allowCreate, QStrin
         result += u'\\';
     *folder = result;
     return true;
+}
+
+bool installGermanQtTranslations(QTranslator* translator) {
+    return translator->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+           QCoreApplication::installTranslator(translator);
 }
 
 void installDesktopBeep() {

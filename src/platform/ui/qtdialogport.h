@@ -4,6 +4,8 @@
 
 class QWidget;
 
+class QTranslator;
+
 namespace platform {
 
 // The dialog port of the windows: German buttons, timed questions that answer
@@ -37,5 +39,10 @@ private:
 
 // MessageBeep through the desktop; installs itself with setBeepHandler.
 void installDesktopBeep();
+
+// Qt's own dialogs and buttons in German, from the translations Qt ships
+// (Debian: qt6-translations-l10n); the translator must outlive the
+// application's windows. False when they are not installed.
+bool installGermanQtTranslations(QTranslator* translator);
 
 } // namespace platform

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QThread>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +83,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Sicherhof"));
     QApplication::setApplicationVersion(FileVersion());
     QApplication::setWindowIcon(platform::programmSymbol());
+    // Qt's own dialogs and buttons speak German like the rest of the program.
+    QTranslator qtDeutsch;
+    platform::installGermanQtTranslations(&qtDeutsch);
 
     platform::QtDialogPort port([]() -> QWidget* { return QApplication::activeWindow(); });
     // On the offscreen platform nobody can click a box: a batch run from

@@ -16,7 +16,8 @@ TDauerbetriebLeiste::TDauerbetriebLeiste(TEngineState& state, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     dauerButton_ = new QPushButton(dauerbetrieb_->ButtonText(), this);
     dauerButton_->setObjectName(QStringLiteral("DauerBetriebButton"));
-    taktButton_ = new QPushButton(QStringLiteral("&Takt"), this);
+    // Alt+T belongs to the start button while it reads "&Test".
+    taktButton_ = new QPushButton(QStringLiteral("T&akt"), this);
     taktButton_->setObjectName(QStringLiteral("TaktButton"));
     taktButton_->setToolTip(QStringLiteral("Pausendauer bis zum nächsten Durchgang"));
     repeatFenster_ = new QLabel(this);

@@ -5,6 +5,8 @@
 #include "engine/dauerbetrieb.h"
 #include "engine/durchgang.h"
 #include "engine/startknopf.h"
+#include "platform/eventpump.h"
+#include "platform/germanformat.h"
 #include "platform/processes.h"
 #include "program/dsd.h"
 #include "program/programmleben.h"
@@ -12,9 +14,12 @@
 #include "shell/ui/hauptmenues.h"
 #include "shell/ui/laufwerkefenster.h"
 #include "shell/ui/mausknopf.h"
+#include "shell/ui/torturm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,105 +32,191 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QSysInfo>
+#include <QSystemTrayIcon>
+#include <QTableWidget>
 #include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-QLabel* lampe(const QString& hinweis) {
+// The lamp's rule names the lamp: a bare rule would also colour the tooltips
+// shown for it.
+QLabel* lampe(const QString& name, const QString& hinweis) {
     auto* l = new QLabel;
+    l->setObjectName(name);
     l->setFixedSize(18, 18);
     l->setToolTip(hinweis);
     return l;
 }
 
 void lampeFaerben(QLabel* l, const QColor& farbe) {
-    l->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid #404040; "
-                                    "border-radius: 9px;")
-                         .arg(farbe.name()));
+    l->setStyleSheet(QStringLiteral("QLabel#%1 { background-color: %2; border: 1px solid #404040; "
+                                    "border-radius: 9px; }")
+                         .arg(l->objectName(), farbe.name()));
     l->setProperty("farbe", farbe.name());
     l->repaint();
 }
 
-const QColor kEingabefarbe(223, 255, 255);
+QLabel* anzeigefeld() {
+    auto* feld = new QLabel;
+    feld->setAutoFillBackground(true);
+    feld->setFrameShape(QFrame::StyledPanel);
+    return feld;
+}
+
+QColor farbeAus(quint32 rgb) {
+    return QColor::fromRgb(QRgb(0xFF000000u | rgb));
+}
+
+// Pause display in continuous operation under high contrast.
+const QColor kPausenfarbeKontrast(222, 179, 200);
+const QColor kSchriftGrau(128, 128, 128);
+const QString kBitteWarten = QStringLiteral("Bitte warten");
 
 } // namespace
+
+const char* const THauptfenster::kGruppentitel[kGruppen] = {
+    " Katalog ",         " Jobs ",       " Sicherungsart ", " Aufträge ",
+    " Steuerungsdatei ", " Servicebox ", " KommandoBox...", " Meldungbox..."};
 
 THauptfenster::THauptfenster(TEngineState& state, const QStringList& arguments, QWidget* parent)
     : QMainWindow(parent), state_(state), arguments_(arguments) {
     aufbauen();
+    torturmAufbauen();
     verbinden();
     TitelSetzen();
+    SetImageHint();
     FarbeSetzen(false);
     lampeFaerben(statusLampe_, Qt::green);
     SetJobsfenster(0, 0);
     sicherungsartZeigen();
     unterlisteZeigen(false);
-    serviceboxVorlaeufig();
+    eingabefarbeAnwenden(state_.MyColor());
+    torturmZeigen(state_.TorturmSichtbar());
     menues_ = new THauptmenues(state_, this);
     menues_->anbinden({this, jobsMemo_, auftragsmemo_, ergebnismemo_, meldungenbox_, statusLampe_,
                        meldelampe_, zuletztMenu_, jobsButton(), sButton(), dokButton(),
                        konsoleButton(), stoppButton_, [this](bool purge) { FarbeSetzen(purge); },
                        [this] { TitelSetzen(); }});
+    menues_->waitBlinkAn = [this] { WaitBlinkOn(); };
+    menues_->waitBlinkAus = [this] { WaitBlinkOff(); };
+    menues_->blinkTimer = [this]() -> const QTimer* { return blinkTimer_; };
+    menues_->unterstuetzungSetzen = [this](bool aktiv) { SetUnterstuetzung(aktiv); };
     connect(this, &THauptfenster::kommandoMenueGewuenscht, menues_,
             &THauptmenues::kommandoMenueZeigen);
 }
 
-// Stand-ins for the service box and the command box's console button until
-// the window's own layout holds them; the command box's right click asks for
-// the command menu.
-void THauptfenster::serviceboxVorlaeufig() {
-    auto* box = new QGroupBox(QStringLiteral(" Servicebox "));
-    auto* reihe = new QHBoxLayout(box);
-    jobsButton_ = new TMausKnopf(QStringLiteral("J&obs..."));
-    sButton_ = new TMausKnopf(QStringLiteral("&S"));
-    dokButton_ = new TMausKnopf(QStringLiteral("&Dok..."));
-    konsoleButton_ = new TMausKnopf(QStringLiteral("&Konsole"));
-    for (QPushButton* b : {jobsButton_, sButton_, dokButton_, konsoleButton_})
-        reihe->addWidget(b);
-    auto* raster = static_cast<QGridLayout*>(centralWidget()->layout());
-    static_cast<QVBoxLayout*>(raster->itemAtPosition(0, 0)->layout())->addWidget(box);
-    kommandobox_ = static_cast<QGroupBox*>(meldelampe_->parentWidget());
-    kommandobox_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(kommandobox_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        Q_EMIT kommandoMenueGewuenscht(kommandobox_->mapToGlobal(pos));
-    });
+void THauptfenster::aufbauen() {
+    for (int i = 0; i < kGruppen; ++i)
+        gruppen_[i] = new QGroupBox(QString::fromUtf8(kGruppentitel[i]));
+    auto* zentral = new QWidget;
+    auto* raster = new QHBoxLayout(zentral);
+    raster->addWidget(linkeSpalteAufbauen());
+    raster->addWidget(rechteSpalteAufbauen(), 1);
+    setCentralWidget(zentral);
+    torturmBild_->installEventFilter(this);
+    // The command box opens the command menu and keeps its hints back while locked.
+    kommandobox()->installEventFilter(this);
+    for (QWidget* w : kommandobox()->findChildren<QWidget*>())
+        w->installEventFilter(this);
+    // From the start: a status line appearing later would move everything above it.
+    statusBar()->setSizeGripEnabled(true);
+    resize(1034, 592);
+
+    for (QLabel* feld : {jobsfenster_, dsdNameText_, sicherungsartFenster_, katalogFenster_})
+        feld->setFocusPolicy(Qt::NoFocus);
+    tabfolgeSetzen();
+
+    zuletztMenu_ = new QMenu(this);
+    startTimer_ = new QTimer(this);
+    startTimer_->setSingleShot(true);
+    anzeigeTimer_ = new QTimer(this);
+    anzeigeTimer_->setSingleShot(true);
+    anzeigeTimer_->setInterval(kAnzeigeIntervallMs);
+    blinkTimer_ = new QTimer(this);
+    blinkTimer_->setInterval(kBlinkIntervallMs);
 }
 
-void THauptfenster::aufbauen() {
-    auto* zentral = new QWidget;
-    auto* raster = new QGridLayout(zentral);
+QWidget* THauptfenster::linkeSpalteAufbauen() {
+    auto* spalte = new QWidget;
+    auto* links = new QVBoxLayout(spalte);
+    links->setContentsMargins(0, 0, 0, 0);
 
-    auto* links = new QVBoxLayout;
+    torturmBild_ = new QLabel;
+    torturmBild_->setPixmap(TorturmBild(56, QColor(200, 200, 200), QColor(170, 200, 235)));
+    torturmBild_->setFixedSize(56, 56);
 
-    auto* jobsBox = new QGroupBox(QStringLiteral(" Jobs "));
-    auto* jobsLayout = new QHBoxLayout(jobsBox);
-    jobsfenster_ = new QLabel;
+    auto* katalogLayout = new QHBoxLayout(gruppen_[kKatalog]);
+    katalogFenster_ = anzeigefeld();
+    katalogFenster_->setToolTip(QStringLiteral("Name des aktuellen Katalogs"));
+    katalogLayout->addWidget(katalogFenster_);
+
+    auto* jobsLayout = new QHBoxLayout(gruppen_[kJobs]);
+    jobsfenster_ = anzeigefeld();
     jobsfenster_->setToolTip(QStringLiteral("Jobs in der aktuellen Jobsliste"));
-    jobsfenster_->setAutoFillBackground(true);
     jobsLayout->addWidget(jobsfenster_);
-    links->addWidget(jobsBox);
 
-    auto* artBox = new QGroupBox(QStringLiteral(" Sicherungsart "));
+    auto* oben = new QHBoxLayout;
+    oben->addWidget(torturmBild_, 0, Qt::AlignTop);
+    oben->addWidget(gruppen_[kKatalog], 3);
+    oben->addWidget(gruppen_[kJobs], 2);
+    links->addLayout(oben);
+
+    QGroupBox* artBox = gruppen_[kSicherungsart];
     artBox->setToolTip(QStringLiteral("Festeinstellung der Sicherungsart "));
     auto* artLayout = new QHBoxLayout(artBox);
-    auto* qSignal = new QLabel(QStringLiteral("Q"));
-    auto* zSignal = new QLabel(QStringLiteral("Z"));
-    sicherungsartFenster_ = new QLabel;
-    sicherungsartFenster_->setAutoFillBackground(true);
-    sicherungsartFenster_->setFrameShape(QFrame::StyledPanel);
-    artLayout->addWidget(qSignal);
-    artLayout->addWidget(zSignal);
+    sicherungsartFenster_ = anzeigefeld();
+    artLayout->addWidget(new QLabel(QStringLiteral("Q")));
+    artLayout->addWidget(new QLabel(QStringLiteral("Z")));
     artLayout->addWidget(sicherungsartFenster_, 1);
-    links->addWidget(artBox);
 
-    auto* dsdBox = new QGroupBox(QStringLiteral(" Steuerungsdatei "));
-    auto* dsdLayout = new QGridLayout(dsdBox);
-    dsdNameText_ = new QLabel;
-    dsdNameText_->setAutoFillBackground(true);
-    dsdNameText_->setFrameShape(QFrame::StyledPanel);
-    statusLampe_ = lampe(QStringLiteral("Grün: Dsd unverändert; Rot: Dsd potentiell verändert; "
+    auto* serviceLayout = new QHBoxLayout(gruppen_[kServicebox]);
+    jobsButton_ = new TMausKnopf(QStringLiteral("J&obs..."));
+    // Alt+S belongs to the start button.
+    sButton_ = new TMausKnopf(QStringLiteral("S"));
+    sButton_->setToolTip(QStringLiteral("Service-Menü"));
+    dokButton_ = new TMausKnopf(QStringLiteral("&Dok..."));
+    laufwerkeButton_ = new QPushButton(QStringLiteral("Lauf&werke..."));
+    laufwerkeButton_->setToolTip(
+        QStringLiteral("Welche Ordner die Laufwerksbuchstaben bezeichnen und ob sie bereit sind"));
+    for (QPushButton* b :
+         std::initializer_list<QPushButton*>{jobsButton_, sButton_, dokButton_, laufwerkeButton_})
+        serviceLayout->addWidget(b);
+    sButton_->setMaximumWidth(sButton_->fontMetrics().horizontalAdvance(QStringLiteral("WW")) + 16);
+
+    auto* mitte = new QHBoxLayout;
+    mitte->addWidget(artBox, 1);
+    mitte->addWidget(gruppen_[kServicebox]);
+    links->addLayout(mitte);
+
+    QGroupBox* auftraegeBox = gruppen_[kAuftraege];
+    auftraegeBox->setToolTip(QStringLiteral("Ergebnisse des aktuellen Durchgangs"));
+    auto* auftraegeLayout = new QGridLayout(auftraegeBox);
+    // Shown in the order Erteilt, Erledigt, Gescheitert, Geprüft; indexed by TZaehler.
+    const std::pair<TEngineState::TZaehler, const char*> zaehler[] = {
+        {TEngineState::TZaehler::Erteilt, "Erteilt"},
+        {TEngineState::TZaehler::Erledigt, "Erledigt"},
+        {TEngineState::TZaehler::Gescheitert, "Gescheitert"},
+        {TEngineState::TZaehler::Geprueft, "Geprüft"}};
+    int spalteNr = 0;
+    for (const auto& [t, name] : zaehler) {
+        QLabel* feld = anzeigefeld();
+        feld->setText(state_.TZaehlerString(t));
+        feld->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        feld->setMinimumWidth(60);
+        zaehlfenster_[int(t)] = feld;
+        auftraegeLayout->addWidget(new QLabel(QString::fromUtf8(name)), 0, spalteNr);
+        auftraegeLayout->addWidget(feld, 1, spalteNr);
+        ++spalteNr;
+    }
+    links->addWidget(auftraegeBox);
+
+    auto* dsdLayout = new QGridLayout(gruppen_[kSteuerungsdatei]);
+    dsdNameText_ = anzeigefeld();
+    statusLampe_ = lampe(QStringLiteral("StatusLampe"),
+                         QStringLiteral("Grün: Dsd unverändert; Rot: Dsd potentiell verändert; "
                                         "Gelb: Geschützt oder gesperrt"));
     neuButton_ = new TMausKnopf(QStringLiteral("&Neu"));
     ladenButton_ = new TMausKnopf(QStringLiteral("&Laden..."));
@@ -135,71 +226,69 @@ void THauptfenster::aufbauen() {
     dsdLayout->addWidget(neuButton_, 1, 0);
     dsdLayout->addWidget(ladenButton_, 1, 1);
     dsdLayout->addWidget(speichernButton_, 1, 2, 1, 2);
-    links->addWidget(dsdBox);
+    links->addWidget(gruppen_[kSteuerungsdatei]);
 
-    auto* auftraegeBox = new QGroupBox(QStringLiteral(" Aufträge "));
-    auftraegeBox->setToolTip(QStringLiteral("Ergebnisse des aktuellen Durchgangs"));
-    auto* auftraegeLayout = new QGridLayout(auftraegeBox);
-    // Shown in the order Erteilt, Erledigt, Gescheitert, Geprüft; indexed by TZaehler.
-    const std::pair<TEngineState::TZaehler, const char*> zaehler[] = {
-        {TEngineState::TZaehler::Erteilt, "Erteilt"},
-        {TEngineState::TZaehler::Erledigt, "Erledigt"},
-        {TEngineState::TZaehler::Gescheitert, "Gescheitert"},
-        {TEngineState::TZaehler::Geprueft, "Geprüft"}};
-    int spalte = 0;
-    for (const auto& [t, name] : zaehler) {
-        auto* feld = new QLabel(state_.TZaehlerString(t));
-        feld->setAutoFillBackground(true);
-        feld->setFrameShape(QFrame::StyledPanel);
-        feld->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        feld->setMinimumWidth(60);
-        zaehlfenster_[int(t)] = feld;
-        auftraegeLayout->addWidget(new QLabel(QString::fromUtf8(name)), 0, spalte);
-        auftraegeLayout->addWidget(feld, 1, spalte);
-        ++spalte;
-    }
-    links->addWidget(auftraegeBox);
-
-    auto* meldungBox = new QGroupBox(QStringLiteral(" Meldungbox..."));
-    auto* meldungLayout = new QVBoxLayout(meldungBox);
+    auto* meldungLayout = new QVBoxLayout(gruppen_[kMeldungbox]);
     meldungenbox_ = new QListWidget;
     meldungenbox_->setToolTip(QStringLiteral(" Meldungen über den Betriebszustand"));
     meldungLayout->addWidget(meldungenbox_);
-    links->addWidget(meldungBox, 1);
+    links->addWidget(gruppen_[kMeldungbox], 1);
 
-    auto* kommandoBox = new QGroupBox(QStringLiteral(" KommandoBox..."));
-    auto* kommandoLayout = new QHBoxLayout;
-    meldelampe_ = lampe(QStringLiteral("Grün: Bereit; Rot: Durchgang läuft; Gelb: Fehler; Oliv: "
+    QGroupBox* kommandoBox = gruppen_[kKommandoBox];
+    meldelampe_ = lampe(QStringLiteral("Meldelampe"),
+                        QStringLiteral("Grün: Bereit; Rot: Durchgang läuft; Gelb: Fehler; Oliv: "
                                        "Dauerbetrieb; Blau: Verzögert"));
     startButton_ = new TMausKnopf(QStringLiteral("&Start"));
-    endeButton_ = new TMausKnopf(QStringLiteral("E&nde"));
-    endeButton_->setToolTip(QStringLiteral("Programm beenden"));
-    kommandoLayout->addWidget(meldelampe_);
-    kommandoLayout->addWidget(startButton_);
     stoppButton_ = new TMausKnopf(QStringLiteral("Sto&pp"));
     stoppButton_->setEnabled(false);
-    kommandoLayout->addWidget(stoppButton_);
-    kommandoLayout->addStretch();
-    laufwerkeButton_ = new QPushButton(QStringLiteral("Lauf&werke..."));
-    laufwerkeButton_->setToolTip(
-        QStringLiteral("Welche Ordner die Laufwerksbuchstaben bezeichnen und ob sie bereit sind"));
-    kommandoLayout->addWidget(laufwerkeButton_);
-    kommandoLayout->addWidget(endeButton_);
-    auto* kommandoSpalte = new QVBoxLayout;
-    kommandoSpalte->addLayout(kommandoLayout);
+    konsoleButton_ = new TMausKnopf(QStringLiteral("&Konsole"));
+    // Alt+N belongs to "Neu".
+    endeButton_ = new TMausKnopf(QStringLiteral("&Ende"));
+    endeButton_->setToolTip(QStringLiteral("Programm beenden"));
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(meldelampe_);
+    knoepfe->addWidget(startButton_);
+    knoepfe->addWidget(stoppButton_);
+    knoepfe->addWidget(konsoleButton_);
+    knoepfe->addStretch();
+    knoepfe->addWidget(endeButton_);
     dauerbetriebLeiste_ = new TDauerbetriebLeiste(state_);
-    kommandoSpalte->addWidget(dauerbetriebLeiste_);
-    auto* kommandoRahmen = new QVBoxLayout(kommandoBox);
-    kommandoRahmen->setContentsMargins(0, 0, 0, 0);
-    kommandoRahmen->addLayout(kommandoSpalte);
+    dauerbetriebLeiste_->repeatFenster()->setToolTip(
+        QStringLiteral("Pausendauer bis zum nächsten Start bei Automatikbetrieb"));
+    meldefeld_ = new QLabel(kBitteWarten);
+    meldefeld_->setToolTip(QStringLiteral("Vorgang mit höherem Zeitbedarf läuft"));
+    meldefeld_->setAutoFillBackground(true);
+    meldefeld_->setFrameShape(QFrame::Box);
+    meldefeld_->setContentsMargins(40, 2, 0, 0);
+    // Showing and hiding it must not move the buttons.
+    QSizePolicy halten = meldefeld_->sizePolicy();
+    halten.setRetainSizeWhenHidden(true);
+    meldefeld_->setSizePolicy(halten);
+    meldefeld_->hide();
+    auto* unten = new QHBoxLayout;
+    unten->addWidget(dauerbetriebLeiste_);
+    unten->addWidget(meldefeld_, 1);
+    auto* kommandoSpalte = new QVBoxLayout(kommandoBox);
+    kommandoSpalte->addLayout(knoepfe);
+    kommandoSpalte->addLayout(unten);
     links->addWidget(kommandoBox);
 
-    auto* rechts = new QVBoxLayout;
-    auto* jobsUeberschrift = new QLabel(QStringLiteral("  Jobsliste... "));
+    spalte->setMinimumWidth(440);
+    spalte->setMaximumWidth(520);
+    return spalte;
+}
+
+QWidget* THauptfenster::rechteSpalteAufbauen() {
+    auto* spalte = new QWidget;
+    auto* rechts = new QVBoxLayout(spalte);
+    rechts->setContentsMargins(0, 0, 0, 0);
+    jobslisteUeberschrift_ = new QLabel(QStringLiteral("  Jobsliste... "));
     jobsMemo_ = new QPlainTextEdit;
     jobsMemo_->setToolTip(
         QStringLiteral("Jobs des aktuellen Durchgangs\r\nJobsassistent: Rechtsklick"));
     jobsMemo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Tab moves on to the buttons; Ctrl+Tab writes a tab character.
+    jobsMemo_->setTabChangesFocus(true);
     jobsMemo_->viewport()->installEventFilter(this);
     jobsMemo_->installEventFilter(this);
     jobsStatusZeile_ = new QLabel;
@@ -217,40 +306,58 @@ void THauptfenster::aufbauen() {
     auftragsmemo_->setLineWrapMode(QPlainTextEdit::NoWrap);
     auftragsmemo_->setToolTip(
         QStringLiteral("Aufträge des Jobs in Arbeit. Kontextmenü: Rechtsklick"));
-    rechts->addWidget(jobsUeberschrift);
+    rechts->addWidget(jobslisteUeberschrift_);
     rechts->addWidget(jobsMemo_, 3);
     rechts->addWidget(jobsStatusZeile_);
     rechts->addWidget(wechselUeberschrift_);
     rechts->addWidget(ergebnismemo_, 2);
     rechts->addWidget(auftragsmemo_, 2);
+    return spalte;
+}
 
-    for (QWidget* feld : std::initializer_list<QWidget*>{
-             jobsMemo_, ergebnismemo_, auftragsmemo_, jobsfenster_, dsdNameText_, meldungenbox_,
-             sicherungsartFenster_, zaehlfenster_[0], zaehlfenster_[1], zaehlfenster_[2],
-             zaehlfenster_[3]}) {
-        QPalette p = feld->palette();
-        p.setColor(QPalette::Base, kEingabefarbe);
-        p.setColor(QPalette::Window, kEingabefarbe);
-        feld->setPalette(p);
-    }
+// The order a user works in: the job list, the command box, the control
+// file, the service buttons, then the lists that are only read.
+void THauptfenster::tabfolgeSetzen() {
+    const QList<QWidget*> folge{jobsMemo_,
+                                startButton_,
+                                stoppButton_,
+                                dauerbetriebLeiste_->dauerBetriebButton(),
+                                dauerbetriebLeiste_->taktButton(),
+                                konsoleButton_,
+                                endeButton_,
+                                neuButton_,
+                                ladenButton_,
+                                speichernButton_,
+                                jobsButton_,
+                                sButton_,
+                                dokButton_,
+                                laufwerkeButton_,
+                                meldungenbox_,
+                                ergebnismemo_,
+                                auftragsmemo_};
+    for (qsizetype i = 0; i + 1 < folge.size(); ++i)
+        setTabOrder(folge[i], folge[i + 1]);
+}
 
-    raster->addLayout(links, 0, 0);
-    raster->addLayout(rechts, 0, 1);
-    raster->setColumnStretch(1, 1);
-    setCentralWidget(zentral);
-    resize(1034, 592);
-
-    zuletztMenu_ = new QMenu(this);
-    startTimer_ = new QTimer(this);
-    anzeigeTimer_ = new QTimer(this);
-    anzeigeTimer_->setSingleShot(true);
-    anzeigeTimer_->setInterval(kAnzeigeIntervallMs);
-    startTimer_->setSingleShot(true);
+void THauptfenster::torturmAufbauen() {
+    torturmIcon_ = new QSystemTrayIcon(this);
+    torturmIcon_->setToolTip(QStringLiteral("Sicherhof-Torturm"));
+    connect(torturmIcon_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason grund) {
+                if (grund == QSystemTrayIcon::MiddleClick)
+                    TorturmIconMouseDown(Qt::MiddleButton);
+                else if (grund == QSystemTrayIcon::Trigger || grund == QSystemTrayIcon::Context)
+                    TorturmClick(QCursor::pos());
+            });
 }
 
 void THauptfenster::verbinden() {
     TEngineState& s = state_;
-    connect(startTimer_, &QTimer::timeout, this, [this] { Initialize(state_, arguments_); });
+    connect(startTimer_, &QTimer::timeout, this, [this] {
+        Initialize(state_, arguments_);
+        if (!state_.Terminating)
+            Begruessung();
+    });
     connect(&s, &TEngineState::jobslisteChanged, this, &THauptfenster::jobslisteAnzeigen);
     connect(&s, &TEngineState::dsdNameChanged, this, &THauptfenster::dsdNameAnzeigen);
     connect(&s, &TEngineState::dsdZuletztChanged, this, &THauptfenster::zuletztMenuFuellen);
@@ -263,12 +370,33 @@ void THauptfenster::verbinden() {
     connect(&s, &TEngineState::statuszeileChanged, this,
             [this](const QString& text) { statusBar()->showMessage(text); });
     connect(&s, &TEngineState::jobscountChanged, this, [this](int m) { SetJobsfenster(0, m); });
-    connect(&s, &TEngineState::steuerelementeAktivChanged, this,
-            &THauptfenster::steuerelementeSetzen);
+    connect(&s, &TEngineState::steuerelementeAktivChanged, this, [this](bool aktiv) {
+        if (aktiv)
+            EnableControls();
+        else
+            DisableControls();
+    });
+    connect(&s, &TEngineState::torturmSichtbarChanged, this, &THauptfenster::torturmZeigen);
+    connect(&s, &TEngineState::torturmMeldung, this, &THauptfenster::TorturmIconMeldung);
+    connect(&s, &TEngineState::wartenBlinkenChanged, this, [this](bool an) {
+        if (an)
+            WaitBlinkOn();
+        else
+            WaitBlinkOff();
+    });
+    connect(&s, &TEngineState::myColorChanged, this, &THauptfenster::eingabefarbeAnwenden);
+    connect(&s, &TEngineState::einstellungenChanged, this, [this] {
+        SetUnterstuetzung(state_.Einstellungen.UnterstuetzungsOption);
+        TitelSetzen();
+    });
+    connect(blinkTimer_, &QTimer::timeout, this, &THauptfenster::warteBlinken);
     connect(&s, &TEngineState::sicherungsartChanged, this, &THauptfenster::sicherungsartZeigen);
-    if (TDauerbetrieb* dauerbetrieb = TDauerbetrieb::von(s))
+    if (TDauerbetrieb* dauerbetrieb = TDauerbetrieb::von(s)) {
         connect(dauerbetrieb, &TDauerbetrieb::torturmFarbeSetzen, this,
                 [this] { FarbeSetzen(false); });
+        connect(dauerbetrieb, &TDauerbetrieb::torturmIconMeldung, this,
+                &THauptfenster::TorturmIconMeldung);
+    }
     connect(&s.Log, &TLog::meldungenGeaendert, this, [this] {
         meldungenbox_->clear();
         meldungenbox_->addItems(state_.Log.Meldungen);
@@ -310,21 +438,29 @@ void THauptfenster::verbinden() {
     connect(stoppButton_, &TMausKnopf::geklickt, this, [this] { StoppKommando(state_); });
     // Not modal: the table can stay open beside the job list being written.
     connect(laufwerkeButton_, &QPushButton::clicked, this, [this] {
-        if (!laufwerkeFenster_)
+        if (!laufwerkeFenster_) {
             laufwerkeFenster_ = new TLaufwerkefenster(this);
-        else
+            eingabefarbeAnwenden(state_.MyColor());
+        } else
             laufwerkeFenster_->zeigen(platform::driveRows());
         laufwerkeFenster_->show();
         laufwerkeFenster_->raise();
         laufwerkeFenster_->activateWindow();
     });
     connect(&s, &TEngineState::zaehlerChanged, this, [this](TEngineState::TZaehler t) {
+        // Each order done or failed is a line of the result list: the list
+        // keeps pace with its counters.
+        if (t == TEngineState::TZaehler::Erledigt || t == TEngineState::TZaehler::Gescheitert)
+            listenOffen_ = true;
         if (anzeigeTimer_->isActive()) {
             zaehlerOffen_[int(t)] = true;
             return;
         }
         zaehlfenster_[int(t)]->setText(state_.TZaehlerString(t));
-        anzeigeTimer_->start();
+        if (listenOffen_)
+            listenAuffrischen(); // starts the timer
+        else
+            anzeigeTimer_->start();
     });
     connect(anzeigeTimer_, &QTimer::timeout, this, &THauptfenster::anzeigeNachziehen);
     connect(&s, &TEngineState::laufenderJobChanged, this, &THauptfenster::laufenderJobZeigen);
@@ -382,46 +518,6 @@ void THauptfenster::sicherungsartZeigen() {
     QPalette p = sicherungsartFenster_->palette();
     p.setColor(QPalette::WindowText, state_.SicherungsartRot ? Qt::red : Qt::black);
     sicherungsartFenster_->setPalette(p);
-}
-
-void THauptfenster::steuerelementeSetzen(bool aktiv) {
-    for (QWidget* w : std::initializer_list<QWidget*>{neuButton_, ladenButton_, speichernButton_,
-                                                      startButton_, endeButton_, jobsMemo_})
-        w->setEnabled(aktiv);
-}
-
-void THauptfenster::FarbeSetzen(bool purge) {
-    Q_UNUSED(purge);
-    QColor farbe;
-    QString text = QStringLiteral("&Start");
-    QString hinweis = startButton_->toolTip();
-    switch (state_.ProgrammStatus) {
-    case TProgrammStatus::InitStatus:
-        farbe = QColor(192, 192, 192);
-        hinweis = QStringLiteral("Bitte warten");
-        break;
-    case TProgrammStatus::BereitStatus:
-        farbe = QColor(0, 255, 0);
-        hinweis = QStringLiteral("Durchgang starten");
-        break;
-    case TProgrammStatus::TimerStatus:
-        farbe = QColor(0, 128, 0);
-        hinweis = QStringLiteral("Durchgang starten");
-        break;
-    case TProgrammStatus::DurchgangStatus:
-        farbe = QColor(255, 0, 0);
-        break;
-    case TProgrammStatus::JobListFehlerStatus:
-        farbe = QColor(255, 255, 0);
-        text = QStringLiteral("&Test");
-        hinweis = QStringLiteral("Fehler suchen");
-        break;
-    }
-    stoppButton_->setEnabled(state_.ProgrammStatus == TProgrammStatus::DurchgangStatus ||
-                             state_.ProgrammStatus == TProgrammStatus::TimerStatus);
-    lampeFaerben(meldelampe_, farbe);
-    startButton_->setText(text);
-    startButton_->setToolTip(hinweis);
 }
 
 void THauptfenster::SetJobsfenster(int n, int m) {
@@ -527,17 +623,31 @@ void THauptfenster::anzeigeNachziehen() {
         anzeigeTimer_->start();
 }
 
-void THauptfenster::TitelSetzen() {
-    setWindowTitle(QStringLiteral("Sicherhof ®") + QString(26, u' ') +
-                   QStringLiteral("Hauptfenster"));
-}
-
 void THauptfenster::closeEvent(QCloseEvent* event) {
     FormCloseQuery(state_);
     event->accept();
 }
 
 bool THauptfenster::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == jobsMemo_ && event->type() == QEvent::KeyPress) {
+        const auto* taste = static_cast<QKeyEvent*>(event);
+        if (taste->key() == Qt::Key_Tab && taste->modifiers() == Qt::ControlModifier) {
+            jobsMemo_->insertPlainText(QStringLiteral("\t"));
+            return true;
+        }
+    }
+    if (event->type() == QEvent::ToolTip && !kommandoHinweise_ && watched->isWidgetType() &&
+        (watched == kommandobox() || kommandobox()->isAncestorOf(static_cast<QWidget*>(watched))))
+        return true;
+    if (watched == kommandobox() && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        TorturmClick(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        return true;
+    }
+    if (watched == torturmBild_ && event->type() == QEvent::MouseButtonRelease) {
+        ImageClick();
+        return true;
+    }
     if (watched == jobsMemo_ && event->type() == QEvent::KeyPress && !state_.TastenGesperrt) {
         const int taste = static_cast<QKeyEvent*>(event)->key();
         if (taste == Qt::Key_Escape) {
@@ -563,4 +673,317 @@ bool THauptfenster::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void THauptfenster::setKatalogName(const QString& name) {
+    katalogFenster_->setText(name);
+}
+
+void THauptfenster::TitelSetzen() {
+    setWindowTitle(QStringLiteral("Sicherhof ®") +
+                   (state_.Einstellungen.Betamodus ? QStringLiteral(" (Beta) ") : QString()) +
+                   QString(26, u' ') + QStringLiteral("Hauptfenster"));
+}
+
+void THauptfenster::FarbeSetzen(bool purge) {
+    QColor farbe;
+    QString text = QStringLiteral("&Start");
+    QString hinweis = startButton_->toolTip();
+    switch (state_.ProgrammStatus) {
+    case TProgrammStatus::InitStatus:
+        farbe = QColor(192, 192, 192);
+        hinweis = QStringLiteral("Bitte warten");
+        break;
+    case TProgrammStatus::BereitStatus:
+        farbe = QColor(0, 255, 0);
+        hinweis = QStringLiteral("Durchgang starten");
+        if (purge)
+            MeldungenAufraeumen();
+        break;
+    case TProgrammStatus::TimerStatus:
+        farbe = QColor(0, 128, 0);
+        hinweis = QStringLiteral("Durchgang starten");
+        break;
+    case TProgrammStatus::DurchgangStatus:
+        farbe = QColor(255, 0, 0);
+        break;
+    case TProgrammStatus::JobListFehlerStatus:
+        farbe = QColor(255, 255, 0);
+        text = QStringLiteral("&Test");
+        hinweis = QStringLiteral("Fehler suchen");
+        break;
+    }
+    stoppSetzen();
+    lampeFaerben(meldelampe_, farbe);
+    torturmFaerben(farbe);
+    startButton_->setText(text);
+    startButton_->setToolTip(hinweis);
+}
+
+// Stopp follows the status, not the locking: a running pass and a waiting
+// continuous operation can always be stopped.
+void THauptfenster::stoppSetzen() {
+    const bool an = state_.ProgrammStatus == TProgrammStatus::DurchgangStatus ||
+                    state_.ProgrammStatus == TProgrammStatus::TimerStatus;
+    if (!an)
+        fokusRetten({stoppButton_});
+    stoppButton_->setEnabled(an);
+}
+
+void THauptfenster::torturmFaerben(const QColor& innen) {
+    const bool fehler = state_.ErrorSave || state_.SessionErrorFlag || state_.GeneralErrorFlag;
+    torturmIcon_->setIcon(
+        QIcon(TorturmBild(32, innen, fehler ? kTorturmAussenRot : kTorturmAussenGrau)));
+}
+
+void THauptfenster::torturmZeigen(bool sichtbar) {
+    if (sichtbar && !QSystemTrayIcon::isSystemTrayAvailable()) {
+        // The command box still opens the command menu.
+        if (!keinInfobereichGemeldet_)
+            state_.Log.ToLog(QStringLiteral(
+                "Kein Infobereich vorhanden: das Torturm-Symbol wird nicht gezeigt"));
+        keinInfobereichGemeldet_ = true;
+        return;
+    }
+    torturmIcon_->setVisible(sichtbar);
+}
+
+void THauptfenster::TorturmClick(const QPoint& globalPos) {
+    Q_EMIT kommandoMenueGewuenscht(globalPos);
+}
+
+void THauptfenster::TorturmIconMouseDown(Qt::MouseButton knopf) {
+    if (knopf != Qt::MiddleButton)
+        return;
+    state_.Einstellungen.EAOption = !state_.Einstellungen.EAOption;
+    state_.Log.ToLog(QStringLiteral("Erweiterte Ausgabe ") +
+                     (state_.Einstellungen.EAOption ? QStringLiteral("eingeschaltet")
+                                                    : QStringLiteral("ausgeschaltet")));
+}
+
+void THauptfenster::TorturmIconMeldung(const QString& text, bool ok) {
+    state_.Log.ToLogN(2, QStringLiteral("TorturmIconMeldung"));
+    FarbeSetzen(true);
+    if (state_.Einstellungen.EAOption) {
+        torturmIconText_ = text;
+        if (torturmIcon_->isVisible())
+            torturmIcon_->showMessage(QStringLiteral("Sicherhof"), text,
+                                      ok ? QSystemTrayIcon::Information
+                                         : QSystemTrayIcon::Critical);
+    }
+    platform::processPendingMessages();
+}
+
+void THauptfenster::MeldungenAufraeumen() {
+    state_.Log.MeldungenAufraeumen();
+}
+
+QString THauptfenster::BegruessungsText(const QTime& jetzt) {
+    const int stunde = jetzt.hour();
+    return QStringLiteral("Guten ") + (stunde <= 9   ? QStringLiteral("Morgen.")
+                                       : stunde > 17 ? QStringLiteral("Abend. ")
+                                                     : QStringLiteral("Tag. "));
+}
+
+void THauptfenster::Begruessung(const QTime& jetzt) {
+    state_.Log.ToMeldungen(BegruessungsText(jetzt));
+}
+
+// Moves the focus off widgets about to be locked, so Enter or Space never
+// land on a button nobody aimed at (Qt would pass the focus to the next one
+// in the tab order: "Dauerbetrieb" or "Ende").
+void THauptfenster::fokusRetten(const QList<QWidget*>& gesperrt) {
+    QWidget* fokus = focusWidget();
+    if (!fokus)
+        return;
+    const auto betroffen = [&gesperrt](QWidget* w) {
+        return std::any_of(gesperrt.begin(), gesperrt.end(),
+                           [w](QWidget* g) { return g == w || g->isAncestorOf(w); });
+    };
+    if (!betroffen(fokus))
+        return;
+    for (QWidget* ziel :
+         std::initializer_list<QWidget*>{stoppButton_, startButton_, jobsMemo_, meldungenbox_}) {
+        if (ziel->isEnabled() && ziel->isVisible() && !betroffen(ziel)) {
+            ziel->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+void THauptfenster::pausenanzeigeFaerben(const QColor& schrift) {
+    QLabel* pause = dauerbetriebLeiste_->repeatFenster();
+    QPalette p = pause->palette();
+    p.setColor(QPalette::WindowText, schrift);
+    pause->setPalette(p);
+}
+
+void THauptfenster::DisableControls(const QString& text, bool force) {
+    QPushButton* dauer = dauerbetriebLeiste_->dauerBetriebButton();
+    // A waiting continuous operation is switched off with its own button.
+    const bool dauerBleibt = state_.ProgrammStatus == TProgrammStatus::TimerStatus;
+    QList<QWidget*> gesperrt{jobslisteUeberschrift_,
+                             dokButton_,
+                             sButton_,
+                             speichernButton_,
+                             ladenButton_,
+                             jobsButton_,
+                             laufwerkeButton_,
+                             startButton_,
+                             konsoleButton_,
+                             endeButton_,
+                             dauerbetriebLeiste_->taktButton(),
+                             neuButton_,
+                             jobsMemo_,
+                             gruppen_[kKatalog],
+                             gruppen_[kServicebox]};
+    if (!dauerBleibt)
+        gesperrt << dauer;
+    fokusRetten(gesperrt);
+    for (QWidget* w : std::as_const(gesperrt))
+        w->setEnabled(false);
+    kommandoHinweise_ = false;
+    // The session log is written as it goes: with force there is nothing
+    // left to push out before the lock.
+    if (force) {
+        if (!text.isEmpty())
+            state_.Log.ToMeldungen(text);
+    } else if (!text.isEmpty()) {
+        state_.Log.ToMeldungen(text);
+        state_.Log.ToLogT(QStringLiteral("Meldung '") + text + u'\'');
+    }
+    pausenanzeigeFaerben(kSchriftGrau);
+    for (QGroupBox* g : gruppen_)
+        g->setTitle(QString());
+}
+
+void THauptfenster::EnableControls(const QString& text, bool force) {
+    stoppSetzen();
+    // Continuous operation keeps locked what would change the job list or
+    // leave the program while it waits.
+    const QList<QWidget*> ohneDauerbetrieb{dokButton_,   speichernButton_,
+                                           ladenButton_, konsoleButton_,
+                                           jobsButton_,  laufwerkeButton_,
+                                           endeButton_,  startButton_,
+                                           neuButton_,   dauerbetriebLeiste_->taktButton(),
+                                           jobsMemo_};
+    if (state_.AutoMode)
+        fokusRetten(ohneDauerbetrieb);
+    for (QWidget* w : ohneDauerbetrieb)
+        w->setEnabled(!state_.AutoMode);
+    for (QWidget* w : std::initializer_list<QWidget*>{jobslisteUeberschrift_, sButton_,
+                                                      dauerbetriebLeiste_->dauerBetriebButton()})
+        w->setEnabled(true);
+    kommandoHinweise_ = state_.Einstellungen.HilfeOption;
+    if (!text.isEmpty()) {
+        state_.Log.ToMeldungen(text);
+        if (force)
+            state_.Log.ToLog(QStringLiteral("Meldung '") + text.trimmed() + u'\'');
+    } else if (force) {
+        state_.Log.ToLog(QStringLiteral("EnableControls ohne Meldung"));
+    }
+    for (int i : {kKatalog, kServicebox, kKommandoBox})
+        gruppen_[i]->setEnabled(true);
+    pausenanzeigeFaerben(Qt::black);
+    for (int i = 0; i < kGruppen; ++i)
+        gruppen_[i]->setTitle(QString::fromUtf8(kGruppentitel[i]));
+}
+
+void THauptfenster::WaitBlinkOn() {
+    state_.Log.Entering(QStringLiteral("WaitBlinkOn"));
+    if (!isVisible()) {
+        state_.Log.ShowMessageEx(QStringLiteral("Sicherhof"),
+                                 QStringLiteral("In 'Form01.WaitBlinkOn': Form 1 not visible"));
+        state_.Log.Leaving(QStringLiteral("WaitBlinkOn"));
+        return;
+    }
+    blinkRot_ = true;
+    QPalette p = meldefeld_->palette();
+    p.setColor(QPalette::Window, farbeAus(state_.MyColor()));
+    p.setColor(QPalette::WindowText, Qt::red);
+    meldefeld_->setPalette(p);
+    meldefeld_->show();
+    meldefeld_->repaint();
+    blinkTimer_->start();
+    state_.Log.Leaving(QStringLiteral("WaitBlinkOn"));
+}
+
+void THauptfenster::warteBlinken() {
+    blinkRot_ = !blinkRot_;
+    QPalette p = meldefeld_->palette();
+    p.setColor(QPalette::WindowText, blinkRot_ ? QColor(Qt::red) : QColor(Qt::black));
+    meldefeld_->setPalette(p);
+    meldefeld_->repaint();
+}
+
+bool THauptfenster::WartenBlinkt() const {
+    return blinkTimer_->isActive();
+}
+
+void THauptfenster::WaitBlinkOff() {
+    state_.Log.Entering(QStringLiteral("WaitBlinkOff"));
+    blinkTimer_->stop();
+    meldefeld_->hide();
+    kommandobox()->repaint();
+    EnableControls();
+    state_.Log.Leaving(QStringLiteral("WaitBlinkOff"));
+}
+
+void THauptfenster::eingabefarbeAnwenden(quint32 rgb) {
+    const QColor farbe = farbeAus(rgb);
+    QList<QWidget*> felder{
+        jobsMemo_,        ergebnismemo_,    auftragsmemo_,         jobsfenster_,
+        dsdNameText_,     meldungenbox_,    sicherungsartFenster_, katalogFenster_,
+        zaehlfenster_[0], zaehlfenster_[1], zaehlfenster_[2],      zaehlfenster_[3]};
+    if (laufwerkeFenster_)
+        felder << laufwerkeFenster_->tabelle();
+    for (QWidget* feld : std::as_const(felder)) {
+        QPalette p = feld->palette();
+        p.setColor(QPalette::Base, farbe);
+        p.setColor(QPalette::Window, farbe);
+        feld->setPalette(p);
+    }
+}
+
+void THauptfenster::SetUnterstuetzung(bool aktiv) {
+    state_.Einstellungen.UnterstuetzungsOption = aktiv;
+    state_.setMyColor(aktiv ? QApplication::palette().color(QPalette::Base).rgb() & 0xFFFFFFu
+                            : kMyColorVorgabe);
+    if (state_.AutoMode) {
+        QLabel* pause = dauerbetriebLeiste_->repeatFenster();
+        QPalette p = pause->palette();
+        p.setColor(QPalette::Window, kPausenfarbeKontrast);
+        pause->setPalette(p);
+    }
+}
+
+void THauptfenster::SetImageHint() {
+    torturmBild_->setToolTip(FileVersion(QCoreApplication::applicationFilePath(), false, false) +
+                             QStringLiteral("-22"));
+}
+
+QString THauptfenster::SystemInfoText() const {
+    // The program file is a host file outside the drive table.
+    const QString programm = QCoreApplication::applicationFilePath();
+    const QFileInfo info(programm);
+    const auto datum = [](const QDateTime& t) {
+        return t.isValid() ? platform::formatDateTimeC(t.toLocalTime()) : QString();
+    };
+    const QDateTime erzeugt = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
+    return QStringList{FileVersion(programm, false, false) + QStringLiteral("-22"),
+                       state_.MyDir,
+                       QStringLiteral("Plattform: %1 Bit").arg(QSysInfo::WordSize),
+                       QString(),
+                       QStringLiteral("DDatum: ") + datum(info.lastModified()),
+                       QStringLiteral("EDatum:  ") + datum(erzeugt),
+                       QString(),
+                       QStringLiteral("Testbetrieb: ") +
+                           (state_.Log.TestFlag ? QStringLiteral("ein") : QStringLiteral("aus")) +
+                           QStringLiteral("geschaltet"),
+                       QStringLiteral("Log-Mindestwert: %1").arg(state_.Log.LogMindestWert)}
+        .join(QStringLiteral("\r\n"));
+}
+
+void THauptfenster::ImageClick() {
+    state_.Log.ShowMessageEx(QStringLiteral("System-Info"), SystemInfoText());
 }

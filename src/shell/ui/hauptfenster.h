@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPoint>
+#include <QTime>
 
 class QGroupBox;
 class QLabel;
@@ -8,6 +10,7 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QPlainTextEdit;
+class QSystemTrayIcon;
 class QTimer;
 class TEngineState;
 class TDauerbetriebLeiste;
@@ -33,27 +36,67 @@ public:
     QLabel* meldelampe() const { return meldelampe_; }
     QLabel* jobsfenster() const { return jobsfenster_; }
     QLabel* jobsStatusZeile() const { return jobsStatusZeile_; }
+    QLabel* jobslisteUeberschrift() const { return jobslisteUeberschrift_; }
     QLabel* sicherungsartFenster() const { return sicherungsartFenster_; }
+    QLabel* katalogFenster() const { return katalogFenster_; }
+    QLabel* meldefeld() const { return meldefeld_; }
     TMausKnopf* startButton() const { return startButton_; }
     TMausKnopf* stoppButton() const { return stoppButton_; }
+    TMausKnopf* endeButton() const { return endeButton_; }
+    TMausKnopf* neuButton() const { return neuButton_; }
+    TMausKnopf* ladenButton() const { return ladenButton_; }
+    TMausKnopf* speichernButton() const { return speichernButton_; }
     QLabel* zaehlfenster(int t) const { return zaehlfenster_[t]; }
     QLabel* wechselListeUeberschrift() const { return wechselUeberschrift_; }
     QPlainTextEdit* auftragsMemo() const { return auftragsmemo_; }
     QPlainTextEdit* ergebnisMemo() const { return ergebnismemo_; }
     QMenu* zuletztMenu() const { return zuletztMenu_; }
     QPushButton* laufwerkeButton() const { return laufwerkeButton_; }
-    QPushButton* jobsButton() const { return jobsButton_; }
-    QPushButton* sButton() const { return sButton_; }
-    QPushButton* dokButton() const { return dokButton_; }
-    QPushButton* konsoleButton() const { return konsoleButton_; }
-    QGroupBox* kommandobox() const { return kommandobox_; }
+    TDauerbetriebLeiste* dauerbetriebLeiste() const { return dauerbetriebLeiste_; }
+
+    // The widgets the menus hang on.
+    QLabel* torturmBild() const { return torturmBild_; }
+    TMausKnopf* jobsButton() const { return jobsButton_; }
+    TMausKnopf* sButton() const { return sButton_; }
+    TMausKnopf* dokButton() const { return dokButton_; }
+    TMausKnopf* konsoleButton() const { return konsoleButton_; }
+    QGroupBox* kommandobox() const { return gruppen_[kKommandoBox]; }
+    QSystemTrayIcon* torturmIcon() const { return torturmIcon_; }
+    // The eight group boxes, in the order of their captions in kGruppentitel.
+    QGroupBox* gruppe(int i) const { return gruppen_[i]; }
+    static constexpr int kGruppen = 8;
+    static const char* const kGruppentitel[kGruppen];
+
+    // The catalog shows its name here; blank while none is open.
+    void setKatalogName(const QString& name);
     THauptmenues* menues() const { return menues_; }
 
     void FarbeSetzen(bool purge);
     void SetJobsfenster(int n, int m);
     void TitelSetzen();
+    void TorturmIconMeldung(const QString& text, bool ok);
+    // The text of the balloon last shown at the tower (empty: none yet).
+    QString TorturmIconText() const { return torturmIconText_; }
+    void TorturmClick(const QPoint& globalPos);
+    void TorturmIconMouseDown(Qt::MouseButton knopf);
+    void DisableControls(const QString& text = {}, bool force = false);
+    void EnableControls(const QString& text = {}, bool force = false);
+    void WaitBlinkOn();
+    void WaitBlinkOff();
+    bool WartenBlinkt() const;
+    void SetUnterstuetzung(bool aktiv);
+    void MeldungenAufraeumen();
+    void Begruessung(const QTime& jetzt = QTime::currentTime());
+    static QString BegruessungsText(const QTime& jetzt);
+    void SetImageHint();
+    void ImageClick();
+    QString SystemInfoText() const;
+    // Whether the command box shows its hints (off while the window is locked).
+    bool KommandoHinweise() const { return kommandoHinweise_; }
 
 Q_SIGNALS:
+    // The command menu is wanted at this place: a click on the tower symbol
+    // or on the command box.
     void kommandoMenueGewuenscht(QPoint globalPos);
 
 protected:
@@ -61,19 +104,38 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    enum TGruppe {
+        kKatalog,
+        kJobs,
+        kSicherungsart,
+        kAuftraege,
+        kSteuerungsdatei,
+        kServicebox,
+        kKommandoBox,
+        kMeldungbox
+    };
     void aufbauen();
+    QWidget* linkeSpalteAufbauen();
+    QWidget* rechteSpalteAufbauen();
+    void torturmAufbauen();
+    void tabfolgeSetzen();
     void verbinden();
     void jobslisteAnzeigen();
     void memoGeaendert();
     void dsdNameAnzeigen(const QString& name);
     void zuletztMenuFuellen();
-    void steuerelementeSetzen(bool aktiv);
     void sicherungsartZeigen();
     void laufenderJobZeigen(int zeile, int jobnummer);
     void unterlisteZeigen(bool auftragsliste);
     void listenAuffrischen();
     void anzeigeNachziehen();
-    void serviceboxVorlaeufig();
+    void torturmZeigen(bool sichtbar);
+    void torturmFaerben(const QColor& innen);
+    void eingabefarbeAnwenden(quint32 farbe);
+    void pausenanzeigeFaerben(const QColor& schrift);
+    void stoppSetzen();
+    void fokusRetten(const QList<QWidget*>& gesperrt);
+    void warteBlinken();
 
     TEngineState& state_;
     QStringList arguments_;
@@ -96,6 +158,10 @@ private:
     TGezeigt gezeigteErgebnisse_;
     bool memoWirdGesetzt_ = false;
 
+    QGroupBox* gruppen_[kGruppen] = {};
+    QLabel* torturmBild_ = nullptr;
+    QLabel* katalogFenster_ = nullptr;
+    QLabel* jobslisteUeberschrift_ = nullptr;
     QPlainTextEdit* jobsMemo_ = nullptr;
     QLabel* jobsStatusZeile_ = nullptr;
     QPlainTextEdit* ergebnismemo_ = nullptr;
@@ -108,10 +174,15 @@ private:
     QLabel* dsdNameText_ = nullptr;
     QLabel* statusLampe_ = nullptr;
     QLabel* meldelampe_ = nullptr;
+    QLabel* meldefeld_ = nullptr;
     QListWidget* meldungenbox_ = nullptr;
     TMausKnopf* neuButton_ = nullptr;
     TMausKnopf* ladenButton_ = nullptr;
     TMausKnopf* speichernButton_ = nullptr;
+    TMausKnopf* jobsButton_ = nullptr;
+    TMausKnopf* sButton_ = nullptr;
+    TMausKnopf* dokButton_ = nullptr;
+    TMausKnopf* konsoleButton_ = nullptr;
     TMausKnopf* startButton_ = nullptr;
     TMausKnopf* stoppButton_ = nullptr;
     TMausKnopf* endeButton_ = nullptr;
@@ -119,10 +190,14 @@ private:
     TLaufwerkefenster* laufwerkeFenster_ = nullptr;
     QMenu* zuletztMenu_ = nullptr;
     TDauerbetriebLeiste* dauerbetriebLeiste_ = nullptr;
-    QPushButton* jobsButton_ = nullptr;
-    QPushButton* sButton_ = nullptr;
-    QPushButton* dokButton_ = nullptr;
-    QPushButton* konsoleButton_ = nullptr;
-    QGroupBox* kommandobox_ = nullptr;
+
+    QSystemTrayIcon* torturmIcon_ = nullptr;
+    bool keinInfobereichGemeldet_ = false;
+    QString torturmIconText_;
+    bool kommandoHinweise_ = true;
+    // "Bitte warten" blinks red and black while a long operation runs.
+    static constexpr int kBlinkIntervallMs = 250;
+    QTimer* blinkTimer_ = nullptr;
+    bool blinkRot_ = true;
     THauptmenues* menues_ = nullptr;
 };

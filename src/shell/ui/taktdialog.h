@@ -26,7 +26,7 @@ private:
     QPushButton* weiter_ = nullptr;
 };
 
-// The button "&Takt": preselects the item for RepeaterSeconds, shows the
+// The button "T&akt": preselects the item for RepeaterSeconds, shows the
 // dialog and then the pause. A running countdown keeps its time; the new
 // pause counts from the end of the next pass.
 void TaktButtonClick(TEngineState& state, TTaktdialog& dialog);
