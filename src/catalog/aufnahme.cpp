@@ -4,7 +4,6 @@
 #include "core/enginestate.h"
 #include "core/fragen.h"
 #include "files/dateihilfen.h"
-#include "files/md5.h"
 #include "files/textfunktionen.h"
 #include "joblang/volumesliste.h"
 #include "keywords/schlagwortstrom.h"
@@ -636,6 +635,7 @@ bool TAufnahme::AufnehmenSub(const QString& ordner, const QString& datentraeger,
         state_.Log.ToLogN(6, QStringLiteral("Vor dem Aufrufen von Abtasten"));
         ok = Abtasten(lauf, start) && !gestoppt();
         state_.Log.ToLogN(6, QStringLiteral("Nach dem Aufrufen von Abtasten"));
+        state_.setStatuszeile(QStringLiteral("Überprüfe Datenträger"));
         // The statement must be finished before the commit.
         lauf.einfuegen = TSqlAnweisung();
         if (ok) {
@@ -657,15 +657,8 @@ bool TAufnahme::AufnehmenSub(const QString& ordner, const QString& datentraeger,
     SqlErgebnis<void> d = anbindung.DatentraegerZeileSchreiben(start.windows(), datentraeger, art,
                                                                ADatum, optionen.liste);
     if (d.ok())
-        d = db.ausfuehren(
-            QStringLiteral("INSERT INTO DiskHist VALUES (:Datentraeger, :Ordner, "
-                           ":ADatum, :Art, :Erfolg, :Bemerkung)"),
-            {{QStringLiteral("Datentraeger"), Eingerahmt(datentraeger)},
-             {QStringLiteral("Ordner"), u' ' + AdjustOrdner(start.windows()).trimmed()},
-             {QStringLiteral("ADatum"), DateTimeToIso(ADatum)},
-             {QStringLiteral("Art"), QStringLiteral("Aufnahme")},
-             {QStringLiteral("Erfolg"), QStringLiteral("ok")},
-             {QStringLiteral("Bemerkung"), QStringLiteral("AufnehmenSub")}});
+        d = anbindung.VerlaufSchreiben(start.windows(), datentraeger, ADatum,
+                                       QStringLiteral("Aufnahme"), QStringLiteral("AufnehmenSub"));
     if (!d.ok()) {
         state_.Log.ToLog(QStringLiteral("In Form07.AufnehmenSub Exception \"") + d.message() +
                          u'"');
@@ -715,11 +708,7 @@ bool TAufnahme::Abtasten(Lauf& lauf, const platform::WinPath& dir) {
             zeile.Hash =
                 lauf.hashes.Suchen(pfad.windows(), kleinNamen.value(f.name.toLower()) == 1);
         } else if (lauf.optionen.mitHash) {
-            const std::optional<QString> hash = MD5(state_, pfad.windows());
-            state_.Log.ToLogN(5,
-                              (hash ? QStringLiteral("Hashed: ") : QStringLiteral("Not Hashed: ")) +
-                                  pfad.windows());
-            zeile.Hash = hash.value_or(QString());
+            zeile.Hash = Dateihash(state_, pfad.windows());
         }
         TSchlagwortStrom::HasADS(pfad.windows(), &zeile.Schlagwoerter);
         if (!InKatalogAufnehmen(lauf, zeile))
@@ -753,5 +742,7 @@ bool TAufnahme::InKatalogAufnehmen(Lauf& lauf, const TDateizeile& zeile) {
         return false;
     }
     ++Recordzaehler;
+    if (katalog_.ItsShowtime())
+        state_.setStatuszeile(IntToStrEx(Recordzaehler));
     return true;
 }
