@@ -36,6 +36,9 @@ private Q_SLOTS:
     void befehleDesMenues_data();
     void befehleDesMenues();
     void feste_Bereiche();
+    void versteckteDateien_data();
+    void versteckteDateien();
+    void ohneAnwenderKeineFrage();
     void erneutAufnehmen_data();
     void erneutAufnehmen();
     void aktualisieren_data();
@@ -553,6 +556,56 @@ void TstAufnahme::feste_Bereiche() {
     QVERIFY(aufnahme.BereichAufnehmen(TAufnahmebereich::Arbeitsbereich));
     QCOMPARE(werte(QStringLiteral("SELECT trim(Datenträger), trim(Ordner), trim(Name) FROM Files")),
              QStringList{QStringLiteral("ARBEIT|E:\\Arbeit\\|brief.txt")});
+}
+
+void TstAufnahme::versteckteDateien_data() {
+    QTest::addColumn<QString>("ordner");
+    QTest::addColumn<bool>("auslassen");
+    QTest::addColumn<QStringList>("namen");
+    QTest::addColumn<QString>("art");
+    const QStringList alle{QStringLiteral(".versteckt"), QStringLiteral("offen.txt")};
+    QTest::newRow("Ordner, mit versteckten")
+        << QStringLiteral("E:\\Fotos") << false << alle << QStringLiteral("T");
+    QTest::newRow("Ordner, ohne versteckte")
+        << QStringLiteral("E:\\Fotos") << true << QStringList{QStringLiteral("offen.txt")}
+        << QStringLiteral("TH");
+    QTest::newRow("Wurzel, mit versteckten")
+        << QStringLiteral("E:\\") << false << alle << QStringLiteral("V");
+    QTest::newRow("Wurzel, ohne versteckte")
+        << QStringLiteral("E:\\") << true << QStringList{QStringLiteral("offen.txt")}
+        << QStringLiteral("VH");
+}
+
+void TstAufnahme::versteckteDateien() {
+    QFETCH(QString, ordner);
+    QFETCH(bool, auslassen);
+    QFETCH(QStringList, namen);
+    QFETCH(QString, art);
+    laufwerkEUndFreigabe();
+    datei(QStringLiteral("E:\\Fotos\\.versteckt"));
+    datei(QStringLiteral("E:\\Fotos\\offen.txt"));
+    umgebung_->state().Einstellungen.SkipHiddenFiles = auslassen;
+    TAufnahme aufnahme(umgebung_->state(), *katalog_);
+    QVERIFY(aufnahme.AufnehmenSub(ordner, QStringLiteral("USB_1"), {}));
+    QCOMPARE(werte(QStringLiteral("SELECT trim(Name) FROM Files")), namen);
+    QCOMPARE(werte(QStringLiteral("SELECT Art FROM Disks")), QStringList{art});
+}
+
+// Unattended nobody can name a volume or agree to replace rows: the intake
+// does neither and changes nothing.
+void TstAufnahme::ohneAnwenderKeineFrage() {
+    laufwerkEUndFreigabe();
+    datei(QStringLiteral("T:\\Fotos\\a.txt"));
+    datei(QStringLiteral("E:\\Fotos\\b.txt"));
+    zeile(QStringLiteral("USB_1"), QStringLiteral("E:\\Alt\\"), QStringLiteral("alt"));
+    umgebung_->state().Batchmode = true;
+    TAufnahme aufnahme(umgebung_->state(), *katalog_);
+    QVERIFY(!aufnahme.Aufnehmen(QStringLiteral("T:\\Fotos"), {}));
+    QVERIFY(!aufnahme.AufnahmeHauptroutine(QStringLiteral("E:\\"), {}));
+    QVERIFY(umgebung_->dialog().questions.isEmpty());
+    QCOMPARE(werte(QStringLiteral("SELECT trim(Datenträger), trim(Ordner), trim(Name) FROM Files")),
+             QStringList{QStringLiteral("USB_1|E:\\Alt\\|alt")});
+    QCOMPARE(VolumeNameFunction(umgebung_->state(), QStringLiteral("T:\\")), QString());
 }
 
 void TstAufnahme::erneutAufnehmen_data() {
