@@ -1,5 +1,6 @@
 #include "catalog/aufnahme.h"
 
+#include "backup/bereitschaft.h"
 #include "catalog/kataloganbindung.h"
 #include "core/enginestate.h"
 #include "core/fragen.h"
@@ -539,7 +540,9 @@ bool TAufnahme::Aufnehmen(const QString& ordner, const TAufnahmeOptionen& option
                               (optionen.total ? QStringLiteral("True") : QStringLiteral("False")));
     bool ok = false;
     const platform::WinPath start = platform::WinPath::fromWindows(ordner.trimmed());
-    if (!start.isValid() || !geraetVon(start)) {
+    // A drive without its medium shows its bare mount folder: taken in, it
+    // would replace the medium's rows by none.
+    if (!start.isValid() || !ZielBereit(state_, ordner.trimmed()) || !geraetVon(start)) {
         const QString text =
             QStringLiteral("Aufnehmen: Ordner ") + ordner + QStringLiteral(" ist nicht online");
         state_.Log.ToLog(text);

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void versteckteDateien_data();
     void versteckteDateien();
     void ohneAnwenderKeineFrage();
+    void ohneMediumBleibtAllesStehen();
     void erneutAufnehmen_data();
     void erneutAufnehmen();
     void aktualisieren_data();
@@ -74,7 +75,9 @@ private:
     void laufwerkEUndFreigabe() {
         TestDrives& d = umgebung_->drives();
         d.add(u'E', QStringLiteral("USB_1"));
-        d.addEntry(QStringLiteral("\\\\nas\\Daten=") + d.add(u'S'));
+        // The share's folder counts as mounted.
+        d.addEntry(QStringLiteral("\\\\nas\\Daten=") + d.add(u'S') +
+                   QStringLiteral("|||netz|ordner"));
         d.apply();
     }
     void antworten(const QStringList& antworten) {
@@ -606,6 +609,23 @@ void TstAufnahme::ohneAnwenderKeineFrage() {
     QCOMPARE(werte(QStringLiteral("SELECT trim(Datenträger), trim(Ordner), trim(Name) FROM Files")),
              QStringList{QStringLiteral("USB_1|E:\\Alt\\|alt")});
     QCOMPARE(VolumeNameFunction(umgebung_->state(), QStringLiteral("T:\\")), QString());
+}
+
+// A stick's drive without the stick: its empty mount folder is not the
+// stick, and its rows stay.
+void TstAufnahme::ohneMediumBleibtAllesStehen() {
+    umgebung_->drives().add(u'F', QStringLiteral("STICK"), {}, QStringLiteral("wechselbar"));
+    umgebung_->drives().apply();
+    zeile(QStringLiteral("STICK"), QStringLiteral("F:\\Alt\\"), QStringLiteral("alt"));
+    TAufnahmeOptionen optionen;
+    optionen.total = true;
+    TAufnahme aufnahme(umgebung_->state(), *katalog_);
+    QVERIFY(!aufnahme.Aufnehmen(QStringLiteral("F:\\"), optionen));
+    QCOMPARE(umgebung_->dialog().texts(),
+             QStringList{QStringLiteral("Aufnehmen: Ordner F:\\ ist nicht online")});
+    QCOMPARE(werte(QStringLiteral("SELECT trim(Datenträger), trim(Ordner), trim(Name) FROM Files")),
+             QStringList{QStringLiteral("STICK|F:\\Alt\\|alt")});
+    QVERIFY(werte(QStringLiteral("SELECT * FROM Disks")).isEmpty());
 }
 
 void TstAufnahme::erneutAufnehmen_data() {
