@@ -36,27 +36,19 @@ std::optional<quint64> geraetVon(const platform::WinPath& ordner) {
     return id.value().device;
 }
 
-// The statement with its bound values finds a row.
-SqlErgebnis<bool> zeileVorhanden(TSqlVerbindung& db, const QString& sql,
-                                 const QList<std::pair<QString, QVariant>>& werte) {
-    SqlErgebnis<TSqlAnweisung> a = db.vorbereiten(sql);
-    if (!a.ok())
-        return a.fehler();
-    for (const auto& [name, wert] : werte) {
-        const SqlErgebnis<void> b = a.value().binden(name, wert);
-        if (!b.ok())
-            return b.fehler();
-    }
-    return a.value().schritt();
-}
-
 // Rows of a folder and of the folders below it, as a literal prefix ending
 // in a backslash: C:\Fotos never takes C:\Fotos2 along, and "_" or "%" in a
 // name are those characters.
-const QString kOrdnerUndDarunter = QStringLiteral("substr(Ordner, 1, length(:Praefix)) = :Praefix");
+// Every folder that starts with the prefix sorts between it and the prefix
+// with its last character raised: the place index finds them without reading
+// every row of the volume.
+const QString kOrdnerUndDarunter = QStringLiteral("Ordner >= :Praefix AND Ordner < :Ende");
 
-QString ordnerPraefix(const QString& ordner) {
-    return OrdnerSpeicherform(ordner).chopped(1);
+QList<std::pair<QString, QVariant>> ordnerUndDarunterWerte(const QString& ordner) {
+    const QString praefix = OrdnerSpeicherform(ordner).chopped(1);
+    return {{QStringLiteral("Praefix"), praefix},
+            {QStringLiteral("Ende"),
+             praefix.chopped(1) + QChar(char16_t(praefix.back().unicode() + 1))}};
 }
 
 QString listenname(TListe liste) {
@@ -192,7 +184,7 @@ bool TAufnahme::AufnahmeHauptroutine(const QString& ordner, TAufnahmeOptionen op
 
     const auto enthalten = [&](const QString& sql, const QList<std::pair<QString, QVariant>>& werte,
                                const QString& funktion) {
-        const SqlErgebnis<bool> e = zeileVorhanden(katalog_.Base(), sql, werte);
+        const SqlErgebnis<bool> e = katalog_.Base().liefertZeile(sql, werte);
         if (!e.ok())
             state_.Log.ToLog(QStringLiteral("In Function ") + funktion +
                              QStringLiteral(" Exception ") + e.message());
@@ -201,11 +193,12 @@ bool TAufnahme::AufnahmeHauptroutine(const QString& ordner, TAufnahmeOptionen op
     const std::pair<QString, QVariant> datentraegerWert{QStringLiteral("Datentraeger"),
                                                         Eingerahmt(vol)};
     const auto ordnerEnthalten = [&] {
-        const bool b = enthalten(
-            QStringLiteral("SELECT 1 FROM ") + tabelle +
-                QStringLiteral(" WHERE Datenträger = :Datentraeger AND ") + kOrdnerUndDarunter,
-            {datentraegerWert, {QStringLiteral("Praefix"), ordnerPraefix(ordner.trimmed())}},
-            QStringLiteral("OrdnerImKatalogEnthalten"));
+        const bool b = enthalten(QStringLiteral("SELECT 1 FROM ") + tabelle +
+                                     QStringLiteral(" WHERE Datenträger = :Datentraeger AND ") +
+                                     kOrdnerUndDarunter,
+                                 QList<std::pair<QString, QVariant>>{datentraegerWert} +
+                                     ordnerUndDarunterWerte(ordner.trimmed()),
+                                 QStringLiteral("OrdnerImKatalogEnthalten"));
         state_.Log.ToLog(QStringLiteral("Ordner \"") + ordner + QStringLiteral("\" enthalten: ") +
                          (b ? QStringLiteral("True") : QStringLiteral("False")));
         return b;
@@ -582,7 +575,7 @@ SqlErgebnis<void> TAufnahme::alteZeilenEntfernen(const QString& ordner, const QS
             werte.append({QStringLiteral("Ordner"), OrdnerSpeicherform(ordner)});
         } else {
             sql += QStringLiteral(" AND ") + kOrdnerUndDarunter;
-            werte.append({QStringLiteral("Praefix"), ordnerPraefix(ordner)});
+            werte.append(ordnerUndDarunterWerte(ordner));
         }
     }
     state_.Log.ToLog(QStringLiteral("Delete Order: \"") + sql + u'"');

@@ -282,19 +282,13 @@ void TKatalogAnbindung::ProcessFile(const QString& pfad, const QDateTime& aufnah
         // as an intake with hashes would give it.
         if (state_.Einstellungen.UseHash)
             zeile.Hash = Dateihash(state_, pfad);
-        const SqlErgebnis<bool> vertreten = [&]() -> SqlErgebnis<bool> {
-            if (!state_.Einstellungen.CheckDBOption)
-                return true;
-            SqlErgebnis<TSqlAnweisung> a = katalog_.Base().vorbereiten(
-                QStringLiteral("SELECT 1 FROM Files WHERE Datenträger = :Datentraeger LIMIT 1"));
-            if (!a.ok())
-                return a.fehler();
-            const SqlErgebnis<void> b =
-                a.value().binden(QStringLiteral("Datentraeger"), Eingerahmt(zeile.Datentraeger));
-            if (!b.ok())
-                return b.fehler();
-            return a.value().schritt();
-        }();
+        const SqlErgebnis<bool> vertreten =
+            !state_.Einstellungen.CheckDBOption
+                ? SqlErgebnis<bool>(true)
+                : katalog_.Base().liefertZeile(
+                      QStringLiteral(
+                          "SELECT 1 FROM Files WHERE Datenträger = :Datentraeger LIMIT 1"),
+                      {{QStringLiteral("Datentraeger"), Eingerahmt(zeile.Datentraeger)}});
         if (!vertreten.ok()) {
             fehler(QStringLiteral("ProcessFiles"), vertreten.message());
         } else if (!vertreten.value()) {

@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 namespace platform {
 
 namespace {
@@ -129,6 +131,12 @@ std::optional<ProgramFile> programFile(const QString& windowsOrHostPath) {
     if (host.isEmpty() || !file.isFile())
         return std::nullopt;
     return ProgramFile{file.absoluteFilePath(), file.absolutePath()};
+}
+
+bool hasExecuteBit(const WinPath& path) {
+    struct stat status {};
+    return path.isValid() && ::stat(path.host().constData(), &status) == 0 &&
+           S_ISREG(status.st_mode) && (status.st_mode & 0111) != 0;
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "winpath.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -37,5 +39,9 @@ struct ProgramFile {
     QString folder;
 };
 std::optional<ProgramFile> programFile(const QString& windowsOrHostPath);
+
+// A file the system would start as a program: a regular file (a link's
+// target) with an execute bit for anybody.
+bool hasExecuteBit(const WinPath& path);
 
 } // namespace platform

@@ -157,9 +157,11 @@ void TstAufnahme::nurRegulaereDateienInSpeicherform() {
 void TstAufnahme::alteZeilenErsetzt_data() {
     QTest::addColumn<bool>("einzelOrdner");
     QTest::addColumn<QStringList>("bleiben");
-    const QStringList immer{QStringLiteral("T:\\Fotos2\\|alt2"),
-                            QStringLiteral("T:\\Fotos_\\|altx"),
-                            QStringLiteral("T:\\Fotos\\|fremd")};
+    // Siblings that sort just before the folder and just after all below it.
+    const QStringList immer{
+        QStringLiteral("T:\\Fotos2\\|alt2"), QStringLiteral("T:\\Fotos_\\|altx"),
+        QStringLiteral("T:\\Fotos[\\|altk"), QStringLiteral("T:\\Fotos]\\|alte"),
+        QStringLiteral("T:\\Fotos\\|fremd")};
     QTest::newRow("mit Unterordnern") << false << immer;
     QTest::newRow("einzelner Ordner")
         << true << (immer + QStringList{QStringLiteral("T:\\Fotos\\Unter\\|altu")});
@@ -175,6 +177,8 @@ void TstAufnahme::alteZeilenErsetzt() {
     zeile(vol, QStringLiteral("T:\\Fotos\\Unter\\"), QStringLiteral("altu"));
     zeile(vol, QStringLiteral("T:\\Fotos2\\"), QStringLiteral("alt2"));
     zeile(vol, QStringLiteral("T:\\Fotos_\\"), QStringLiteral("altx"));
+    zeile(vol, QStringLiteral("T:\\Fotos[\\"), QStringLiteral("altk"));
+    zeile(vol, QStringLiteral("T:\\Fotos]\\"), QStringLiteral("alte"));
     zeile(QStringLiteral("USBX1"), QStringLiteral("T:\\Fotos\\"), QStringLiteral("fremd"));
 
     TAufnahme aufnahme(umgebung_->state(), *katalog_);
