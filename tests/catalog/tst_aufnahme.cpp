@@ -458,6 +458,8 @@ void TstAufnahme::unbenannterDatentraegerWirdGetauft() {
         QCOMPARE(vorgaben[i], eingaben[i - 1]);
 
     QCOMPARE(VolumeNameFunction(umgebung_->state(), QStringLiteral("T:\\Fotos")), name);
+    QCOMPARE(umgebung_->state().Log.Meldungen.contains(QStringLiteral(" Aufnehmen fehlgeschlagen")),
+             name.isEmpty());
     if (name.isEmpty())
         QVERIFY(werte(QStringLiteral("SELECT * FROM Files")).isEmpty());
     else
@@ -630,6 +632,7 @@ void TstAufnahme::ohneMediumBleibtAllesStehen() {
     QCOMPARE(werte(QStringLiteral("SELECT trim(Datenträger), trim(Ordner), trim(Name) FROM Files")),
              QStringList{QStringLiteral("STICK|F:\\Alt\\|alt")});
     QVERIFY(werte(QStringLiteral("SELECT * FROM Disks")).isEmpty());
+    QVERIFY(umgebung_->state().Log.Meldungen.contains(QStringLiteral(" Aufnehmen fehlgeschlagen")));
 }
 
 void TstAufnahme::erneutAufnehmen_data() {
