@@ -40,6 +40,8 @@ private Q_SLOTS:
     void versteckteDateien();
     void ohneAnwenderKeineFrage();
     void ohneMediumBleibtAllesStehen();
+    void ohneSchlagwortfaehigkeit_data();
+    void ohneSchlagwortfaehigkeit();
     void erneutAufnehmen_data();
     void erneutAufnehmen();
     void aktualisieren_data();
@@ -633,6 +635,30 @@ void TstAufnahme::ohneMediumBleibtAllesStehen() {
              QStringList{QStringLiteral("STICK|F:\\Alt\\|alt")});
     QVERIFY(werte(QStringLiteral("SELECT * FROM Disks")).isEmpty());
     QVERIFY(umgebung_->state().Log.Meldungen.contains(QStringLiteral(" Aufnehmen fehlgeschlagen")));
+}
+
+void TstAufnahme::ohneSchlagwortfaehigkeit_data() {
+    QTest::addColumn<bool>("ja");
+    QTest::newRow("Ja") << true;
+    QTest::newRow("Nein") << false;
+}
+
+// A volume that cannot keep keywords is taken in only when the user agrees.
+void TstAufnahme::ohneSchlagwortfaehigkeit() {
+    QFETCH(bool, ja);
+    umgebung_->drives().add(u'F', QStringLiteral("FAT"), QStringLiteral("FAT32"));
+    umgebung_->drives().apply();
+    datei(QStringLiteral("F:\\Fotos\\a.jpg"));
+    umgebung_->dialog().answer(ja ? platform::DialogPort::Answer::Yes
+                                  : platform::DialogPort::Answer::No);
+    TAufnahme aufnahme(umgebung_->state(), *katalog_);
+    QCOMPARE(aufnahme.Aufnehmen(QStringLiteral("F:\\Fotos"), {}), ja);
+    QCOMPARE(umgebung_->dialog().texts(),
+             QStringList{QStringLiteral("Datenträger F:\\Fotos ist nicht mit NTFS formatiert.\r\n"
+                                        "Deswegen kann er keine Schlagwörter speichern.\r\n\r\n"
+                                        "Dennoch aufnehmen?")});
+    QCOMPARE(werte(QStringLiteral("SELECT trim(Name) FROM Files")),
+             ja ? QStringList{QStringLiteral("a.jpg")} : QStringList());
 }
 
 void TstAufnahme::erneutAufnehmen_data() {
