@@ -7,6 +7,12 @@ install(TARGETS sicherhof kennzeil RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 set(SICHERHOF_DATEN ${CMAKE_INSTALL_DATADIR}/sicherhof)
 # The demo data the first start copies into the new program folder.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/demo DESTINATION ${SICHERHOF_DATEN})
+# The documents and the shutdown script, drawn and copied beside the program
+# in the build tree (src/shell/CMakeLists.txt), go with the demo data: the
+# program looks for them in its program folder.
+install(DIRECTORY ${PROJECT_BINARY_DIR}/src/shell/DocFolder DESTINATION ${SICHERHOF_DATEN}/demo)
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/resources/Herunterfahren.bat
+        DESTINATION ${SICHERHOF_DATEN}/demo)
 # Sound clips, once the project has some.
 if(EXISTS ${PROJECT_SOURCE_DIR}/resources/sounds)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/sounds DESTINATION ${SICHERHOF_DATEN})

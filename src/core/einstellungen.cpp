@@ -204,6 +204,7 @@ std::vector<TEinstellungsschluessel> tabelle() {
         text(A::TextMitVorgabe, u"FoldersList", &E::FoldersList, V::FoldersList),
         {u"Suche", &E::Suchfelder, A::Suchfelder},
         text(A::TextMitVorgabe, u"Katalogdatei", &E::Katalogdatei, V::Katalogdatei),
+        text(A::TextMitVorgabe, u"Technikerkennwort", &E::Technikerkennwort, V::Technikerkennwort),
 
         // The twelve option-code bits, bit 0 first, and the error policy.
         box(A::Optionsschalter, u"ZielErgänzCheckbox", u"ZielErgänzOption", &E::ZielErgaenzOption,
@@ -244,6 +245,11 @@ std::vector<TEinstellungsschluessel> tabelle() {
 
 } // namespace
 
+QString TEinstellungen::TechnikerkennwortVorgabe() {
+    return QStringLiteral("aa2342c4be1deae19faad41bceae42ff31889318fe797110e21f0ce29cc827bf,"
+                          "e74867274cc209564137e9189a70511039dd677b6ab9c211a32068af8d47575a");
+}
+
 bool IstZahlenart(TEinstellungsart art) {
     switch (art) {
     case A::Zahl:
@@ -261,4 +267,8 @@ bool IstZahlenart(TEinstellungsart art) {
 std::span<const TEinstellungsschluessel> Einstellungsschluessel() {
     static const std::vector<TEinstellungsschluessel> t = tabelle();
     return t;
+}
+
+QString SuchfeldSchluessel(int slot, int feld) {
+    return QStringLiteral("Suche%1_%2").arg(slot).arg(feld, 2, 10, QLatin1Char('0'));
 }

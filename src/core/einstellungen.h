@@ -154,6 +154,10 @@ struct TEinstellungen {
     int Savermodus = 0;
     QString SichernOrdner;
     QString VereinenOrdner;
+    // The technician menu's passwords, as SHA-256 digests in hexadecimal,
+    // separated by ",": the file never holds a password itself.
+    QString Technikerkennwort = TechnikerkennwortVorgabe();
+    static QString TechnikerkennwortVorgabe();
 };
 
 // How a key is read and written. "Missing" is a missing key or an empty
@@ -227,6 +231,7 @@ enum class TTextvorgabe : quint8 {
     Katalogdatei,        // "Grundkatalog.shzip" in the catalog folder
     AutoSaveApps,        // the usual editors' window classes
     FoldersList,         // the catalog folders that feed the hash table
+    Technikerkennwort,   // the digests of the passwords service staff know
 };
 
 // A key's field. Most are fields of TEinstellungen; the log's own switches
@@ -262,6 +267,13 @@ struct TEinstellungsschluessel {
 
 // The kinds that hold a number (and have a range).
 bool IstZahlenart(TEinstellungsart art);
+
+// The stored searches: slot 0 is the search window's working set, 1..4 its
+// store buttons; each slot keeps 27 fields under "Suche<slot>_<field>"
+// ("Suche2_07").
+constexpr int kSuchSlots = 5;
+constexpr int kSuchFelder = 27;
+QString SuchfeldSchluessel(int slot, int feld);
 
 // Every key of the settings file, in the order the settings reader takes them.
 std::span<const TEinstellungsschluessel> Einstellungsschluessel();

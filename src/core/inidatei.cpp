@@ -32,8 +32,6 @@ const QString kFoldersListVorgabe = QStringLiteral(
 const QStringList kSubScriptVorgaben = {QStringLiteral("2"), QStringLiteral("Erase m:?\\"),
                                         QStringLiteral("Erase n:?\\"),
                                         QStringLiteral("Erase x:?\\")};
-constexpr int kSuchSlots = 5;
-constexpr int kSuchFelder = 27;
 
 QString zweistellig(int n) {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
@@ -57,10 +55,6 @@ QString dateiname(const QString& pfad) {
 
 QString ordnerVon(const QString& pfad) {
     return pfad.left(pfad.lastIndexOf(u'\\') + 1);
-}
-
-QString suchSchluessel(int slot, int feld) {
-    return QStringLiteral("Suche%1_%2").arg(slot).arg(zweistellig(feld));
 }
 
 QString schluessel(const char16_t* s) {
@@ -108,6 +102,8 @@ QString textVorgabe(const TEngineState& state, const TEinstellungsschluessel& k)
         return kAutoSaveAppsVorgabe;
     case TTextvorgabe::FoldersList:
         return kFoldersListVorgabe;
+    case TTextvorgabe::Technikerkennwort:
+        return TEinstellungen::TechnikerkennwortVorgabe();
     }
     return {};
 }
@@ -183,7 +179,7 @@ void schluesselLesen(TEngineState& state, const TEinstellungsschluessel& k,
         m.clear();
         for (int slot = 0; slot < kSuchSlots; ++slot)
             for (int feld = 1; feld <= kSuchFelder; ++feld) {
-                const QString s = suchSchluessel(slot, feld);
+                const QString s = SuchfeldSchluessel(slot, feld);
                 m.insert(s, IniWert(liste, s));
             }
         return;
@@ -285,7 +281,7 @@ void schluesselSchreiben(TEngineState& state, const TEinstellungsschluessel& k,
             *Einstellungsfeld<QMap<QString, QString>>(k, e, state.Log);
         for (int slot = 0; slot < kSuchSlots; ++slot)
             for (int feld = 1; feld <= kSuchFelder; ++feld) {
-                const QString s = suchSchluessel(slot, feld);
+                const QString s = SuchfeldSchluessel(slot, feld);
                 liste << zeile(s, m.value(s));
             }
         return;

@@ -34,6 +34,11 @@ public:
 
     // InputBox: false when cancelled; value holds the default going in.
     virtual bool inputBox(const QString& caption, const QString& prompt, QString* value) = 0;
+    // As inputBox, but the typed text is hidden on the screen. A port that
+    // cannot hide it asks as inputBox does.
+    virtual bool passwordBox(const QString& caption, const QString& prompt, QString* value) {
+        return inputBox(caption, prompt, value);
+    }
 
     // Open and save dialogs. filter in Windows form: "Steuerungsdateien (*.dsd)|*.dsd|Alle|*.*".
     // path holds the initial file or folder going in and the choice coming out.

@@ -50,6 +50,10 @@ ausgabe=$(starten "\"$prefix/bin/sicherhof\" \"$tmp/Demo.dsd\" /B") || status=$?
 
 # The program folder is the user's, not the one beside the program.
 [ -f "$ordner/Quelle/Liesmich.txt" ] || fehler "Programmordner ohne Demodaten: $ordner"
+for dokument in Schnelleinstieg Einführung Anleitung Handbuch Bedingungen; do
+  [ -s "$ordner/DocFolder/Sicherhof-$dokument.pdf" ] || fehler "Dokument fehlt: $dokument"
+done
+[ -x "$ordner/Herunterfahren.bat" ] || fehler "Herunterfahren.bat fehlt oder ist nicht ausführbar"
 ls "$ordner"/IniFolder/Sicherhof_*.ini >/dev/null || fehler "keine Einstellungen in $ordner"
 [ ! -e "$prefix/bin/LogFolder" ] || fehler "Logs neben dem Programm"
 diff -r "$prefix/share/sicherhof/demo/Quelle" "$tmp/Sicherung" || fehler "Sicherung unvollständig"

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -127,8 +128,12 @@ DialogPort::Answer QtDialogPort::yesNoCancel(const QString& caption, const QStri
     return Answer::Cancel;
 }
 
-bool QtDialogPort::inputBox(const QString& caption, const QString& prompt, QString* value) {
-    QInputDialog dialog(parent());
+namespace {
+
+bool eingabe(QWidget* parent, const QString& caption, const QString& prompt, QString* value,
+             QLineEdit::EchoMode echo) {
+    QInputDialog dialog(parent);
+    dialog.setTextEchoMode(echo);
     dialog.setWindowTitle(caption);
     dialog.setLabelText(prompt);
     dialog.setTextValue(*value);
@@ -138,6 +143,16 @@ bool QtDialogPort::inputBox(const QString& caption, const QString& prompt, QStri
         return false;
     *value = dialog.textValue();
     return true;
+}
+
+} // namespace
+
+bool QtDialogPort::inputBox(const QString& caption, const QString& prompt, QString* value) {
+    return eingabe(parent(), caption, prompt, value, QLineEdit::Normal);
+}
+
+bool QtDialogPort::passwordBox(const QString& caption, const QString& prompt, QString* value) {
+    return eingabe(parent(), caption, prompt, value, QLineEdit::Password);
 }
 
 QString QtDialogPort::qtFilter(const QString& windowsFilter) {

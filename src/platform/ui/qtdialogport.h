@@ -20,6 +20,7 @@ public:
                  int timeoutSeconds) override;
     Answer yesNoCancel(const QString& caption, const QString& text, Answer defaultAnswer) override;
     bool inputBox(const QString& caption, const QString& prompt, QString* value) override;
+    bool passwordBox(const QString& caption, const QString& prompt, QString* value) override;
     bool openFile(const QString& title, const QString& filter, const QString& defaultExtension,
                   QString* path) override;
     bool saveFile(const QString& title, const QString& filter, const QString& defaultExtension,

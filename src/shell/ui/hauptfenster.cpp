@@ -9,6 +9,7 @@
 #include "program/dsd.h"
 #include "program/programmleben.h"
 #include "shell/ui/dauerbetriebleiste.h"
+#include "shell/ui/hauptmenues.h"
 #include "shell/ui/laufwerkefenster.h"
 #include "shell/ui/mausknopf.h"
 
@@ -61,6 +62,35 @@ THauptfenster::THauptfenster(TEngineState& state, const QStringList& arguments, 
     SetJobsfenster(0, 0);
     sicherungsartZeigen();
     unterlisteZeigen(false);
+    serviceboxVorlaeufig();
+    menues_ = new THauptmenues(state_, this);
+    menues_->anbinden({this, jobsMemo_, auftragsmemo_, ergebnismemo_, meldungenbox_, statusLampe_,
+                       meldelampe_, zuletztMenu_, jobsButton(), sButton(), dokButton(),
+                       konsoleButton(), stoppButton_, [this](bool purge) { FarbeSetzen(purge); },
+                       [this] { TitelSetzen(); }});
+    connect(this, &THauptfenster::kommandoMenueGewuenscht, menues_,
+            &THauptmenues::kommandoMenueZeigen);
+}
+
+// Stand-ins for the service box and the command box's console button until
+// the window's own layout holds them; the command box's right click asks for
+// the command menu.
+void THauptfenster::serviceboxVorlaeufig() {
+    auto* box = new QGroupBox(QStringLiteral(" Servicebox "));
+    auto* reihe = new QHBoxLayout(box);
+    jobsButton_ = new TMausKnopf(QStringLiteral("J&obs..."));
+    sButton_ = new TMausKnopf(QStringLiteral("&S"));
+    dokButton_ = new TMausKnopf(QStringLiteral("&Dok..."));
+    konsoleButton_ = new TMausKnopf(QStringLiteral("&Konsole"));
+    for (QPushButton* b : {jobsButton_, sButton_, dokButton_, konsoleButton_})
+        reihe->addWidget(b);
+    auto* raster = static_cast<QGridLayout*>(centralWidget()->layout());
+    static_cast<QVBoxLayout*>(raster->itemAtPosition(0, 0)->layout())->addWidget(box);
+    kommandobox_ = static_cast<QGroupBox*>(meldelampe_->parentWidget());
+    kommandobox_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(kommandobox_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        Q_EMIT kommandoMenueGewuenscht(kommandobox_->mapToGlobal(pos));
+    });
 }
 
 void THauptfenster::aufbauen() {

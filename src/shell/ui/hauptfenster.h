@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+class QGroupBox;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -10,6 +11,7 @@ class QPlainTextEdit;
 class QTimer;
 class TEngineState;
 class TDauerbetriebLeiste;
+class THauptmenues;
 class TLaufwerkefenster;
 class TMausKnopf;
 
@@ -40,10 +42,19 @@ public:
     QPlainTextEdit* ergebnisMemo() const { return ergebnismemo_; }
     QMenu* zuletztMenu() const { return zuletztMenu_; }
     QPushButton* laufwerkeButton() const { return laufwerkeButton_; }
+    QPushButton* jobsButton() const { return jobsButton_; }
+    QPushButton* sButton() const { return sButton_; }
+    QPushButton* dokButton() const { return dokButton_; }
+    QPushButton* konsoleButton() const { return konsoleButton_; }
+    QGroupBox* kommandobox() const { return kommandobox_; }
+    THauptmenues* menues() const { return menues_; }
 
     void FarbeSetzen(bool purge);
     void SetJobsfenster(int n, int m);
     void TitelSetzen();
+
+Q_SIGNALS:
+    void kommandoMenueGewuenscht(QPoint globalPos);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -62,6 +73,7 @@ private:
     void unterlisteZeigen(bool auftragsliste);
     void listenAuffrischen();
     void anzeigeNachziehen();
+    void serviceboxVorlaeufig();
 
     TEngineState& state_;
     QStringList arguments_;
@@ -107,4 +119,10 @@ private:
     TLaufwerkefenster* laufwerkeFenster_ = nullptr;
     QMenu* zuletztMenu_ = nullptr;
     TDauerbetriebLeiste* dauerbetriebLeiste_ = nullptr;
+    QPushButton* jobsButton_ = nullptr;
+    QPushButton* sButton_ = nullptr;
+    QPushButton* dokButton_ = nullptr;
+    QPushButton* konsoleButton_ = nullptr;
+    QGroupBox* kommandobox_ = nullptr;
+    THauptmenues* menues_ = nullptr;
 };
