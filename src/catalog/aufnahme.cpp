@@ -1,10 +1,10 @@
 #include "catalog/aufnahme.h"
 
+#include "backup/bereitschaft.h"
 #include "catalog/kataloganbindung.h"
 #include "core/enginestate.h"
 #include "core/fragen.h"
 #include "files/dateihilfen.h"
-#include "files/md5.h"
 #include "files/textfunktionen.h"
 #include "joblang/volumesliste.h"
 #include "keywords/schlagwortstrom.h"
@@ -34,20 +34,6 @@ std::optional<quint64> geraetVon(const platform::WinPath& ordner) {
     if (!id.ok())
         return std::nullopt;
     return id.value().device;
-}
-
-// The statement with its bound values finds a row.
-SqlErgebnis<bool> zeileVorhanden(TSqlVerbindung& db, const QString& sql,
-                                 const QList<std::pair<QString, QVariant>>& werte) {
-    SqlErgebnis<TSqlAnweisung> a = db.vorbereiten(sql);
-    if (!a.ok())
-        return a.fehler();
-    for (const auto& [name, wert] : werte) {
-        const SqlErgebnis<void> b = a.value().binden(name, wert);
-        if (!b.ok())
-            return b.fehler();
-    }
-    return a.value().schritt();
 }
 
 // Rows of a folder and of the folders below it, as a literal prefix ending
@@ -198,7 +184,7 @@ bool TAufnahme::AufnahmeHauptroutine(const QString& ordner, TAufnahmeOptionen op
 
     const auto enthalten = [&](const QString& sql, const QList<std::pair<QString, QVariant>>& werte,
                                const QString& funktion) {
-        const SqlErgebnis<bool> e = zeileVorhanden(katalog_.Base(), sql, werte);
+        const SqlErgebnis<bool> e = katalog_.Base().liefertZeile(sql, werte);
         if (!e.ok())
             state_.Log.ToLog(QStringLiteral("In Function ") + funktion +
                              QStringLiteral(" Exception ") + e.message());
@@ -547,7 +533,9 @@ bool TAufnahme::Aufnehmen(const QString& ordner, const TAufnahmeOptionen& option
                               (optionen.total ? QStringLiteral("True") : QStringLiteral("False")));
     bool ok = false;
     const platform::WinPath start = platform::WinPath::fromWindows(ordner.trimmed());
-    if (!start.isValid() || !geraetVon(start)) {
+    // A drive without its medium shows its bare mount folder: taken in, it
+    // would replace the medium's rows by none.
+    if (!start.isValid() || !ZielBereit(state_, ordner.trimmed()) || !geraetVon(start)) {
         const QString text =
             QStringLiteral("Aufnehmen: Ordner ") + ordner + QStringLiteral(" ist nicht online");
         state_.Log.ToLog(text);
@@ -643,6 +631,7 @@ bool TAufnahme::AufnehmenSub(const QString& ordner, const QString& datentraeger,
         state_.Log.ToLogN(6, QStringLiteral("Vor dem Aufrufen von Abtasten"));
         ok = Abtasten(lauf, start) && !gestoppt();
         state_.Log.ToLogN(6, QStringLiteral("Nach dem Aufrufen von Abtasten"));
+        state_.setStatuszeile(QStringLiteral("Überprüfe Datenträger"));
         // The statement must be finished before the commit.
         lauf.einfuegen = TSqlAnweisung();
         if (ok) {
@@ -664,15 +653,8 @@ bool TAufnahme::AufnehmenSub(const QString& ordner, const QString& datentraeger,
     SqlErgebnis<void> d = anbindung.DatentraegerZeileSchreiben(start.windows(), datentraeger, art,
                                                                ADatum, optionen.liste);
     if (d.ok())
-        d = db.ausfuehren(
-            QStringLiteral("INSERT INTO DiskHist VALUES (:Datentraeger, :Ordner, "
-                           ":ADatum, :Art, :Erfolg, :Bemerkung)"),
-            {{QStringLiteral("Datentraeger"), Eingerahmt(datentraeger)},
-             {QStringLiteral("Ordner"), u' ' + AdjustOrdner(start.windows()).trimmed()},
-             {QStringLiteral("ADatum"), DateTimeToIso(ADatum)},
-             {QStringLiteral("Art"), QStringLiteral("Aufnahme")},
-             {QStringLiteral("Erfolg"), QStringLiteral("ok")},
-             {QStringLiteral("Bemerkung"), QStringLiteral("AufnehmenSub")}});
+        d = anbindung.VerlaufSchreiben(start.windows(), datentraeger, ADatum,
+                                       QStringLiteral("Aufnahme"), QStringLiteral("AufnehmenSub"));
     if (!d.ok()) {
         state_.Log.ToLog(QStringLiteral("In Form07.AufnehmenSub Exception \"") + d.message() +
                          u'"');
@@ -722,11 +704,7 @@ bool TAufnahme::Abtasten(Lauf& lauf, const platform::WinPath& dir) {
             zeile.Hash =
                 lauf.hashes.Suchen(pfad.windows(), kleinNamen.value(f.name.toLower()) == 1);
         } else if (lauf.optionen.mitHash) {
-            const std::optional<QString> hash = MD5(state_, pfad.windows());
-            state_.Log.ToLogN(5,
-                              (hash ? QStringLiteral("Hashed: ") : QStringLiteral("Not Hashed: ")) +
-                                  pfad.windows());
-            zeile.Hash = hash.value_or(QString());
+            zeile.Hash = Dateihash(state_, pfad.windows());
         }
         TSchlagwortStrom::HasADS(pfad.windows(), &zeile.Schlagwoerter);
         if (!InKatalogAufnehmen(lauf, zeile))
@@ -760,5 +738,7 @@ bool TAufnahme::InKatalogAufnehmen(Lauf& lauf, const TDateizeile& zeile) {
         return false;
     }
     ++Recordzaehler;
+    if (katalog_.ItsShowtime())
+        state_.setStatuszeile(IntToStrEx(Recordzaehler));
     return true;
 }

@@ -20,7 +20,9 @@ struct TAufnahmeOptionen {
     bool total = false;                // the whole volume's rows are replaced
 };
 
-// The fixed places the console's menu takes in.
+// The fixed places the console's menu takes in, in menu order: the fixed
+// folders 0 to 8 (the number of a "FesterOrdner" entry), then the areas (a
+// "Bereich" entry's number plus 9).
 enum class TAufnahmebereich {
     Nutzerbereich,
     Gemeinschaftsbereich,

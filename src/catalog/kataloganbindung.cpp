@@ -2,6 +2,7 @@
 
 #include "core/enginestate.h"
 #include "files/dateihilfen.h"
+#include "files/md5.h"
 #include "keywords/schlagwortstrom.h"
 #include "platform/fileattributes.h"
 #include "platform/volumes.h"
@@ -43,6 +44,13 @@ QList<std::pair<QString, QVariant>> diskOrdnerWerte(const QString& ordner) {
 }
 
 } // namespace
+
+QString Dateihash(TEngineState& state, const QString& pfad) {
+    const std::optional<QString> hash = MD5(state, pfad);
+    state.Log.ToLogN(5,
+                     (hash ? QStringLiteral("Hashed: ") : QStringLiteral("Not Hashed: ")) + pfad);
+    return hash.value_or(QString());
+}
 
 TKatalogAnbindung::TKatalogAnbindung(TEngineState& state, TKatalog& katalog)
     : state_(state), katalog_(katalog) {}
@@ -115,8 +123,15 @@ void TKatalogAnbindung::UpdateDisks() {
     for (const QString& eintrag : std::as_const(PFList)) {
         state_.Log.ToLogN(5, QStringLiteral("Form08.UpdateDisksSub: \"") + eintrag + u'"');
         const qsizetype trenner = eintrag.indexOf(u';');
-        const SqlErgebnis<void> e = DatentraegerZeileSchreiben(
-            eintrag.mid(trenner + 1), eintrag.left(trenner), QStringLiteral("X"), aufnahme);
+        const QString datentraeger = eintrag.left(trenner);
+        const QString ordner = eintrag.mid(trenner + 1);
+        SqlErgebnis<void> e =
+            DatentraegerZeileSchreiben(ordner, datentraeger, QStringLiteral("X"), aufnahme);
+        // The history tells when a place's rows last changed, by intake or
+        // by a backup.
+        if (e.ok())
+            e = VerlaufSchreiben(ordner, datentraeger, aufnahme, QStringLiteral("Sicherung"),
+                                 QStringLiteral("UpdateDisks"));
         if (!e.ok())
             fehler(QStringLiteral("UpdateDisks"), e.message());
     }
@@ -159,6 +174,21 @@ SqlErgebnis<void> TKatalogAnbindung::DatentraegerZeileSchreiben(const QString& o
          {QStringLiteral("Frei"), frei},
          {QStringLiteral("Art"), art},
          {QStringLiteral("Aufnahme"), DateTimeToIso(aufnahme)}});
+}
+
+SqlErgebnis<void> TKatalogAnbindung::VerlaufSchreiben(const QString& ordner,
+                                                      const QString& datentraeger,
+                                                      const QDateTime& zeit, const QString& art,
+                                                      const QString& bemerkung) {
+    return katalog_.Base().ausfuehren(
+        QStringLiteral("INSERT INTO DiskHist VALUES (:Datentraeger, :Ordner, :Aufnahme, :Art, "
+                       ":Erfolg, :Bemerkung)"),
+        {{QStringLiteral("Datentraeger"), Eingerahmt(datentraeger)},
+         {QStringLiteral("Ordner"), u' ' + AdjustOrdner(ordner).trimmed()},
+         {QStringLiteral("Aufnahme"), DateTimeToIso(zeit)},
+         {QStringLiteral("Art"), art},
+         {QStringLiteral("Erfolg"), QStringLiteral("ok")},
+         {QStringLiteral("Bemerkung"), bemerkung}});
 }
 
 bool TKatalogAnbindung::UpdateDiskSuccess(const QString& aufnahmedatum, const QString& art) {
@@ -248,6 +278,10 @@ void TKatalogAnbindung::ProcessFile(const QString& pfad, const QDateTime& aufnah
         zeile.Rechner = state_.Maschinenname;
         zeile.Attribs = status.value().attributes;
         TSchlagwortStrom::HasADS(pfad, &zeile.Schlagwoerter);
+        // With the console's hash mode on, a copy's row carries its digest
+        // as an intake with hashes would give it.
+        if (state_.Einstellungen.UseHash)
+            zeile.Hash = Dateihash(state_, pfad);
         const SqlErgebnis<bool> vertreten =
             !state_.Einstellungen.CheckDBOption
                 ? SqlErgebnis<bool>(true)

@@ -13,6 +13,10 @@
 
 class TEngineState;
 
+// The MD5 digest of a file's content, logged "Hashed: " or "Not Hashed: ";
+// empty when the file cannot be read.
+QString Dateihash(TEngineState& state, const QString& pfad);
+
 // The open catalog as the backup reaches it: copies and deletions of a job
 // become Files rows, removed folders take their rows with them, and solo
 // mode asks it. The rows of a job go in one transaction that is confirmed at
@@ -51,6 +55,11 @@ public:
     SqlErgebnis<void> DatentraegerZeileSchreiben(const QString& ordner, const QString& datentraeger,
                                                  const QString& art, const QDateTime& aufnahme,
                                                  TListe liste = TListe::Hauptliste);
+    // One DiskHist row: the place's rows changed at that time (art
+    // "Aufnahme" or "Sicherung"; bemerkung names the operation).
+    SqlErgebnis<void> VerlaufSchreiben(const QString& ordner, const QString& datentraeger,
+                                       const QDateTime& zeit, const QString& art,
+                                       const QString& bemerkung);
     // The one Disks row taken in at that time gets the used and free space
     // of its drive now (and the kind, when given); false when there is not
     // exactly one such row, the drive gives no capacity or the update fails.

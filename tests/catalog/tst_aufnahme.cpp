@@ -36,6 +36,12 @@ private Q_SLOTS:
     void befehleDesMenues_data();
     void befehleDesMenues();
     void feste_Bereiche();
+    void versteckteDateien_data();
+    void versteckteDateien();
+    void ohneAnwenderKeineFrage();
+    void ohneMediumBleibtAllesStehen();
+    void ohneSchlagwortfaehigkeit_data();
+    void ohneSchlagwortfaehigkeit();
     void erneutAufnehmen_data();
     void erneutAufnehmen();
     void aktualisieren_data();
@@ -71,7 +77,9 @@ private:
     void laufwerkEUndFreigabe() {
         TestDrives& d = umgebung_->drives();
         d.add(u'E', QStringLiteral("USB_1"));
-        d.addEntry(QStringLiteral("\\\\nas\\Daten=") + d.add(u'S'));
+        // The share's folder counts as mounted.
+        d.addEntry(QStringLiteral("\\\\nas\\Daten=") + d.add(u'S') +
+                   QStringLiteral("|||netz|ordner"));
         d.apply();
     }
     void antworten(const QStringList& antworten) {
@@ -452,6 +460,8 @@ void TstAufnahme::unbenannterDatentraegerWirdGetauft() {
         QCOMPARE(vorgaben[i], eingaben[i - 1]);
 
     QCOMPARE(VolumeNameFunction(umgebung_->state(), QStringLiteral("T:\\Fotos")), name);
+    QCOMPARE(umgebung_->state().Log.Meldungen.contains(QStringLiteral(" Aufnehmen fehlgeschlagen")),
+             name.isEmpty());
     if (name.isEmpty())
         QVERIFY(werte(QStringLiteral("SELECT * FROM Files")).isEmpty());
     else
@@ -557,6 +567,98 @@ void TstAufnahme::feste_Bereiche() {
     QVERIFY(aufnahme.BereichAufnehmen(TAufnahmebereich::Arbeitsbereich));
     QCOMPARE(werte(QStringLiteral("SELECT trim(Datenträger), trim(Ordner), trim(Name) FROM Files")),
              QStringList{QStringLiteral("ARBEIT|E:\\Arbeit\\|brief.txt")});
+}
+
+void TstAufnahme::versteckteDateien_data() {
+    QTest::addColumn<QString>("ordner");
+    QTest::addColumn<bool>("auslassen");
+    QTest::addColumn<QStringList>("namen");
+    QTest::addColumn<QString>("art");
+    const QStringList alle{QStringLiteral(".versteckt"), QStringLiteral("offen.txt")};
+    QTest::newRow("Ordner, mit versteckten")
+        << QStringLiteral("E:\\Fotos") << false << alle << QStringLiteral("T");
+    QTest::newRow("Ordner, ohne versteckte")
+        << QStringLiteral("E:\\Fotos") << true << QStringList{QStringLiteral("offen.txt")}
+        << QStringLiteral("TH");
+    QTest::newRow("Wurzel, mit versteckten")
+        << QStringLiteral("E:\\") << false << alle << QStringLiteral("V");
+    QTest::newRow("Wurzel, ohne versteckte")
+        << QStringLiteral("E:\\") << true << QStringList{QStringLiteral("offen.txt")}
+        << QStringLiteral("VH");
+}
+
+void TstAufnahme::versteckteDateien() {
+    QFETCH(QString, ordner);
+    QFETCH(bool, auslassen);
+    QFETCH(QStringList, namen);
+    QFETCH(QString, art);
+    laufwerkEUndFreigabe();
+    datei(QStringLiteral("E:\\Fotos\\.versteckt"));
+    datei(QStringLiteral("E:\\Fotos\\offen.txt"));
+    umgebung_->state().Einstellungen.SkipHiddenFiles = auslassen;
+    TAufnahme aufnahme(umgebung_->state(), *katalog_);
+    QVERIFY(aufnahme.AufnehmenSub(ordner, QStringLiteral("USB_1"), {}));
+    QCOMPARE(werte(QStringLiteral("SELECT trim(Name) FROM Files")), namen);
+    QCOMPARE(werte(QStringLiteral("SELECT Art FROM Disks")), QStringList{art});
+}
+
+// Unattended nobody can name a volume or agree to replace rows: the intake
+// does neither and changes nothing.
+void TstAufnahme::ohneAnwenderKeineFrage() {
+    laufwerkEUndFreigabe();
+    datei(QStringLiteral("T:\\Fotos\\a.txt"));
+    datei(QStringLiteral("E:\\Fotos\\b.txt"));
+    zeile(QStringLiteral("USB_1"), QStringLiteral("E:\\Alt\\"), QStringLiteral("alt"));
+    umgebung_->state().Batchmode = true;
+    TAufnahme aufnahme(umgebung_->state(), *katalog_);
+    QVERIFY(!aufnahme.Aufnehmen(QStringLiteral("T:\\Fotos"), {}));
+    QVERIFY(!aufnahme.AufnahmeHauptroutine(QStringLiteral("E:\\"), {}));
+    QVERIFY(umgebung_->dialog().questions.isEmpty());
+    QCOMPARE(werte(QStringLiteral("SELECT trim(Datenträger), trim(Ordner), trim(Name) FROM Files")),
+             QStringList{QStringLiteral("USB_1|E:\\Alt\\|alt")});
+    QCOMPARE(VolumeNameFunction(umgebung_->state(), QStringLiteral("T:\\")), QString());
+}
+
+// A stick's drive without the stick: its empty mount folder is not the
+// stick, and its rows stay.
+void TstAufnahme::ohneMediumBleibtAllesStehen() {
+    umgebung_->drives().add(u'F', QStringLiteral("STICK"), {}, QStringLiteral("wechselbar"));
+    umgebung_->drives().apply();
+    zeile(QStringLiteral("STICK"), QStringLiteral("F:\\Alt\\"), QStringLiteral("alt"));
+    TAufnahmeOptionen optionen;
+    optionen.total = true;
+    TAufnahme aufnahme(umgebung_->state(), *katalog_);
+    QVERIFY(!aufnahme.Aufnehmen(QStringLiteral("F:\\"), optionen));
+    QCOMPARE(umgebung_->dialog().texts(),
+             QStringList{QStringLiteral("Aufnehmen: Ordner F:\\ ist nicht online")});
+    QCOMPARE(werte(QStringLiteral("SELECT trim(Datenträger), trim(Ordner), trim(Name) FROM Files")),
+             QStringList{QStringLiteral("STICK|F:\\Alt\\|alt")});
+    QVERIFY(werte(QStringLiteral("SELECT * FROM Disks")).isEmpty());
+    QVERIFY(umgebung_->state().Log.Meldungen.contains(QStringLiteral(" Aufnehmen fehlgeschlagen")));
+}
+
+void TstAufnahme::ohneSchlagwortfaehigkeit_data() {
+    QTest::addColumn<bool>("ja");
+    QTest::newRow("Ja") << true;
+    QTest::newRow("Nein") << false;
+}
+
+// A volume that cannot keep keywords is taken in only when the user agrees.
+void TstAufnahme::ohneSchlagwortfaehigkeit() {
+    QFETCH(bool, ja);
+    umgebung_->drives().add(u'F', QStringLiteral("FAT"), QStringLiteral("FAT32"));
+    umgebung_->drives().apply();
+    datei(QStringLiteral("F:\\Fotos\\a.jpg"));
+    umgebung_->dialog().answer(ja ? platform::DialogPort::Answer::Yes
+                                  : platform::DialogPort::Answer::No);
+    TAufnahme aufnahme(umgebung_->state(), *katalog_);
+    QCOMPARE(aufnahme.Aufnehmen(QStringLiteral("F:\\Fotos"), {}), ja);
+    QCOMPARE(umgebung_->dialog().texts(),
+             QStringList{QStringLiteral("Datenträger F:\\Fotos ist nicht mit NTFS formatiert.\r\n"
+                                        "Deswegen kann er keine Schlagwörter speichern.\r\n\r\n"
+                                        "Dennoch aufnehmen?")});
+    QCOMPARE(werte(QStringLiteral("SELECT trim(Name) FROM Files")),
+             ja ? QStringList{QStringLiteral("a.jpg")} : QStringList());
 }
 
 void TstAufnahme::erneutAufnehmen_data() {

@@ -1,5 +1,6 @@
 #include "catalog/kataloganbindung.h"
 #include "files/dateihilfen.h"
+#include "files/md5.h"
 #include "keywords/schlagwortstrom.h"
 #include "platform/namedstreams.h"
 #include "support/logpruefung.h"
@@ -30,6 +31,8 @@ private Q_SLOTS:
     void ordnerGetilgt();
     void jobEndeHaeltZeilenFest();
     void diskZeilenDerKopien();
+    void hashDerKopie_data();
+    void hashDerKopie();
     void misslungeneZeileBehaeltDieAlte();
     void updateDiskSuccess();
     void datentraegerliste();
@@ -316,6 +319,32 @@ void TstKatalogAnbindung::diskZeilenDerKopien() {
     QCOMPARE(disks, TZeilen({{" T:\\Y\\", "X", "2026-05-04 03:02:01", 1, 1},
                              {" T:\\Z2", QVariant(), QVariant(), QVariant(), QVariant()},
                              {" T:\\Z\\", "X", "2026-05-04 03:02:01", 1, 1}}));
+    // Each place the job wrote to is in the history once.
+    QCOMPARE(
+        katalog_
+            ->TExecute(QStringLiteral("SELECT trim(Datenträger), Ordner, Aufnahmedatum, Art, "
+                                      "Erfolg, Bemerkung FROM DiskHist ORDER BY Ordner"))
+            .value(),
+        TZeilen({{volume(), " T:\\Y\\", "2026-05-04 03:02:01", "Sicherung", "ok", "UpdateDisks"},
+                 {volume(), " T:\\Z\\", "2026-05-04 03:02:01", "Sicherung", "ok", "UpdateDisks"}}));
+}
+
+void TstKatalogAnbindung::hashDerKopie_data() {
+    QTest::addColumn<bool>("useHash");
+    QTest::addColumn<QString>("hash");
+    QTest::newRow("Hashmodus an") << true << MD5Text("Sicherhof");
+    QTest::newRow("Hashmodus aus") << false << QString();
+}
+
+void TstKatalogAnbindung::hashDerKopie() {
+    QFETCH(bool, useHash);
+    QFETCH(QString, hash);
+    umgebung_->state().Einstellungen.UseHash = useHash;
+    anbindung_->JobBeginnt(QDateTime(QDate(2026, 5, 4), QTime(3, 2, 1)));
+    anbindung_->DateiKopiert(datei(QStringLiteral("T:\\Z\\a.txt"), "Sicherhof"));
+    anbindung_->JobEndet();
+    QCOMPARE(katalog_->TExecute(QStringLiteral("SELECT Hash FROM Files")).value(),
+             TZeilen({{hash}}));
 }
 
 void TstKatalogAnbindung::updateDiskSuccess() {

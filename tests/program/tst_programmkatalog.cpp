@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QTest>
 
+#include <functional>
+#include <memory>
+
 // The real program keeps its catalog across a batch pass: the copies of the
 // pass are rows of the working file, and its modified state outlives the run.
 class TstProgrammKatalog : public QObject {
@@ -16,6 +19,11 @@ class TstProgrammKatalog : public QObject {
 private Q_SLOTS:
     void kopienStehenImKatalog();
     void ohneKatalogLaeuftDieSicherung();
+    void soloUebergehtKatalogisierte_data();
+    void soloUebergehtKatalogisierte();
+    void tilgenBehaeltNachbarn();
+    void geaendertUeberdauertNeustart_data();
+    void geaendertUeberdauertNeustart();
 
 private:
     static void einstellungen(Programm& p) {
@@ -27,6 +35,36 @@ private:
         QDirIterator it(p.wurzel(), {QStringLiteral("Database.sqlite")}, QDir::Files,
                         QDirIterator::Subdirectories);
         return it.hasNext() ? it.next() : QString();
+    }
+    // The working file of a first pass, opened here as the program has it.
+    static std::unique_ptr<TKatalog> katalog(const Programm& p, TEngineState& state) {
+        const QString datei = arbeitsdatei(p);
+        auto k = std::make_unique<TKatalog>(state);
+        if (datei.isEmpty() ||
+            !k->CreateConnection(platform::WinPath::fromWindows(platform::toWindowsPath(datei)))
+                 .ok())
+            return nullptr;
+        return k;
+    }
+    // A first pass makes the working file; then the test prepares it.
+    static void ersterDurchlauf(Programm& p, const std::function<void(TKatalog&)>& vorbereiten) {
+        einstellungen(p);
+        p.drives().writeFile(QStringLiteral("T:\\Q\\start.txt"), "x");
+        QCOMPARE(p.durchlaufen(), 0);
+        TEngineState state;
+        const std::unique_ptr<TKatalog> k = katalog(p, state);
+        QVERIFY2(k, qPrintable(p.log()));
+        vorbereiten(*k);
+    }
+    static void zeilen(TKatalog& k, const QStringList& zeilen) { // volume|folder|name
+        for (const QString& z : zeilen) {
+            const QStringList teile = z.split(u'|');
+            TDateizeile d;
+            d.Datentraeger = teile[0];
+            d.Ordner = teile[1];
+            d.Name = teile[2];
+            QVERIFY(k.DateizeileSchreiben(TListe::Hauptliste, d).ok());
+        }
     }
 };
 
@@ -83,6 +121,89 @@ void TstProgrammKatalog::ohneKatalogLaeuftDieSicherung() {
     QVERIFY2(p.logText().contains(QStringLiteral(
                  "Katalog nicht verf\u00fcgbar; die Sicherung l\u00e4uft ohne Katalog.")),
              qPrintable(p.log()));
+}
+
+void TstProgrammKatalog::soloUebergehtKatalogisierte_data() {
+    QTest::addColumn<QByteArray>("vorspann");
+    QTest::addColumn<bool>("bekannteKopiert");
+    QTest::newRow("Solo") << QByteArray("ssf\r\n") << false;
+    QTest::newRow("ohne Solo") << QByteArray() << true;
+}
+
+// In solo mode a source file the main list knows by folder and name is left
+// out; a name a like pattern would take for it is not.
+void TstProgrammKatalog::soloUebergehtKatalogisierte() {
+    QFETCH(QByteArray, vorspann);
+    QFETCH(bool, bekannteKopiert);
+    Programm p;
+    ersterDurchlauf(
+        p, [](TKatalog& k) { zeilen(k, {QStringLiteral("ARCHIV|T:\\Q\\|bekannt'_1.txt")}); });
+    if (QTest::currentTestFailed())
+        return;
+    p.drives().writeFile(QStringLiteral("T:\\Q\\bekannt'_1.txt"), "a");
+    p.drives().writeFile(QStringLiteral("T:\\Q\\bekanntX1.txt"), "b");
+    p.drives().writeFile(QStringLiteral("T:\\DsdFolder\\Woche.dsd"),
+                         vorspann + "T:\\Q\\ > T:\\Z\\\r\n");
+    QCOMPARE(p.durchlaufen(), 0);
+    QCOMPARE(QFile::exists(p.wurzel() + QStringLiteral("/Z/bekannt'_1.txt")), bekannteKopiert);
+    QVERIFY2(QFile::exists(p.wurzel() + QStringLiteral("/Z/bekanntX1.txt")), qPrintable(p.log()));
+}
+
+// Erasing D:\Temp takes the rows of D:\Temp and below along, not those of
+// D:\Temp2 nor those another medium has in a folder of the same name.
+void TstProgrammKatalog::tilgenBehaeltNachbarn() {
+    Programm p;
+    p.drives().add(u'D', QStringLiteral("DATEN"));
+    p.drives().apply();
+    ersterDurchlauf(p, [](TKatalog& k) {
+        zeilen(k,
+               {QStringLiteral("DATEN|D:\\Temp\\|a"), QStringLiteral("DATEN|D:\\Temp\\Unter\\|b"),
+                QStringLiteral("DATEN|D:\\Temp2\\|c"), QStringLiteral("ANDERS|D:\\Temp\\|d")});
+    });
+    if (QTest::currentTestFailed())
+        return;
+    for (const char* f : {"D:\\Temp\\a", "D:\\Temp\\Unter\\b", "D:\\Temp2\\c"})
+        p.drives().writeFile(QString::fromLatin1(f), "x");
+    p.drives().writeFile(QStringLiteral("T:\\DsdFolder\\Woche.dsd"),
+                         "erase D:\\Temp\r\nnicht warnen\r\n");
+    QCOMPARE(p.durchlaufen(), 0);
+    const QString d = p.drives().hostRoot(u'D');
+    QVERIFY2(!QFileInfo::exists(d + QStringLiteral("/Temp")), qPrintable(p.log()));
+    QVERIFY(QFileInfo::exists(d + QStringLiteral("/Temp2/c")));
+
+    TEngineState state;
+    const std::unique_ptr<TKatalog> k = katalog(p, state);
+    QVERIFY(k);
+    QCOMPARE(k->TExecute(QStringLiteral("SELECT trim(Datenträger), trim(Ordner), trim(Name) FROM "
+                                        "Files WHERE Ordner LIKE ' D:%' ORDER BY 1, 2, 3"))
+                 .value(),
+             TZeilen({{"ANDERS", "D:\\Temp\\", "d"}, {"DATEN", "D:\\Temp2\\", "c"}}));
+}
+
+void TstProgrammKatalog::geaendertUeberdauertNeustart_data() {
+    QTest::addColumn<bool>("kopieren");
+    QTest::newRow("nichts kopiert") << false;
+    QTest::newRow("kopiert") << true;
+}
+
+// The modified state is kept in the working file: a restart that changes
+// nothing finds it cleared as it was left, one that copies finds it set.
+void TstProgrammKatalog::geaendertUeberdauertNeustart() {
+    QFETCH(bool, kopieren);
+    Programm p;
+    ersterDurchlauf(p, [](TKatalog& k) {
+        QVERIFY(k.ModifiedFlag());
+        k.setModifiedFlag(false); // as a save leaves it
+    });
+    if (QTest::currentTestFailed())
+        return;
+    if (kopieren)
+        p.drives().writeFile(QStringLiteral("T:\\Q\\b.txt"), "zwei");
+    QCOMPARE(p.durchlaufen(), 0);
+    TEngineState state;
+    const std::unique_ptr<TKatalog> k = katalog(p, state);
+    QVERIFY(k);
+    QCOMPARE(k->ModifiedFlag(), kopieren);
 }
 
 QTEST_GUILESS_MAIN(TstProgrammKatalog)
