@@ -476,8 +476,6 @@ bool existiert(const QString& pfad) {
     return !p.isEmpty() && platform::getFileAttributes(p) != platform::INVALID_FILE_ATTRIBUTES;
 }
 
-const QString kSonderauftrag = QStringLiteral("SqlFolder\\Sonderauftrag.sql");
-
 } // namespace
 
 const QList<TMenueeintrag>& Menuetabelle(TKonsolenmenue menue) {
@@ -518,6 +516,8 @@ TMenuelage MenuelageErmitteln(TKonsolenLogik& logik, TKonsolenmenue menue) {
     l.beschaeftigt = logik.Beschaeftigt();
     if (menue == TKonsolenmenue::Suche || menue == TKonsolenmenue::Aufnahme)
         l.volumesListeOk = FVolumesListeOk(state);
+    else if (menue == TKonsolenmenue::Tools)
+        VolumesListeFuellen(state);
     l.hauptlisteHatZeilen = !katalog.TableIsEmpty(QStringLiteral("Files"));
     l.nebenlisteHatZeilen = !katalog.TableIsEmpty(QStringLiteral("ZFiles"));
     l.ansicht = logik.Ansicht();
@@ -535,7 +535,7 @@ TMenuelage MenuelageErmitteln(TKonsolenLogik& logik, TKonsolenmenue menue) {
     }
     l.letzteSuche = logik.LetzteSuche;
     l.vorletzteSuche = logik.VorletzteSuche;
-    l.sonderauftragVorhanden = existiert(state.MyDir + kSonderauftrag);
+    l.sonderauftragVorhanden = existiert(Sonderauftragsdatei(state.MyDir));
     l.modified = katalog.ModifiedFlag();
     l.katalogDateiname = katalog.KatalogDateiname;
     l.offlineAnzahl = katalog.OfflineListe.size();
@@ -756,6 +756,18 @@ TBefehlsausgang BefehlAusfuehren(TKonsolenLogik& logik, const TMenuepunkt& punkt
                            "= y.Name AND  x.Hash <>  y.Hash AND  x.Ordner <> y.Ordner AND  x.Hash "
                            "<> '' AND  y.Hash <> ''  GROUP BY x.Name  ORDER BY x.Hash"),
             false, false);
+        break;
+    case B::Sonderauftrag:
+        a.ausgabe = logik.Sonderauftrag();
+        break;
+    case B::NebenlisteLoeschen:
+        a.ausgabe = logik.ListenLeeren(false, false);
+        break;
+    case B::NebenlisteLeeren:
+        a.ausgabe = logik.ListenLeeren(false, true);
+        break;
+    case B::AlleListenLeeren:
+        a.ausgabe = logik.ListenLeeren(true, true);
         break;
     case B::Speichern:
         SpeichernKommando(katalog, TSpeicherart::Speichern);

@@ -196,8 +196,8 @@ const TMenuepunkt* MenuepunktSuchen(const QList<TMenuepunkt>& punkte, TKonsolenB
 
 // The situation as the catalog and the console's logic know it when that
 // menu opens; whether a list has rows is asked with a one-row query, never
-// by counting. The volume list is checked (and refilled) only for the menus
-// that need it.
+// by counting. The volume list is checked (and refilled) for the search and
+// the intake menu and refilled for Tools.
 TMenuelage MenuelageErmitteln(TKonsolenLogik& logik, TKonsolenmenue menue);
 // No menu opens while the console is busy; the search and the intake menu
 // not while two media share a label.

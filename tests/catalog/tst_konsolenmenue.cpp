@@ -1,4 +1,5 @@
 #include "catalog/konsolenmenue.h"
+#include "platform/pathmapping.h"
 #include "platform/specialfolders.h"
 #include "platform/textfiles.h"
 #include "support/logpruefung.h"
@@ -47,6 +48,10 @@ private Q_SLOTS:
     void nichtGebautesStehtAbgeschaltet();
     void jedeHilfeZeigtIhreBox();
     void vergleicheUndUebersichten();
+    void sonderauftrag();
+    void listenLeeren_data();
+    void listenLeeren();
+    void nebenlisteBleibtGanzBeiFehler();
     void logMindestwert();
     void offlineListe();
     void testroutine();
@@ -358,6 +363,109 @@ void TstKonsolenmenue::vergleicheUndUebersichten() {
         QVERIFY2(logik_->LetzteSuche.isEmpty() != f.historie, name);
         QCOMPARE(logik_->Status(), QStringLiteral("Bereit"));
     }
+}
+
+void TstKonsolenmenue::sonderauftrag() {
+    fuellen(Fuellung::NurHauptliste);
+    TEngineState& s = umgebung_->state();
+    ScriptedDialogPort& d = umgebung_->dialog();
+    TMenuepunkt p = punkt(M::Suche, B::Sonderauftrag);
+    QVERIFY(!p.aktiv);
+    BefehlAusfuehren(*logik_, p);
+    QCOMPARE(d.questions.size(), 1);
+    QCOMPARE(d.questions.first().caption, QStringLiteral("Warnung"));
+    QCOMPARE(d.questions.first().text, QStringLiteral("SonderAuftragAngebot: Datei \"") + s.MyDir +
+                                           QStringLiteral("SqlFolder\\Sonderauftrag.sql\" fehlt."));
+
+    // A statement over several lines.
+    platform::TextFileContent auftrag;
+    auftrag.lines = {QStringLiteral("SELECT * FROM Files"), QStringLiteral("WHERE Hash <> ''")};
+    QVERIFY(QDir().mkpath(platform::toHostPath(s.MyDir + QStringLiteral("SqlFolder"))));
+    QVERIFY(
+        platform::writeTextFile(s.MyDir + QStringLiteral("SqlFolder\\Sonderauftrag.sql"), auftrag));
+    p = punkt(M::Suche, B::Sonderauftrag);
+    QVERIFY(p.aktiv);
+    const TBefehlsausgang a = BefehlAusfuehren(*logik_, p);
+    QVERIFY(a.ausgabe);
+    QCOMPARE(a.ausgabe->zeilen, qint64(1));
+    QCOMPARE(a.ausgabe->ansicht, TAnsicht::Funde);
+}
+
+void TstKonsolenmenue::listenLeeren_data() {
+    QTest::addColumn<TKonsolenmenue>("menue");
+    QTest::addColumn<TKonsolenBefehl>("befehl");
+    QTest::addColumn<bool>("fragt");
+    QTest::addColumn<bool>("ja");
+    QTest::addColumn<bool>("hauptlisteBleibt");
+    QTest::addColumn<bool>("nebenlisteBleibt");
+
+    QTest::newRow("toolsOhneFrage")
+        << M::Tools << B::NebenlisteLoeschen << false << false << true << false;
+    QTest::newRow("nebenlisteNein")
+        << M::Loeschen << B::NebenlisteLeeren << true << false << true << true;
+    QTest::newRow("nebenlisteJa") << M::Loeschen << B::NebenlisteLeeren << true << true << true
+                                  << false;
+    QTest::newRow("alleNein") << M::Loeschen << B::AlleListenLeeren << true << false << true
+                              << true;
+    QTest::newRow("alleJa") << M::Loeschen << B::AlleListenLeeren << true << true << false << false;
+}
+
+void TstKonsolenmenue::listenLeeren() {
+    QFETCH(TKonsolenmenue, menue);
+    QFETCH(TKonsolenBefehl, befehl);
+    QFETCH(bool, fragt);
+    QFETCH(bool, ja);
+    QFETCH(bool, hauptlisteBleibt);
+    QFETCH(bool, nebenlisteBleibt);
+
+    fuellen(Fuellung::HauptUndNebenliste);
+    QVERIFY(katalog_
+                ->ZExecute(QStringLiteral("INSERT INTO ZDisks VALUES (' Daten ', ' C:\\ ', 9, 4, "
+                                          "5, 'Fest', '2024-05-01 12:00:00')"))
+                .ok());
+    katalog_->KatalogDateiname = QStringLiteral("T:\\Kataloge\\Grundkatalog.shzip");
+    katalog_->setModifiedFlag(false);
+    logik_->FesteSuche(QStringLiteral("SELECT * FROM ZFiles"), true, false);
+    ScriptedDialogPort& d = umgebung_->dialog();
+    if (fragt)
+        d.answer(ja ? Answer::Yes : Answer::No);
+
+    const TMenuepunkt p = punkt(menue, befehl);
+    QVERIFY(p.aktiv);
+    const TBefehlsausgang a = BefehlAusfuehren(*logik_, p);
+    QVERIFY(a.erledigt);
+    QCOMPARE(d.questions.size(), fragt ? 1 : 0);
+    if (fragt)
+        QCOMPARE(d.questions.first().text,
+                 (befehl == B::AlleListenLeeren ? QStringLiteral("Alle Listen")
+                                                : QStringLiteral("Nebenliste")) +
+                     QStringLiteral(" im Katalog \"Grundkatalog.shzip\",\r\nOrdner "
+                                    "\"T:\\Kataloge\\\" \r\n\r\nwirklich leeren?"));
+    QCOMPARE(katalog_->TableIsEmpty(QStringLiteral("Files")), !hauptlisteBleibt);
+    QCOMPARE(katalog_->TableIsEmpty(QStringLiteral("ZFiles")), !nebenlisteBleibt);
+    QCOMPARE(katalog_->TableIsEmpty(QStringLiteral("ZDisks")), !nebenlisteBleibt);
+    const bool geleert = !(hauptlisteBleibt && nebenlisteBleibt);
+    QCOMPARE(katalog_->ModifiedFlag(), geleert);
+    if (geleert) {
+        QCOMPARE(a.ausgabe->ansicht, TAnsicht::Hauptliste);
+        QVERIFY(!a.ausgabe->umschaltenAktiv);
+        QCOMPARE(katalog_->AnzahlDatensaetze, hauptlisteBleibt ? 2 : 0);
+    }
+}
+
+void TstKonsolenmenue::nebenlisteBleibtGanzBeiFehler() {
+    fuellen(Fuellung::HauptUndNebenliste);
+    katalog_->setModifiedFlag(false);
+    // The second table cannot be emptied: the first keeps its rows.
+    QVERIFY(katalog_->ZExecute(QStringLiteral("DROP TABLE ZDisks")).ok());
+    TMenuepunkt p;
+    p.befehl = B::NebenlisteLoeschen;
+    BefehlAusfuehren(*logik_, p);
+    QVERIFY(!katalog_->TableIsEmpty(QStringLiteral("ZFiles")));
+    QVERIFY(!katalog_->ModifiedFlag());
+    QCOMPARE(umgebung_->dialog().questions.size(), 1);
+    QCOMPARE(umgebung_->dialog().questions.first().caption, QStringLiteral("Exception"));
+    QVERIFY(!logik_->Beschaeftigt());
 }
 
 void TstKonsolenmenue::logMindestwert() {

@@ -79,12 +79,18 @@ void TstKonsolenmenues::rechtsklickOeffnetDasMenueDesKnopfs() {
 
 void TstKonsolenmenues::toolsOeffnetBeimKlick() {
     TKonsolenmenues menues([this](M) { return lage_; });
-    QPushButton tools(QStringLiteral("&Tools"));
-    menues.anKlick(&tools, M::Tools);
-    tools.show();
+    QWidget fenster;
+    fenster.setGeometry(20, 20, 420, 300);
+    QPushButton tools(QStringLiteral("&Tools"), &fenster);
+    menues.anKlick(&tools, M::Tools, &fenster);
+    fenster.show();
     tools.click();
     QMenu* m = menues.menue(M::Tools);
     QVERIFY(m->isVisible());
+    // A tall menu is moved up to fit the screen; across it stays.
+    const QPoint stelle = fenster.mapToGlobal(QPoint(420 - 160, 300 - 120));
+    QCOMPARE(m->pos().x(), stelle.x());
+    QVERIFY(m->pos().y() <= stelle.y());
     QCOMPARE(texte(m).first(), QStringLiteral("Log-Mindestwert (50) ändern"));
     m->close();
 }

@@ -66,8 +66,10 @@ void TKonsolenmenues::anRechtsklick(QWidget* widget, TKonsolenmenue menue) {
             [this, widget, menue](const QPoint& pos) { zeigen(menue, widget->mapToGlobal(pos)); });
 }
 
-void TKonsolenmenues::anKlick(QAbstractButton* knopf, TKonsolenmenue menue) {
-    connect(knopf, &QAbstractButton::clicked, this, [this, knopf, menue] {
-        zeigen(menue, knopf->mapToGlobal(QPoint(0, knopf->height())));
+void TKonsolenmenues::anKlick(QAbstractButton* knopf, TKonsolenmenue menue, QWidget* fenster) {
+    connect(knopf, &QAbstractButton::clicked, this, [this, knopf, menue, fenster] {
+        zeigen(menue, fenster ? fenster->mapToGlobal(
+                                    QPoint(fenster->width() - 160, fenster->height() - 120))
+                              : knopf->mapToGlobal(QPoint(0, knopf->height())));
     });
 }

@@ -24,8 +24,10 @@ public:
     // The menu opens on a right click on the widget (a button, the grid, a
     // work-box field).
     void anRechtsklick(QWidget* widget, TKonsolenmenue menue);
-    // The menu opens when the button is clicked (the Tools button).
-    void anKlick(QAbstractButton* knopf, TKonsolenmenue menue);
+    // The menu opens when the button is clicked (the Tools button): below
+    // the button, or with a window given 160 pixels left of and 120 above
+    // its lower right corner.
+    void anKlick(QAbstractButton* knopf, TKonsolenmenue menue, QWidget* fenster = nullptr);
     // Fills the menu for the situation and opens it at the point; false (and
     // nothing shown) when the situation keeps it closed.
     bool zeigen(TKonsolenmenue menue, const QPoint& global);
