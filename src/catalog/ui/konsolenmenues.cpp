@@ -1,5 +1,8 @@
 #include "catalog/ui/konsolenmenues.h"
 
+#include "catalog/katalog.h"
+#include "catalog/konsole.h"
+
 #include <QAbstractButton>
 #include <QMenu>
 
@@ -72,4 +75,47 @@ void TKonsolenmenues::anKlick(QAbstractButton* knopf, TKonsolenmenue menue, QWid
                                     QPoint(fenster->width() - 160, fenster->height() - 120))
                               : knopf->mapToGlobal(QPoint(0, knopf->height())));
     });
+}
+
+TKonsolenbedienung::TKonsolenbedienung(TKonsolenLogik& logik, const TKonsolenknoepfe& knoepfe,
+                                       TRasterlage rasterlage, QObject* parent)
+    : QObject(parent), logik_(logik) {
+    menues_ = new TKonsolenmenues(
+        [this, rasterlage](TKonsolenmenue menue) {
+            TMenuelage lage = MenuelageErmitteln(logik_, menue);
+            if (rasterlage)
+                rasterlage(lage);
+            return lage;
+        },
+        this);
+    const auto rechts = [this](QWidget* w, TKonsolenmenue m) {
+        if (w)
+            menues_->anRechtsklick(w, m);
+    };
+    rechts(knoepfe.raster, TKonsolenmenue::Ausgabe);
+    rechts(knoepfe.suchen, TKonsolenmenue::Suche);
+    rechts(knoepfe.aufnehmen, TKonsolenmenue::Aufnahme);
+    rechts(knoepfe.loeschen, TKonsolenmenue::Loeschen);
+    rechts(knoepfe.speichern, TKonsolenmenue::Speichern);
+    rechts(knoepfe.spalten, TKonsolenmenue::Spalten);
+    for (QWidget* feld : knoepfe.felder)
+        rechts(feld, TKonsolenmenue::Zwischenablage);
+    if (knoepfe.tools)
+        menues_->anKlick(knoepfe.tools, TKonsolenmenue::Tools, knoepfe.fenster);
+
+    connect(menues_, &TKonsolenmenues::befehl, this, [this](const TMenuepunkt& punkt) {
+        if (!BefehlAusfuehren(logik_, punkt).erledigt)
+            Q_EMIT weiterreichen(punkt);
+    });
+    if (QAbstractButton* stopp = knoepfe.stopp) {
+        stopp->setEnabled(logik_.StoppAktiv());
+        connect(stopp, &QAbstractButton::clicked, &logik_, &TKonsolenLogik::StoppButtonClick);
+        connect(&logik_, &TKonsolenLogik::beschaeftigtGeaendert, stopp,
+                [this, stopp] { stopp->setEnabled(logik_.StoppAktiv()); });
+    }
+    if (QAbstractButton* test = knoepfe.test)
+        connect(test, &QAbstractButton::clicked, this,
+                [this] { Testroutine(logik_.Katalog().State()); });
+    if (knoepfe.sql)
+        knoepfe.sql->setEnabled(false);
 }

@@ -8,6 +8,7 @@
 
 class QAbstractButton;
 class QMenu;
+class TKonsolenLogik;
 class QPoint;
 class QWidget;
 
@@ -45,4 +46,46 @@ private:
 
     TLagegeber lage_;
     QList<QMenu*> menues_;
+};
+
+// The console's widgets the menus and commands attach to, handed over by the
+// window; a null one is left out.
+struct TKonsolenknoepfe {
+    QWidget* fenster = nullptr; // Tools opens relative to it
+    QWidget* raster = nullptr;  // the grid menu
+    QAbstractButton* suchen = nullptr;
+    QAbstractButton* aufnehmen = nullptr;
+    QAbstractButton* loeschen = nullptr;
+    QAbstractButton* speichern = nullptr;
+    QAbstractButton* tools = nullptr;
+    QAbstractButton* spalten = nullptr; // " = ": the column menu
+    QAbstractButton* stopp = nullptr;
+    QAbstractButton* test = nullptr;
+    QAbstractButton* sql = nullptr;
+    QList<QWidget*> felder; // work-box fields: the clipboard menu
+};
+
+// Wires the menus and buttons to the console's logic. A chosen entry runs
+// there when the logic holds its command and is handed on otherwise; Stopp
+// and Test run there; "S&QL" stays off while the SQL window is not part of
+// the console.
+class TKonsolenbedienung : public QObject {
+    Q_OBJECT
+public:
+    // The grid's part of the situation (selection, current row), filled in
+    // by the window when a menu opens.
+    using TRasterlage = std::function<void(TMenuelage&)>;
+    TKonsolenbedienung(TKonsolenLogik& logik, const TKonsolenknoepfe& knoepfe,
+                       TRasterlage rasterlage = {}, QObject* parent = nullptr);
+
+    TKonsolenmenues& menues() { return *menues_; }
+
+Q_SIGNALS:
+    // A command of another part of the program (intake, file actions,
+    // keywords, the clipboard ...).
+    void weiterreichen(const TMenuepunkt& punkt);
+
+private:
+    TKonsolenLogik& logik_;
+    TKonsolenmenues* menues_;
 };
