@@ -692,7 +692,24 @@ bool Testroutine(TEngineState& state) {
     return platform::writeTextFile(state.MyDir + QStringLiteral("Test.txt"), inhalt);
 }
 
-TBefehlsausgang BefehlAusfuehren(TKonsolenLogik& logik, const TMenuepunkt& punkt) {
+bool OrdnerOeffnen(TEngineState& state, const TMenuelage& lage, TDateiOeffner& oeffner) {
+    QString ordner = Zeilenpfad(lage.zeilenDatentraeger, lage.zeilenOrdner, QString());
+    if (ordner.endsWith(u'\\'))
+        ordner.chop(1);
+    if (oeffner.oeffnen(platform::WinPath::fromWindows(ordner)) > 32)
+        return true;
+    state.Log.ToLog(QStringLiteral("Dokument \"") + ordner +
+                    QStringLiteral("\" konnte nicht geöffnet werden"));
+    platform::dialogPort().message(
+        QStringLiteral("Sicherhof"),
+        QStringLiteral("Fehler bei Dokumentausgabe. Bitte prüfen Sie, ob die Datei\r\nexistiert "
+                       "und der PDF-Reader oder Editor korrekt installiert sind."),
+        platform::DialogPort::Icon::Error);
+    return false;
+}
+
+TBefehlsausgang BefehlAusfuehren(TKonsolenLogik& logik, const TMenuepunkt& punkt,
+                                 const TMenuelage& lage, TDateiOeffner& oeffner) {
     TBefehlsausgang a;
     a.erledigt = true;
     TKatalog& katalog = logik.Katalog();
@@ -756,6 +773,12 @@ TBefehlsausgang BefehlAusfuehren(TKonsolenLogik& logik, const TMenuepunkt& punkt
                            "= y.Name AND  x.Hash <>  y.Hash AND  x.Ordner <> y.Ordner AND  x.Hash "
                            "<> '' AND  y.Hash <> ''  GROUP BY x.Name  ORDER BY x.Hash"),
             false, false);
+        break;
+    case B::DateiOeffnen:
+        ZeileOeffnen(logik, lage.zeilenDatentraeger, lage.zeilenOrdner, lage.zeilenName, oeffner);
+        break;
+    case B::OrdnerOeffnen:
+        OrdnerOeffnen(state, lage, oeffner);
         break;
     case B::Sonderauftrag:
         a.ausgabe = logik.Sonderauftrag();

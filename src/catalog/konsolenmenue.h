@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalog/dateioeffnen.h"
 #include "catalog/konsole.h"
 
 #include <QList>
@@ -139,6 +140,10 @@ struct TMenuelage {
     int ausgewaehlt = 0; // selected rows of the grid
     QString zeilenHash;  // Hash of the current row, trimmed
     bool ordnerGezeigt = false;
+    // Volume, folder and name of the current row as the work box shows them.
+    QString zeilenDatentraeger;
+    QString zeilenOrdner;
+    QString zeilenName;
     QString letzteSuche;
     QString vorletzteSuche;
     bool sonderauftragVorhanden = false;
@@ -216,8 +221,13 @@ struct TBefehlsausgang {
     bool erledigt = false;
     std::optional<TAusfuehrEntscheidung> ausgabe;
 };
-// Runs the commands the console's logic holds itself.
-TBefehlsausgang BefehlAusfuehren(TKonsolenLogik& logik, const TMenuepunkt& punkt);
+// Runs the commands the console's logic holds itself; the row commands
+// take the current row from the situation.
+TBefehlsausgang BefehlAusfuehren(TKonsolenLogik& logik, const TMenuepunkt& punkt,
+                                 const TMenuelage& lage = {},
+                                 TDateiOeffner& oeffner = desktopOeffner());
+// "Details" > "Ordner öffnen": the row's folder with the desktop's handler.
+bool OrdnerOeffnen(TEngineState& state, const TMenuelage& lage, TDateiOeffner& oeffner);
 
 // "Log-Mindestwert": asks until a value 1-100 or cancel.
 void LogMindestwertAendern(TEngineState& state);

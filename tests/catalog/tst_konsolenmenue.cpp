@@ -3,6 +3,7 @@
 #include "platform/specialfolders.h"
 #include "platform/textfiles.h"
 #include "support/logpruefung.h"
+#include "support/oeffnerattrappe.h"
 #include "support/piepzaehler.h"
 #include "support/testkatalog.h"
 
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void nichtGebautesStehtAbgeschaltet();
     void jedeHilfeZeigtIhreBox();
     void vergleicheUndUebersichten();
+    void zeilenbefehleNehmenDenEchtenPfad();
     void sonderauftrag();
     void listenLeeren_data();
     void listenLeeren();
@@ -363,6 +365,37 @@ void TstKonsolenmenue::vergleicheUndUebersichten() {
         QVERIFY2(logik_->LetzteSuche.isEmpty() != f.historie, name);
         QCOMPARE(logik_->Status(), QStringLiteral("Bereit"));
     }
+}
+
+void TstKonsolenmenue::zeilenbefehleNehmenDenEchtenPfad() {
+    TestDrives& d = umgebung_->drives();
+    d.addEntry(QStringLiteral("\\\\nas\\foto=") + d.hostRoot(u'T') + QStringLiteral("/foto"));
+    d.apply();
+    umgebung_->state().ZielBereitWartezeitMs = 5000;
+    umgebung_->state().Einstellungen.Nachnamen = QStringLiteral(".txt ");
+    QVERIFY(!d.writeFile(QStringLiteral("\\\\nas\\foto\\2019\\Bild.txt"), "x").isEmpty());
+    TMenuelage lage;
+    lage.zeilenDatentraeger = QStringLiteral(" \\\\nas\\foto ");
+    lage.zeilenOrdner = QStringLiteral(" \\2019\\ ");
+    lage.zeilenName = QStringLiteral(" Bild.txt ");
+    TOeffnerAttrappe oeffner;
+    TMenuepunkt p;
+    p.befehl = B::DateiOeffnen;
+    QVERIFY(BefehlAusfuehren(*logik_, p, lage, oeffner).erledigt);
+    p.befehl = B::OrdnerOeffnen;
+    QVERIFY(BefehlAusfuehren(*logik_, p, lage, oeffner).erledigt);
+    QCOMPARE(oeffner.geoeffnet, QStringList({QStringLiteral("\\\\nas\\foto\\2019\\Bild.txt"),
+                                             QStringLiteral("\\\\nas\\foto\\2019")}));
+
+    oeffner.ergebnis = 31;
+    QVERIFY(!OrdnerOeffnen(umgebung_->state(), lage, oeffner));
+    QVERIFY(
+        geloggt(umgebung_->state(),
+                QStringLiteral("Dokument \"\\\\nas\\foto\\2019\" konnte nicht geöffnet werden")));
+    QCOMPARE(umgebung_->dialog().texts(),
+             QStringList(QStringLiteral("Fehler bei Dokumentausgabe. Bitte prüfen Sie, ob die "
+                                        "Datei\r\nexistiert und der PDF-Reader oder Editor "
+                                        "korrekt installiert sind.")));
 }
 
 void TstKonsolenmenue::sonderauftrag() {

@@ -80,14 +80,13 @@ void TKonsolenmenues::anKlick(QAbstractButton* knopf, TKonsolenmenue menue, QWid
 TKonsolenbedienung::TKonsolenbedienung(TKonsolenLogik& logik, const TKonsolenknoepfe& knoepfe,
                                        TRasterlage rasterlage, QObject* parent)
     : QObject(parent), logik_(logik) {
-    menues_ = new TKonsolenmenues(
-        [this, rasterlage](TKonsolenmenue menue) {
-            TMenuelage lage = MenuelageErmitteln(logik_, menue);
-            if (rasterlage)
-                rasterlage(lage);
-            return lage;
-        },
-        this);
+    const auto lage = [this, rasterlage](TKonsolenmenue menue) {
+        TMenuelage l = MenuelageErmitteln(logik_, menue);
+        if (rasterlage)
+            rasterlage(l);
+        return l;
+    };
+    menues_ = new TKonsolenmenues(lage, this);
     const auto rechts = [this](QWidget* w, TKonsolenmenue m) {
         if (w)
             menues_->anRechtsklick(w, m);
@@ -103,8 +102,10 @@ TKonsolenbedienung::TKonsolenbedienung(TKonsolenLogik& logik, const TKonsolenkno
     if (knoepfe.tools)
         menues_->anKlick(knoepfe.tools, TKonsolenmenue::Tools, knoepfe.fenster);
 
-    connect(menues_, &TKonsolenmenues::befehl, this, [this](const TMenuepunkt& punkt) {
-        if (!BefehlAusfuehren(logik_, punkt).erledigt)
+    // The grid menu's row commands take the row that is current when the
+    // entry is chosen.
+    connect(menues_, &TKonsolenmenues::befehl, this, [this, lage](const TMenuepunkt& punkt) {
+        if (!BefehlAusfuehren(logik_, punkt, lage(TKonsolenmenue::Ausgabe)).erledigt)
             Q_EMIT weiterreichen(punkt);
     });
     if (QAbstractButton* stopp = knoepfe.stopp) {
