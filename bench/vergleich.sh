@@ -42,25 +42,11 @@ source "$top/scripts/pakete.sh"
 pakete_installieren rsync hyperfine time
 
 # --- program -------------------------------------------------------------
-if [ -n "${SICHERHOF_BIN:-}" ]; then
-  bin=$SICHERHOF_BIN
-else
-  if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  fi
-  typ=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")
-  [ "$typ" = Release ] || echo "Warnung: $build ist kein Release-Build ($typ)." >&2
-  cmake --build "$build" --target sicherhof -j 2
-  bin="$build/src/shell/sicherhof"
-fi
-[ -x "$bin" ] || { echo "Kein Programm: $bin" >&2; exit 1; }
+source "$top/bench/gemeinsam.sh"
+programm_bereitstellen
 # The heap planning holds for a first backup comes from the planning
 # benchmark, in its own build folder.
-bench_build=${SICHERHOF_BENCH_BUILD:-$top/build-bench}
-if [ ! -f "$bench_build/build.ninja" ]; then
-  cmake -S "$top" -B "$bench_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSICHERHOF_BENCH=ON >/dev/null
-fi
-cmake --build "$bench_build" --target bench_planung -j 2
+bench_bauen bench_planung
 
 # --- trees ---------------------------------------------------------------
 # The work folder is drive S: and the program folder at once, as in the

@@ -224,15 +224,7 @@ qint64 TKatalog::AnzahlDatensaetzeErmitteln() {
 }
 
 SqlErgebnis<void> TKatalog::DateizeileSchreiben(TListe liste, const TDateizeile& zeile) {
-    SqlErgebnis<TSqlAnweisung> a = base_.vorbereiten(DateizeileEinfuegenSql(Tabellenname(liste)));
-    if (!a.ok())
-        return a.fehler();
-    for (const auto& [name, wert] : Speicherform(zeile)) {
-        const SqlErgebnis<void> b = a.value().binden(name, wert);
-        if (!b.ok())
-            return b;
-    }
-    return a.value().ausfuehren();
+    return base_.ausfuehren(DateizeileEinfuegenSql(Tabellenname(liste)), Speicherform(zeile));
 }
 
 SqlErgebnis<bool> TKatalog::DateiBekannt(TListe liste, const QString& ordner, const QString& name) {

@@ -126,7 +126,8 @@ void TKatalogAnbindung::UpdateDisks() {
 SqlErgebnis<void> TKatalogAnbindung::DatentraegerZeileSchreiben(const QString& ordner,
                                                                 const QString& datentraeger,
                                                                 const QString& art,
-                                                                const QDateTime& aufnahme) {
+                                                                const QDateTime& aufnahme,
+                                                                TListe liste) {
     const QString laufwerk = RootLaufwerk(ordner);
     qint64 frei = 0;
     qint64 groesse = 0;
@@ -136,7 +137,8 @@ SqlErgebnis<void> TKatalogAnbindung::DatentraegerZeileSchreiben(const QString& o
         frei = 0;
         groesse = 0;
     }
-    const QString tabelle = QStringLiteral("Disks");
+    const QString tabelle =
+        liste == TListe::Nebenliste ? QStringLiteral("ZDisks") : QStringLiteral("Disks");
     QList<std::pair<QString, QVariant>> werte = diskOrdnerWerte(ordner);
     werte << std::pair<QString, QVariant>(QStringLiteral("Datentraeger"), Eingerahmt(datentraeger));
     SqlErgebnis<void> e = katalog_.Base().ausfuehren(
@@ -246,19 +248,13 @@ void TKatalogAnbindung::ProcessFile(const QString& pfad, const QDateTime& aufnah
         zeile.Rechner = state_.Maschinenname;
         zeile.Attribs = status.value().attributes;
         TSchlagwortStrom::HasADS(pfad, &zeile.Schlagwoerter);
-        const SqlErgebnis<bool> vertreten = [&]() -> SqlErgebnis<bool> {
-            if (!state_.Einstellungen.CheckDBOption)
-                return true;
-            SqlErgebnis<TSqlAnweisung> a = katalog_.Base().vorbereiten(
-                QStringLiteral("SELECT 1 FROM Files WHERE Datenträger = :Datentraeger LIMIT 1"));
-            if (!a.ok())
-                return a.fehler();
-            const SqlErgebnis<void> b =
-                a.value().binden(QStringLiteral("Datentraeger"), Eingerahmt(zeile.Datentraeger));
-            if (!b.ok())
-                return b.fehler();
-            return a.value().schritt();
-        }();
+        const SqlErgebnis<bool> vertreten =
+            !state_.Einstellungen.CheckDBOption
+                ? SqlErgebnis<bool>(true)
+                : katalog_.Base().liefertZeile(
+                      QStringLiteral(
+                          "SELECT 1 FROM Files WHERE Datenträger = :Datentraeger LIMIT 1"),
+                      {{QStringLiteral("Datentraeger"), Eingerahmt(zeile.Datentraeger)}});
         if (!vertreten.ok()) {
             fehler(QStringLiteral("ProcessFiles"), vertreten.message());
         } else if (!vertreten.value()) {

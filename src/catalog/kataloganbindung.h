@@ -45,10 +45,12 @@ public:
     // Writes the Disks row of each PFList place with the mark "X" (its
     // capacity now) and empties the list; the job's end runs it.
     void UpdateDisks();
-    // Replaces the Disks rows of the folder and below on the volume by one
-    // row with the capacity of the folder's drive now.
+    // Replaces the Disks (ZDisks for the side list) rows of the folder and
+    // below on the volume by one row with the capacity of the folder's drive
+    // now.
     SqlErgebnis<void> DatentraegerZeileSchreiben(const QString& ordner, const QString& datentraeger,
-                                                 const QString& art, const QDateTime& aufnahme);
+                                                 const QString& art, const QDateTime& aufnahme,
+                                                 TListe liste = TListe::Hauptliste);
     // The one Disks row taken in at that time gets the used and free space
     // of its drive now (and the kind, when given); false when there is not
     // exactly one such row, the drive gives no capacity or the update fails.

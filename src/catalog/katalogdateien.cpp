@@ -138,6 +138,12 @@ QString bezeichner(const QString& name) {
 SqlErgebnis<void> ohneIndizes(const platform::WinPath& datei) {
     TSqlVerbindung db;
     SqlErgebnis<void> e = db.oeffnen(datei);
+    // A scratch copy: a crash costs nothing but the copy, which the next
+    // save makes again, so its writes need neither journal nor disk syncs.
+    if (e.ok())
+        e = db.ausfuehren(QStringLiteral("PRAGMA journal_mode = OFF"));
+    if (e.ok())
+        e = db.ausfuehren(QStringLiteral("PRAGMA synchronous = OFF"));
     if (!e.ok())
         return e;
     SqlFehler f;
@@ -169,7 +175,9 @@ SqlErgebnis<void> packen(TKatalog& katalog, const platform::WinPath& quelle,
         zip_source_free(src);
         return fehler(zipMeldung(zip_get_error(z.get())));
     }
-    if (zip_set_file_compression(z.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 0) != 0)
+    // Level 6, not the library's default 9: 9 takes more than twice as long
+    // and makes a catalog only a few per cent smaller.
+    if (zip_set_file_compression(z.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 6) != 0)
         return fehler(zipMeldung(zip_get_error(z.get())));
     zip_register_progress_callback_with_state(z.get(), 0.01, fortschritt, nullptr, &katalog);
     if (zip_close(z.get()) != 0)

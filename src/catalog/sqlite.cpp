@@ -199,6 +199,21 @@ QVariant TSqlAnweisung::wert(int i) const {
 
 // --- TSqlVerbindung ---
 
+namespace {
+
+constexpr size_t kKompiliertHoechstens = 32;
+
+SqlErgebnis<void> bindenAlle(TSqlAnweisung& a, const QList<std::pair<QString, QVariant>>& werte) {
+    for (const auto& [name, wert] : werte) {
+        const SqlErgebnis<void> e = a.binden(name, wert);
+        if (!e.ok())
+            return e;
+    }
+    return {};
+}
+
+} // namespace
+
 TSqlVerbindung::~TSqlVerbindung() {
     schliessen();
 }
@@ -233,6 +248,7 @@ SqlErgebnis<void> TSqlVerbindung::oeffnen(const platform::WinPath& datei) {
 }
 
 void TSqlVerbindung::schliessen() {
+    kompiliert_.clear();
     if (!db_)
         return;
     // Statements still alive belong to their owners; close_v2 waits for them.
@@ -256,10 +272,7 @@ SqlErgebnis<TSqlAnweisung> TSqlVerbindung::vorbereiten(const QString& sql) {
 }
 
 SqlErgebnis<void> TSqlVerbindung::ausfuehren(const QString& sql) {
-    SqlErgebnis<TSqlAnweisung> a = vorbereiten(sql);
-    if (!a.ok())
-        return a.fehler();
-    return a.value().ausfuehren();
+    return ausfuehren(sql, {});
 }
 
 SqlErgebnis<void> TSqlVerbindung::funktionRegistrieren(const QString& name, int argumente,
@@ -306,15 +319,45 @@ SqlErgebnis<void> TSqlTransaktion::bestaetigen() {
     return e;
 }
 
+TSqlAnweisung* TSqlVerbindung::kompiliert(const QString& sql, SqlFehler& f) {
+    auto it = kompiliert_.find(sql);
+    if (it == kompiliert_.end()) {
+        SqlErgebnis<TSqlAnweisung> a = vorbereiten(sql);
+        if (!a.ok()) {
+            f = a.fehler();
+            return nullptr;
+        }
+        // A handful of statement texts in normal use; many means texts made
+        // up on the fly, which are not worth keeping.
+        if (kompiliert_.size() >= kKompiliertHoechstens)
+            kompiliert_.clear();
+        it = kompiliert_.emplace(sql, std::move(a.value())).first;
+    }
+    return &it->second;
+}
+
 SqlErgebnis<void> TSqlVerbindung::ausfuehren(const QString& sql,
                                              const QList<std::pair<QString, QVariant>>& werte) {
-    SqlErgebnis<TSqlAnweisung> a = vorbereiten(sql);
-    if (!a.ok())
-        return a.fehler();
-    for (const auto& [name, wert] : werte) {
-        const SqlErgebnis<void> b = a.value().binden(name, wert);
-        if (!b.ok())
-            return b;
-    }
-    return a.value().ausfuehren();
+    SqlFehler f;
+    TSqlAnweisung* a = kompiliert(sql, f);
+    if (!a)
+        return f;
+    SqlErgebnis<void> e = bindenAlle(*a, werte);
+    if (e.ok())
+        e = a->ausfuehren();
+    // Reset at once: a kept statement must not hold a lock or a value.
+    a->zuruecksetzen();
+    return e;
+}
+
+SqlErgebnis<bool> TSqlVerbindung::liefertZeile(const QString& sql,
+                                               const QList<std::pair<QString, QVariant>>& werte) {
+    SqlFehler f;
+    TSqlAnweisung* a = kompiliert(sql, f);
+    if (!a)
+        return f;
+    const SqlErgebnis<void> b = bindenAlle(*a, werte);
+    const SqlErgebnis<bool> e = b.ok() ? a->schritt() : SqlErgebnis<bool>(b.fehler());
+    a->zuruecksetzen();
+    return e;
 }

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 struct sqlite3;
@@ -115,11 +116,16 @@ public:
     bool offen() const { return db_ != nullptr; }
 
     SqlErgebnis<TSqlAnweisung> vorbereiten(const QString& sql);
-    // One statement without parameters, run to its end.
+    // One statement, its values bound by name, run to its end. The
+    // program's statements run once per file of a backup or an intake:
+    // each text is compiled once and kept, reset, until the connection
+    // closes.
     SqlErgebnis<void> ausfuehren(const QString& sql);
-    // One statement with its values bound by name, run to its end.
     SqlErgebnis<void> ausfuehren(const QString& sql,
                                  const QList<std::pair<QString, QVariant>>& werte);
+    // Whether the statement gives a row; kept as ausfuehren keeps it.
+    SqlErgebnis<bool> liefertZeile(const QString& sql,
+                                   const QList<std::pair<QString, QVariant>>& werte);
     // Replaces a function of that name and argument count, built-in ones
     // (like) included, for every statement on this connection.
     SqlErgebnis<void> funktionRegistrieren(const QString& name, int argumente,
@@ -130,8 +136,10 @@ public:
 
 private:
     SqlFehler fehler(int code) const;
+    TSqlAnweisung* kompiliert(const QString& sql, SqlFehler& f);
 
     sqlite3* db_ = nullptr;
+    std::unordered_map<QString, TSqlAnweisung> kompiliert_;
 };
 
 // Begins a transaction and rolls it back when it goes out of scope

@@ -58,8 +58,12 @@ QString specialFolderHost(int csidl) {
         // Data that several installed programs share, like "Common Files".
         return QStringLiteral("/usr/share");
     case CSIDL_COMMON_DOCUMENTS:
+    case CSIDL_COMMON_MUSIC:
+    case CSIDL_COMMON_PICTURES:
+    case CSIDL_COMMON_VIDEO:
         // The desktop's folder for sharing documents with other users
-        // (XDG_PUBLICSHARE_DIR); Linux has no machine-wide documents folder.
+        // (XDG_PUBLICSHARE_DIR); Linux has no machine-wide folders for
+        // documents, pictures, music or videos.
         return standard(QStandardPaths::PublicShareLocation);
     default:
         return {};

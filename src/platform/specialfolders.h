@@ -23,6 +23,9 @@ enum Csidl : int {
     CSIDL_PROFILE = 0x0028,
     CSIDL_PROGRAM_FILES_COMMON = 0x002b,
     CSIDL_COMMON_DOCUMENTS = 0x002e,
+    CSIDL_COMMON_MUSIC = 0x0035,
+    CSIDL_COMMON_PICTURES = 0x0036,
+    CSIDL_COMMON_VIDEO = 0x0037,
 };
 
 // The special folder in Windows form with a trailing backslash, or empty when

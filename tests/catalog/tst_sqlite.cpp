@@ -20,6 +20,7 @@ private Q_SLOTS:
     void doppelteAnfuehrungszeichenSindText();
     void rueckrollJournal();
     void unerreichbarerPfad();
+    void wiederholteAnweisungOhneAltlasten();
 
 private:
     int zeilen(const QString& sql);
@@ -182,6 +183,35 @@ void TstSqlite::unerreichbarerPfad() {
     QVERIFY(!db.oeffnen(platform::WinPath::fromWindows(QStringLiteral("Q:\\x.sqlite"))).ok());
     QVERIFY(!db.offen());
     QVERIFY(!db.ausfuehren(QStringLiteral("SELECT 1")).ok());
+}
+
+// A statement is compiled once and run again: each run sees only its own
+// values, a failed run leaves nothing behind, a kept statement or query
+// blocks neither a schema change nor VACUUM, and a reopened connection runs
+// the text on the new file.
+void TstSqlite::wiederholteAnweisungOhneAltlasten() {
+    const QString einfuegen = QStringLiteral("INSERT INTO t VALUES (:Name, :Groesse)");
+    QVERIFY(db_->ausfuehren(einfuegen, {{QStringLiteral("Name"), QStringLiteral("a")},
+                                        {QStringLiteral("Groesse"), 1}})
+                .ok());
+    QVERIFY(db_->ausfuehren(einfuegen, {{QStringLiteral("Name"), QStringLiteral("b")}}).ok());
+    QCOMPARE(zeilen(QStringLiteral("SELECT * FROM t WHERE Name = 'b' AND Groesse IS NULL")), 1);
+
+    QVERIFY(db_->ausfuehren(QStringLiteral("CREATE UNIQUE INDEX t_name ON t (Name)")).ok());
+    QVERIFY(!db_->ausfuehren(einfuegen, {{QStringLiteral("Name"), QStringLiteral("a")}}).ok());
+    QVERIFY(db_->ausfuehren(einfuegen, {{QStringLiteral("Name"), QStringLiteral("c")}}).ok());
+    // A query left after its first row would keep the file locked.
+    const QString suche = QStringLiteral("SELECT 1 FROM t WHERE Name >= :Name");
+    QVERIFY(db_->liefertZeile(suche, {{QStringLiteral("Name"), QStringLiteral("a")}}).value());
+    QVERIFY(!db_->liefertZeile(suche, {{QStringLiteral("Name"), QStringLiteral("z")}}).value());
+    QVERIFY(db_->liefertZeile(suche, {{QStringLiteral("Name"), QStringLiteral("a")}}).value());
+    QVERIFY(db_->ausfuehren(QStringLiteral("VACUUM")).ok());
+    QCOMPARE(zeilen(QStringLiteral("SELECT * FROM t")), 3);
+
+    QVERIFY(db_->oeffnen(platform::WinPath::fromWindows(QStringLiteral("T:\\Zwei.sqlite"))).ok());
+    QVERIFY(db_->ausfuehren(QStringLiteral("CREATE TABLE t (Name Text, Groesse NUMERIC)")).ok());
+    QVERIFY(db_->ausfuehren(einfuegen, {{QStringLiteral("Name"), QStringLiteral("d")}}).ok());
+    QCOMPARE(zeilen(QStringLiteral("SELECT * FROM t")), 1);
 }
 
 QTEST_GUILESS_MAIN(TstSqlite)

@@ -69,6 +69,7 @@ Answer ScriptedDialogPort::yesNoCancel(const QString& caption, const QString& te
 bool ScriptedDialogPort::takeText(Kind kind, const QString& caption, const QString& text,
                                   QString* value) {
     const Queued q = take(kind, caption, text);
+    questions.last().given = *value;
     if (q.type != Queued::Text)
         return false;
     *value = q.text;

@@ -19,6 +19,7 @@ public:
         QString text;
         int timeoutSeconds = 0;
         Answer defaultAnswer = Answer::Yes;
+        QString given{}; // what an input box or file dialog was opened with
     };
 
     // Queue answers in the order the questions will come.
