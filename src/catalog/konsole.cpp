@@ -349,10 +349,14 @@ TAusfuehrEntscheidung TKonsolenLogik::ListenLeeren(bool alle, bool frage) {
     }
     if (e.ok())
         katalog_.setModifiedFlag(true);
-    katalog_.AnzahlDatensaetzeErmitteln();
     ergebnis_ = TAusfuehrEntscheidung();
-    ansicht_ = TAnsicht::Hauptliste;
     EnableControls();
+    return HauptlisteZeigen();
+}
+
+TAusfuehrEntscheidung TKonsolenLogik::HauptlisteZeigen() {
+    katalog_.AnzahlDatensaetzeErmitteln();
+    ansicht_ = TAnsicht::Hauptliste;
     const TAusfuehrEntscheidung d = entscheidung();
     Q_EMIT ausgabeGeaendert(d);
     return d;
@@ -400,8 +404,10 @@ TAusfuehrEntscheidung TKonsolenLogik::SortiersucheHandeingabe() {
 
 void TKonsolenLogik::StoppButtonClick() {
     Stopflag = true;
-    // The waits for an absent share end on this flag.
+    // The waits for an absent share end on this flag, an intake on the
+    // state's own.
     state().LoopStopFlag = true;
+    state().StopFlag = true;
     stoppAktiv_ = false;
     state().Log.ToLog(QStringLiteral("StopButtonClick"));
     Q_EMIT beschaeftigtGeaendert(beschaeftigt_);

@@ -82,6 +82,9 @@ public:
     void PushSuche(const QString& statement);
     void Fundmeldung(bool nichtsGefunden);
 
+    // The main list again, counted anew, after a command that changed it.
+    TAusfuehrEntscheidung HauptlisteZeigen();
+
     // The switch button: main list <-> last result; refused while busy.
     TAusfuehrEntscheidung Umschalten();
 

@@ -52,8 +52,7 @@ enum class TKonsolenBefehl {
     DoublettenNameGroesse,
     DoublettenNameGroesseDatum,
     DoublettenHash,
-    // intake; wert: the fixed folder's CSIDL or the area's number
-    FesterOrdner,
+    // intake; wert of Bereich: the place (TAufnahmebereich)
     Bereich,
     Bereichsverwaltung,
     MitHash,
@@ -156,7 +155,7 @@ struct TMenuelage {
     bool skipSysfiles = false;
     bool skipHiddenFiles = false;
     bool einzelOrdnerOption = false;
-    // Arbeits-, Sicherungs-, Archiv-, Demo- and Testbereich: the folder exists.
+    // Arbeits-, Sicherungs-, Archiv-, Demo- and Testbereich can be taken in.
     std::array<bool, 5> bereichVorhanden{};
     int logMindestwert = 50;
     bool zwischenablageText = false;

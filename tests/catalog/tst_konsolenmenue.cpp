@@ -1,3 +1,4 @@
+#include "catalog/aufnahme.h"
 #include "catalog/konsolenmenue.h"
 #include "platform/pathmapping.h"
 #include "platform/specialfolders.h"
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void jedeHilfeZeigtIhreBox();
     void vergleicheUndUebersichten();
     void zeilenbefehleNehmenDenEchtenPfad();
+    void bereichAufnehmen();
     void sonderauftrag();
     void listenLeeren_data();
     void listenLeeren();
@@ -396,6 +398,33 @@ void TstKonsolenmenue::zeilenbefehleNehmenDenEchtenPfad() {
              QStringList(QStringLiteral("Fehler bei Dokumentausgabe. Bitte prüfen Sie, ob die "
                                         "Datei\r\nexistiert und der PDF-Reader oder Editor "
                                         "korrekt installiert sind.")));
+}
+
+void TstKonsolenmenue::bereichAufnehmen() {
+    TEngineState& s = umgebung_->state();
+    umgebung_->drives().add(u'E', QStringLiteral("ARBEIT"));
+    umgebung_->drives().apply();
+    QVERIFY(!umgebung_->drives().writeFile(QStringLiteral("E:\\Arbeit\\brief.txt"), "x").isEmpty());
+    s.Einstellungen.ArbeitsOrdnerName = QStringLiteral("E:\\Arbeit\\");
+    s.Einstellungen.TestOrdnerName = QStringLiteral("E:\\Test\\");
+    const TMenuepunkt arbeit =
+        punkt(M::Aufnahme, B::Bereich, int(TAufnahmebereich::Arbeitsbereich));
+    QCOMPARE(arbeit.text, QStringLiteral("&Arbeitsbereich"));
+    QVERIFY(arbeit.aktiv);
+    QVERIFY(!punkt(M::Aufnahme, B::Bereich, int(TAufnahmebereich::Testbereich)).aktiv);
+    QCOMPARE(punkt(M::Aufnahme, B::Bereich, int(TAufnahmebereich::GemeinsameMusik)).text,
+             QStringLiteral("Gemeinsame Musik"));
+
+    logik_->FesteSuche(QStringLiteral("SELECT * FROM Disks"), true, true);
+    const TBefehlsausgang a = BefehlAusfuehren(*logik_, arbeit);
+    QVERIFY(a.erledigt && a.ausgabe);
+    QCOMPARE(a.ausgabe->ansicht, TAnsicht::Hauptliste);
+    QCOMPARE(katalog_->AnzahlDatensaetze, 1);
+    QVERIFY(!logik_->Beschaeftigt());
+
+    // The stop button reaches a running intake through the state.
+    logik_->StoppButtonClick();
+    QVERIFY(s.StopFlag);
 }
 
 void TstKonsolenmenue::sonderauftrag() {

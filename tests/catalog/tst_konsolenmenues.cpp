@@ -194,13 +194,23 @@ void TstKonsolenmenues::bedienungVerbindetKnoepfe() {
     suche->actions().at(texte(suche).indexOf(QStringLiteral("Alle Zeilen auswählen")))->trigger();
     QCOMPARE(logik.LetzteSuche, QStringLiteral("Select * FROM Files"));
     QVERIFY(weitergereicht.isEmpty());
+    Q_EMIT raster.customContextMenuRequested(QPoint(1, 1));
+    QMenu* dateien = ausgabe->actions().first()->menu();
+    QCOMPARE(dateien->actions().at(1)->text(), QStringLiteral("... kopieren"));
+    dateien->actions().at(1)->trigger();
+    QCOMPARE(weitergereicht.size(), 1);
+    QCOMPARE(weitergereicht.first().befehl, B::Dateijob);
+    ausgabe->close();
+
+    // The intake runs in the logic: its folder dialog comes from there.
+    umgebung.dialog().answerCancelled();
     Q_EMIT aufnehmen.customContextMenuRequested(QPoint(1, 1));
     QMenu* aufnahme = bedienung.menues().menue(M::Aufnahme);
     aufnahme->actions()
         .at(texte(aufnahme).indexOf(QStringLiteral("Mit &Hash aufnehmen")))
         ->trigger();
     QCOMPARE(weitergereicht.size(), 1);
-    QCOMPARE(weitergereicht.first().befehl, B::MitHash);
+    QCOMPARE(umgebung.dialog().questions.first().caption, QStringLiteral("Aufnahmeordner wählen"));
     aufnahme->close();
 
     Q_EMIT feld.customContextMenuRequested(QPoint(1, 1));
