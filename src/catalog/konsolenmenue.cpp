@@ -716,8 +716,8 @@ bool OrdnerOeffnen(TEngineState& state, const TMenuelage& lage, TDateiOeffner& o
 
 namespace {
 
-// The intake commands: busy with the stop button on meanwhile, the main list
-// shown afterwards.
+// The intake commands and the removal of the current row's volume: busy with
+// the stop button on meanwhile, the main list shown afterwards.
 TAusfuehrEntscheidung Aufnahmebefehl(TKonsolenLogik& logik, const TMenuepunkt& punkt,
                                      const TMenuelage& lage) {
     TKatalog& katalog = logik.Katalog();
@@ -738,6 +738,12 @@ TAusfuehrEntscheidung Aufnahmebefehl(TKonsolenLogik& logik, const TMenuepunkt& p
         break;
     case B::Aktualisieren:
         aufnahme.Aktualisieren();
+        break;
+    case B::DatentraegerAusHauptliste:
+        aufnahme.EntfernenRoutineSub(TListe::Hauptliste, lage.zeilenDatentraeger);
+        break;
+    case B::DatentraegerAusNebenliste:
+        aufnahme.EntfernenRoutineSub(TListe::Nebenliste, lage.zeilenDatentraeger);
         break;
     default:
         // A volume overview of the side list takes its place in again there.
@@ -833,6 +839,8 @@ TBefehlsausgang BefehlAusfuehren(TKonsolenLogik& logik, const TMenuepunkt& punkt
     case B::InNebenliste:
     case B::Aktualisieren:
     case B::ErneutAufnehmen:
+    case B::DatentraegerAusHauptliste:
+    case B::DatentraegerAusNebenliste:
         a.ausgabe = Aufnahmebefehl(logik, punkt, lage);
         break;
     case B::Sonderauftrag:

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void vergleicheUndUebersichten();
     void zeilenbefehleNehmenDenEchtenPfad();
     void bereichAufnehmen();
+    void datentraegerEntfernen();
     void sonderauftrag();
     void listenLeeren_data();
     void listenLeeren();
@@ -425,6 +426,24 @@ void TstKonsolenmenue::bereichAufnehmen() {
     // The stop button reaches a running intake through the state.
     logik_->StoppButtonClick();
     QVERIFY(s.StopFlag);
+}
+
+void TstKonsolenmenue::datentraegerEntfernen() {
+    fuellen(Fuellung::HauptUndNebenliste);
+    TMenuelage lage = MenuelageErmitteln(*logik_, M::Loeschen);
+    lage.zeilenDatentraeger = QStringLiteral(" Daten ");
+    const TMenuepunkt* p =
+        MenuepunktSuchen(MenueAuswerten(M::Loeschen, lage), B::DatentraegerAusHauptliste);
+    QVERIFY(p && p->aktiv);
+    umgebung_->dialog().answer(Answer::Yes);
+    const TBefehlsausgang a = BefehlAusfuehren(*logik_, *p, lage);
+    QVERIFY(a.erledigt && a.ausgabe);
+    QVERIFY(umgebung_->dialog().questions.first().text.startsWith(
+        QStringLiteral("Wirklich alle Einträge zu\r\n\r\n\"Daten\"")));
+    QVERIFY(katalog_->TableIsEmpty(QStringLiteral("Files")));
+    QVERIFY(!katalog_->TableIsEmpty(QStringLiteral("ZFiles")));
+    QCOMPARE(katalog_->AnzahlDatensaetze, 0);
+    QCOMPARE(a.ausgabe->ansicht, TAnsicht::Hauptliste);
 }
 
 void TstKonsolenmenue::sonderauftrag() {
