@@ -1,5 +1,6 @@
 #include "catalog/dateioeffnen.h"
 
+#include "catalog/aufnahme.h"
 #include "catalog/katalog.h"
 #include "catalog/konsole.h"
 #include "core/enginestate.h"
@@ -95,9 +96,7 @@ TDateiOeffner& desktopOeffner() {
 }
 
 QString Zeilenpfad(const QString& datentraeger, const QString& ordner, const QString& name) {
-    const QString dt = datentraeger.trimmed();
-    const QString pfad = ordner.trimmed() + name.trimmed();
-    return dt.startsWith(QLatin1String("\\\\")) ? dt + pfad : pfad;
+    return TAufnahme::Ortspfad(datentraeger, ordner) + name.trimmed();
 }
 
 QString Nachname(const QString& pfad) {

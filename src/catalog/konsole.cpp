@@ -1,10 +1,12 @@
 #include "catalog/konsole.h"
 
 #include "catalog/katalog.h"
+#include "catalog/katalogdateien.h"
 #include "core/enginestate.h"
 #include "keywords/schlagworttext.h"
 #include "platform/dialogport.h"
 #include "platform/germanformat.h"
+#include "platform/textfiles.h"
 
 namespace {
 
@@ -82,6 +84,10 @@ TAnsicht ergebnisart(const QString& statement, const QStringList& spalten) {
 }
 
 } // namespace
+
+QString Sonderauftragsdatei(const QString& myDir) {
+    return myDir + QStringLiteral("SqlFolder\\Sonderauftrag.sql");
+}
 
 QString Umschalttext(TAnsicht ansicht) {
     return ansicht == TAnsicht::Hauptliste ? QStringLiteral(" Umschalten zu den Funden")
@@ -296,6 +302,66 @@ TAusfuehrEntscheidung TKonsolenLogik::AlleZeilenAuswaehlen() {
     return FesteSuche(QStringLiteral("Select * FROM Files"), true, false);
 }
 
+TAusfuehrEntscheidung TKonsolenLogik::Sonderauftrag() {
+    const QString pfad = Sonderauftragsdatei(state().MyDir);
+    platform::TextFileContent inhalt;
+    if (!platform::readTextFile(pfad, &inhalt)) {
+        const QString text =
+            QStringLiteral("SonderAuftragAngebot: Datei \"") + pfad + QStringLiteral("\" fehlt.");
+        state().Log.ToLog(text);
+        platform::dialogPort().message(QStringLiteral("Warnung"), text,
+                                       platform::DialogPort::Icon::Warning);
+        return entscheidung();
+    }
+    return FesteSuche(inhalt.lines.join(QStringLiteral("\r\n")), false, false);
+}
+
+TAusfuehrEntscheidung TKonsolenLogik::ListenLeeren(bool alle, bool frage) {
+    const QString datei = katalog_.KatalogDateiname;
+    const qsizetype trenner = datei.lastIndexOf(u'\\') + 1;
+    if (frage && platform::dialogPort().yesNo(
+                     QStringLiteral("Sicherhof"),
+                     (alle ? QStringLiteral("Alle Listen") : QStringLiteral("Nebenliste")) +
+                         QStringLiteral(" im Katalog \"") + datei.mid(trenner) +
+                         QStringLiteral("\",") + QStringLiteral("\r\n") +
+                         QStringLiteral("Ordner \"") + datei.left(trenner) + QStringLiteral("\" ") +
+                         QStringLiteral("\r\n\r\n") + QStringLiteral("wirklich leeren?"),
+                     platform::DialogPort::Answer::No) != platform::DialogPort::Answer::Yes)
+        return entscheidung();
+    DisableControls();
+    SetStatus(kBitteWarten);
+    SqlErgebnis<void> e;
+    if (alle) {
+        e = TabellenLeeren(katalog_);
+    } else {
+        // Both tables or neither: a half emptied side list would still
+        // name volumes whose files are gone.
+        TSqlTransaktion t(katalog_.Base());
+        e = t.beginn();
+        for (const char* tabelle : {"ZFiles", "ZDisks"})
+            if (e.ok())
+                e = katalog_.ZExecute(QStringLiteral("DELETE FROM ") + QLatin1String(tabelle));
+        if (e.ok())
+            e = t.bestaetigen();
+        if (!e.ok())
+            platform::dialogPort().message(QStringLiteral("Exception"), e.message(),
+                                           platform::DialogPort::Icon::Error);
+    }
+    if (e.ok())
+        katalog_.setModifiedFlag(true);
+    ergebnis_ = TAusfuehrEntscheidung();
+    EnableControls();
+    return HauptlisteZeigen();
+}
+
+TAusfuehrEntscheidung TKonsolenLogik::HauptlisteZeigen() {
+    katalog_.AnzahlDatensaetzeErmitteln();
+    ansicht_ = TAnsicht::Hauptliste;
+    const TAusfuehrEntscheidung d = entscheidung();
+    Q_EMIT ausgabeGeaendert(d);
+    return d;
+}
+
 TAusfuehrEntscheidung TKonsolenLogik::Sortiersuche(const QString& schluessel) {
     TLog& log = state().Log;
     log.ToLog(QStringLiteral("Sortiersuche mit \"") + schluessel + u'"');
@@ -338,8 +404,10 @@ TAusfuehrEntscheidung TKonsolenLogik::SortiersucheHandeingabe() {
 
 void TKonsolenLogik::StoppButtonClick() {
     Stopflag = true;
-    // The waits for an absent share end on this flag.
+    // The waits for an absent share end on this flag, an intake on the
+    // state's own.
     state().LoopStopFlag = true;
+    state().StopFlag = true;
     stoppAktiv_ = false;
     state().Log.ToLog(QStringLiteral("StopButtonClick"));
     Q_EMIT beschaeftigtGeaendert(beschaeftigt_);

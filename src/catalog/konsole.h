@@ -29,6 +29,9 @@ struct TAusfuehrEntscheidung {
     bool umschaltenAktiv = false;
 };
 
+// The special order's statement file: MyDir + "SqlFolder\Sonderauftrag.sql".
+QString Sonderauftragsdatei(const QString& myDir);
+
 // The caption of the switch button while the given view is shown.
 QString Umschalttext(TAnsicht ansicht);
 
@@ -79,6 +82,9 @@ public:
     void PushSuche(const QString& statement);
     void Fundmeldung(bool nichtsGefunden);
 
+    // The main list again, counted anew, after a command that changed it.
+    TAusfuehrEntscheidung HauptlisteZeigen();
+
     // The switch button: main list <-> last result; refused while busy.
     TAusfuehrEntscheidung Umschalten();
 
@@ -88,6 +94,13 @@ public:
     TAusfuehrEntscheidung AlleZeilenAuswaehlen();
     // A comparison or overview of fixed text; mitHistorie records it.
     TAusfuehrEntscheidung FesteSuche(const QString& statement, bool mitHistorie, bool disks);
+
+    // The statement kept in MyDir\SqlFolder\Sonderauftrag.sql; a warning
+    // when the file is missing.
+    TAusfuehrEntscheidung Sonderauftrag();
+    // Empties the side list (ZFiles, ZDisks) or every table of the catalog;
+    // with frage only after a Yes. The main list is shown afterwards.
+    TAusfuehrEntscheidung ListenLeeren(bool alle, bool frage);
 
     TAusfuehrEntscheidung Sortiersuche(const QString& schluessel);
     TAusfuehrEntscheidung DSortiersuche(const QString& schluessel);

@@ -1,5 +1,6 @@
 #include "catalog/konsolenmenue.h"
 
+#include "catalog/aufnahme.h"
 #include "catalog/katalog.h"
 #include "catalog/katalogdateien.h"
 #include "core/enginestate.h"
@@ -148,8 +149,10 @@ QList<TMenueeintrag> suchmenue() {
     };
 }
 
+// One of the five areas the user chooses the folders of.
 TMenueeintrag bereich(const QString& text, int nummer) {
-    TMenueeintrag e = eintrag(text, B::Bereich, nullptr, nummer);
+    TMenueeintrag e =
+        eintrag(text, B::Bereich, nullptr, int(TAufnahmebereich::Arbeitsbereich) + nummer);
     static constexpr TMenueregel regeln[] = {
         [](const L& l) { return l.bereichVorhanden[0]; },
         [](const L& l) { return l.bereichVorhanden[1]; },
@@ -168,31 +171,33 @@ TMenueeintrag schalter(const QString& text, B befehl, TMenueregel abgehakt) {
 }
 
 QList<TMenueeintrag> aufnahmemenue() {
-    const auto fest = [](const QString& text, int nummer) {
-        return eintrag(text, B::FesterOrdner, nullptr, nummer);
+    const auto fest = [](const QString& text, TAufnahmebereich ort) {
+        return eintrag(text, B::Bereich, nullptr, int(ort));
     };
+    using O = TAufnahmebereich;
     return {
-        untermenue(QStringLiteral("Bereich wählen"),
-                   {
-                       fest(QStringLiteral("Nutzerbereich"), 0),
-                       fest(QStringLiteral("Gemeinschaftsbereich"), 1),
-                       trenner(),
-                       fest(QStringLiteral("Private Dokumente"), 2),
-                       fest(QStringLiteral("Gemeinsame Dokumente"), 3),
-                       trenner(),
-                       fest(QStringLiteral("Private Anwendungsdaten"), 4),
-                       fest(QStringLiteral("Gemeinsame Anwendungsdaten"), 5),
-                       trenner(),
-                       fest(QStringLiteral("Gemeinsame Bilder"), 6),
-                       fest(QStringLiteral("Gemeinsame Musik"), 7),
-                       fest(QStringLiteral("Gemeinsame Videos"), 8),
-                       trenner(),
-                       bereich(QStringLiteral("&Arbeitsbereich"), 0),
-                       bereich(QStringLiteral("&Sicherungsbereich"), 1),
-                       bereich(QStringLiteral("Archi&vbereich"), 2),
-                       bereich(QStringLiteral("&Demobereich"), 3),
-                       bereich(QStringLiteral("&Testbereich"), 4),
-                   }),
+        untermenue(
+            QStringLiteral("Bereich wählen"),
+            {
+                fest(QStringLiteral("Nutzerbereich"), O::Nutzerbereich),
+                fest(QStringLiteral("Gemeinschaftsbereich"), O::Gemeinschaftsbereich),
+                trenner(),
+                fest(QStringLiteral("Private Dokumente"), O::PrivateDokumente),
+                fest(QStringLiteral("Gemeinsame Dokumente"), O::GemeinsameDokumente),
+                trenner(),
+                fest(QStringLiteral("Private Anwendungsdaten"), O::PrivateAnwendungsdaten),
+                fest(QStringLiteral("Gemeinsame Anwendungsdaten"), O::GemeinsameAnwendungsdaten),
+                trenner(),
+                fest(QStringLiteral("Gemeinsame Bilder"), O::GemeinsameBilder),
+                fest(QStringLiteral("Gemeinsame Musik"), O::GemeinsameMusik),
+                fest(QStringLiteral("Gemeinsame Videos"), O::GemeinsameVideos),
+                trenner(),
+                bereich(QStringLiteral("&Arbeitsbereich"), 0),
+                bereich(QStringLiteral("&Sicherungsbereich"), 1),
+                bereich(QStringLiteral("Archi&vbereich"), 2),
+                bereich(QStringLiteral("&Demobereich"), 3),
+                bereich(QStringLiteral("&Testbereich"), 4),
+            }),
         eintrag(QStringLiteral("Bere&ichsverwaltung"), B::Bereichsverwaltung, nieAktiv),
         trenner(),
         eintrag(QStringLiteral("Mit &Hash aufnehmen"), B::MitHash),
@@ -476,8 +481,6 @@ bool existiert(const QString& pfad) {
     return !p.isEmpty() && platform::getFileAttributes(p) != platform::INVALID_FILE_ATTRIBUTES;
 }
 
-const QString kSonderauftrag = QStringLiteral("SqlFolder\\Sonderauftrag.sql");
-
 } // namespace
 
 const QList<TMenueeintrag>& Menuetabelle(TKonsolenmenue menue) {
@@ -518,6 +521,8 @@ TMenuelage MenuelageErmitteln(TKonsolenLogik& logik, TKonsolenmenue menue) {
     l.beschaeftigt = logik.Beschaeftigt();
     if (menue == TKonsolenmenue::Suche || menue == TKonsolenmenue::Aufnahme)
         l.volumesListeOk = FVolumesListeOk(state);
+    else if (menue == TKonsolenmenue::Tools)
+        VolumesListeFuellen(state);
     l.hauptlisteHatZeilen = !katalog.TableIsEmpty(QStringLiteral("Files"));
     l.nebenlisteHatZeilen = !katalog.TableIsEmpty(QStringLiteral("ZFiles"));
     l.ansicht = logik.Ansicht();
@@ -535,7 +540,7 @@ TMenuelage MenuelageErmitteln(TKonsolenLogik& logik, TKonsolenmenue menue) {
     }
     l.letzteSuche = logik.LetzteSuche;
     l.vorletzteSuche = logik.VorletzteSuche;
-    l.sonderauftragVorhanden = existiert(state.MyDir + kSonderauftrag);
+    l.sonderauftragVorhanden = existiert(Sonderauftragsdatei(state.MyDir));
     l.modified = katalog.ModifiedFlag();
     l.katalogDateiname = katalog.KatalogDateiname;
     l.offlineAnzahl = katalog.OfflineListe.size();
@@ -543,9 +548,10 @@ TMenuelage MenuelageErmitteln(TKonsolenLogik& logik, TKonsolenmenue menue) {
     l.skipSysfiles = e.SkipSysfiles;
     l.skipHiddenFiles = e.SkipHiddenFiles;
     l.einzelOrdnerOption = e.EinzelOrdnerOption;
-    l.bereichVorhanden = {existiert(e.ArbeitsOrdnerName), existiert(e.SichOrdnerName),
-                          existiert(e.ArchivOrdnerName), existiert(e.DemoFolderName),
-                          existiert(e.TestOrdnerName)};
+    const TAufnahme aufnahme(state, katalog);
+    for (int i = 0; i < int(l.bereichVorhanden.size()); ++i)
+        l.bereichVorhanden[i] =
+            aufnahme.BereichVerfuegbar(TAufnahmebereich(int(TAufnahmebereich::Arbeitsbereich) + i));
     l.logMindestwert = state.Log.LogMindestWert;
     return l;
 }
@@ -692,7 +698,71 @@ bool Testroutine(TEngineState& state) {
     return platform::writeTextFile(state.MyDir + QStringLiteral("Test.txt"), inhalt);
 }
 
-TBefehlsausgang BefehlAusfuehren(TKonsolenLogik& logik, const TMenuepunkt& punkt) {
+bool OrdnerOeffnen(TEngineState& state, const TMenuelage& lage, TDateiOeffner& oeffner) {
+    QString ordner = Zeilenpfad(lage.zeilenDatentraeger, lage.zeilenOrdner, QString());
+    if (ordner.endsWith(u'\\'))
+        ordner.chop(1);
+    if (oeffner.oeffnen(platform::WinPath::fromWindows(ordner)) > 32)
+        return true;
+    state.Log.ToLog(QStringLiteral("Dokument \"") + ordner +
+                    QStringLiteral("\" konnte nicht geöffnet werden"));
+    platform::dialogPort().message(
+        QStringLiteral("Sicherhof"),
+        QStringLiteral("Fehler bei Dokumentausgabe. Bitte prüfen Sie, ob die Datei\r\nexistiert "
+                       "und der PDF-Reader oder Editor korrekt installiert sind."),
+        platform::DialogPort::Icon::Error);
+    return false;
+}
+
+namespace {
+
+// The intake commands and the removal of the current row's volume: busy with
+// the stop button on meanwhile, the main list shown afterwards.
+TAusfuehrEntscheidung Aufnahmebefehl(TKonsolenLogik& logik, const TMenuepunkt& punkt,
+                                     const TMenuelage& lage) {
+    TKatalog& katalog = logik.Katalog();
+    TAufnahme aufnahme(katalog.State(), katalog);
+    logik.DisableControls(true);
+    switch (punkt.befehl) {
+    case B::Bereich:
+        aufnahme.BereichAufnehmen(TAufnahmebereich(punkt.wert));
+        break;
+    case B::MitHash:
+        aufnahme.AufnehmenButtonClick(TAufnahmebefehl::MitHash);
+        break;
+    case B::MitHashdatei:
+        aufnahme.AufnehmenButtonClick(TAufnahmebefehl::MitHashdatei);
+        break;
+    case B::InNebenliste:
+        aufnahme.AufnehmenButtonClick(TAufnahmebefehl::InNebenliste);
+        break;
+    case B::Aktualisieren:
+        aufnahme.Aktualisieren();
+        break;
+    case B::DatentraegerAusHauptliste:
+        aufnahme.EntfernenRoutineSub(TListe::Hauptliste, lage.zeilenDatentraeger);
+        break;
+    case B::DatentraegerAusNebenliste:
+        aufnahme.EntfernenRoutineSub(TListe::Nebenliste, lage.zeilenDatentraeger);
+        break;
+    default:
+        // A volume overview of the side list takes its place in again there.
+        aufnahme.ErneutAufnehmen(
+            lage.zeilenDatentraeger, lage.zeilenOrdner,
+            lage.ansicht == TAnsicht::Datentraeger &&
+                    logik.Anweisung().contains(QStringLiteral("ZDisks"), Qt::CaseInsensitive)
+                ? TListe::Nebenliste
+                : TListe::Hauptliste);
+        break;
+    }
+    logik.EnableControls();
+    return logik.HauptlisteZeigen();
+}
+
+} // namespace
+
+TBefehlsausgang BefehlAusfuehren(TKonsolenLogik& logik, const TMenuepunkt& punkt,
+                                 const TMenuelage& lage, TDateiOeffner& oeffner) {
     TBefehlsausgang a;
     a.erledigt = true;
     TKatalog& katalog = logik.Katalog();
@@ -756,6 +826,34 @@ TBefehlsausgang BefehlAusfuehren(TKonsolenLogik& logik, const TMenuepunkt& punkt
                            "= y.Name AND  x.Hash <>  y.Hash AND  x.Ordner <> y.Ordner AND  x.Hash "
                            "<> '' AND  y.Hash <> ''  GROUP BY x.Name  ORDER BY x.Hash"),
             false, false);
+        break;
+    case B::DateiOeffnen:
+        ZeileOeffnen(logik, lage.zeilenDatentraeger, lage.zeilenOrdner, lage.zeilenName, oeffner);
+        break;
+    case B::OrdnerOeffnen:
+        OrdnerOeffnen(state, lage, oeffner);
+        break;
+    case B::Bereich:
+    case B::MitHash:
+    case B::MitHashdatei:
+    case B::InNebenliste:
+    case B::Aktualisieren:
+    case B::ErneutAufnehmen:
+    case B::DatentraegerAusHauptliste:
+    case B::DatentraegerAusNebenliste:
+        a.ausgabe = Aufnahmebefehl(logik, punkt, lage);
+        break;
+    case B::Sonderauftrag:
+        a.ausgabe = logik.Sonderauftrag();
+        break;
+    case B::NebenlisteLoeschen:
+        a.ausgabe = logik.ListenLeeren(false, false);
+        break;
+    case B::NebenlisteLeeren:
+        a.ausgabe = logik.ListenLeeren(false, true);
+        break;
+    case B::AlleListenLeeren:
+        a.ausgabe = logik.ListenLeeren(true, true);
         break;
     case B::Speichern:
         SpeichernKommando(katalog, TSpeicherart::Speichern);

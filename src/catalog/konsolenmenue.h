@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalog/dateioeffnen.h"
 #include "catalog/konsole.h"
 
 #include <QList>
@@ -51,8 +52,7 @@ enum class TKonsolenBefehl {
     DoublettenNameGroesse,
     DoublettenNameGroesseDatum,
     DoublettenHash,
-    // intake; wert: the fixed folder's CSIDL or the area's number
-    FesterOrdner,
+    // intake; wert of Bereich: the place (TAufnahmebereich)
     Bereich,
     Bereichsverwaltung,
     MitHash,
@@ -139,6 +139,10 @@ struct TMenuelage {
     int ausgewaehlt = 0; // selected rows of the grid
     QString zeilenHash;  // Hash of the current row, trimmed
     bool ordnerGezeigt = false;
+    // Volume, folder and name of the current row as the work box shows them.
+    QString zeilenDatentraeger;
+    QString zeilenOrdner;
+    QString zeilenName;
     QString letzteSuche;
     QString vorletzteSuche;
     bool sonderauftragVorhanden = false;
@@ -151,7 +155,7 @@ struct TMenuelage {
     bool skipSysfiles = false;
     bool skipHiddenFiles = false;
     bool einzelOrdnerOption = false;
-    // Arbeits-, Sicherungs-, Archiv-, Demo- and Testbereich: the folder exists.
+    // Arbeits-, Sicherungs-, Archiv-, Demo- and Testbereich can be taken in.
     std::array<bool, 5> bereichVorhanden{};
     int logMindestwert = 50;
     bool zwischenablageText = false;
@@ -196,8 +200,8 @@ const TMenuepunkt* MenuepunktSuchen(const QList<TMenuepunkt>& punkte, TKonsolenB
 
 // The situation as the catalog and the console's logic know it when that
 // menu opens; whether a list has rows is asked with a one-row query, never
-// by counting. The volume list is checked (and refilled) only for the menus
-// that need it.
+// by counting. The volume list is checked (and refilled) for the search and
+// the intake menu and refilled for Tools.
 TMenuelage MenuelageErmitteln(TKonsolenLogik& logik, TKonsolenmenue menue);
 // No menu opens while the console is busy; the search and the intake menu
 // not while two media share a label.
@@ -216,8 +220,13 @@ struct TBefehlsausgang {
     bool erledigt = false;
     std::optional<TAusfuehrEntscheidung> ausgabe;
 };
-// Runs the commands the console's logic holds itself.
-TBefehlsausgang BefehlAusfuehren(TKonsolenLogik& logik, const TMenuepunkt& punkt);
+// Runs the commands the console's logic holds itself; the row commands
+// take the current row from the situation.
+TBefehlsausgang BefehlAusfuehren(TKonsolenLogik& logik, const TMenuepunkt& punkt,
+                                 const TMenuelage& lage = {},
+                                 TDateiOeffner& oeffner = desktopOeffner());
+// "Details" > "Ordner öffnen": the row's folder with the desktop's handler.
+bool OrdnerOeffnen(TEngineState& state, const TMenuelage& lage, TDateiOeffner& oeffner);
 
 // "Log-Mindestwert": asks until a value 1-100 or cancel.
 void LogMindestwertAendern(TEngineState& state);

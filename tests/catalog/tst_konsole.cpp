@@ -175,6 +175,10 @@ void TstKonsole::retroSucheZweimal_data() {
         << QStringLiteral("SELECT DISTINCT Name FROM Files \r\nWHERE Größe < 250 \r\nORDER BY Name")
         << QStringLiteral("SELECT DISTINCT Name FROM Files WHERE Größe < 250 ORDER BY Name")
         << qint64(3) << qint64(1);
+    const QString klein = QStringLiteral("select * from Files where Größe > 100 order by Name");
+    QTest::newRow("kleinschreibung") << klein << klein << qint64(3) << qint64(1);
+    const QString nurLiteral = QStringLiteral("SELECT Name, 'where ' AS Art FROM Files");
+    QTest::newRow("whereNurImLiteral") << nurLiteral << nurLiteral << qint64(4) << qint64(0);
     const QString unterabfrage =
         QStringLiteral("SELECT * FROM Files WHERE Name IN (SELECT Name FROM Files ORDER BY "
                        "Größe LIMIT 2)");

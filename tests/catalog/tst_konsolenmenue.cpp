@@ -1,7 +1,10 @@
+#include "catalog/aufnahme.h"
 #include "catalog/konsolenmenue.h"
+#include "platform/pathmapping.h"
 #include "platform/specialfolders.h"
 #include "platform/textfiles.h"
 #include "support/logpruefung.h"
+#include "support/oeffnerattrappe.h"
 #include "support/piepzaehler.h"
 #include "support/testkatalog.h"
 
@@ -47,6 +50,13 @@ private Q_SLOTS:
     void nichtGebautesStehtAbgeschaltet();
     void jedeHilfeZeigtIhreBox();
     void vergleicheUndUebersichten();
+    void zeilenbefehleNehmenDenEchtenPfad();
+    void bereichAufnehmen();
+    void datentraegerEntfernen();
+    void sonderauftrag();
+    void listenLeeren_data();
+    void listenLeeren();
+    void nebenlisteBleibtGanzBeiFehler();
     void logMindestwert();
     void offlineListe();
     void testroutine();
@@ -358,6 +368,185 @@ void TstKonsolenmenue::vergleicheUndUebersichten() {
         QVERIFY2(logik_->LetzteSuche.isEmpty() != f.historie, name);
         QCOMPARE(logik_->Status(), QStringLiteral("Bereit"));
     }
+}
+
+void TstKonsolenmenue::zeilenbefehleNehmenDenEchtenPfad() {
+    TestDrives& d = umgebung_->drives();
+    d.addEntry(QStringLiteral("\\\\nas\\foto=") + d.hostRoot(u'T') + QStringLiteral("/foto"));
+    d.apply();
+    umgebung_->state().ZielBereitWartezeitMs = 5000;
+    umgebung_->state().Einstellungen.Nachnamen = QStringLiteral(".txt ");
+    QVERIFY(!d.writeFile(QStringLiteral("\\\\nas\\foto\\2019\\Bild.txt"), "x").isEmpty());
+    TMenuelage lage;
+    lage.zeilenDatentraeger = QStringLiteral(" \\\\nas\\foto ");
+    lage.zeilenOrdner = QStringLiteral(" \\2019\\ ");
+    lage.zeilenName = QStringLiteral(" Bild.txt ");
+    TOeffnerAttrappe oeffner;
+    TMenuepunkt p;
+    p.befehl = B::DateiOeffnen;
+    QVERIFY(BefehlAusfuehren(*logik_, p, lage, oeffner).erledigt);
+    p.befehl = B::OrdnerOeffnen;
+    QVERIFY(BefehlAusfuehren(*logik_, p, lage, oeffner).erledigt);
+    QCOMPARE(oeffner.geoeffnet, QStringList({QStringLiteral("\\\\nas\\foto\\2019\\Bild.txt"),
+                                             QStringLiteral("\\\\nas\\foto\\2019")}));
+
+    oeffner.ergebnis = 31;
+    QVERIFY(!OrdnerOeffnen(umgebung_->state(), lage, oeffner));
+    QVERIFY(
+        geloggt(umgebung_->state(),
+                QStringLiteral("Dokument \"\\\\nas\\foto\\2019\" konnte nicht geöffnet werden")));
+    QCOMPARE(umgebung_->dialog().texts(),
+             QStringList(QStringLiteral("Fehler bei Dokumentausgabe. Bitte prüfen Sie, ob die "
+                                        "Datei\r\nexistiert und der PDF-Reader oder Editor "
+                                        "korrekt installiert sind.")));
+}
+
+void TstKonsolenmenue::bereichAufnehmen() {
+    TEngineState& s = umgebung_->state();
+    umgebung_->drives().add(u'E', QStringLiteral("ARBEIT"));
+    umgebung_->drives().apply();
+    QVERIFY(!umgebung_->drives().writeFile(QStringLiteral("E:\\Arbeit\\brief.txt"), "x").isEmpty());
+    s.Einstellungen.ArbeitsOrdnerName = QStringLiteral("E:\\Arbeit\\");
+    s.Einstellungen.TestOrdnerName = QStringLiteral("E:\\Test\\");
+    const TMenuepunkt arbeit =
+        punkt(M::Aufnahme, B::Bereich, int(TAufnahmebereich::Arbeitsbereich));
+    QCOMPARE(arbeit.text, QStringLiteral("&Arbeitsbereich"));
+    QVERIFY(arbeit.aktiv);
+    QVERIFY(!punkt(M::Aufnahme, B::Bereich, int(TAufnahmebereich::Testbereich)).aktiv);
+    QCOMPARE(punkt(M::Aufnahme, B::Bereich, int(TAufnahmebereich::GemeinsameMusik)).text,
+             QStringLiteral("Gemeinsame Musik"));
+
+    logik_->FesteSuche(QStringLiteral("SELECT * FROM Disks"), true, true);
+    const TBefehlsausgang a = BefehlAusfuehren(*logik_, arbeit);
+    QVERIFY(a.erledigt && a.ausgabe);
+    QCOMPARE(a.ausgabe->ansicht, TAnsicht::Hauptliste);
+    QCOMPARE(katalog_->AnzahlDatensaetze, 1);
+    QVERIFY(!logik_->Beschaeftigt());
+
+    // The stop button reaches a running intake through the state.
+    logik_->StoppButtonClick();
+    QVERIFY(s.StopFlag);
+}
+
+void TstKonsolenmenue::datentraegerEntfernen() {
+    fuellen(Fuellung::HauptUndNebenliste);
+    TMenuelage lage = MenuelageErmitteln(*logik_, M::Loeschen);
+    lage.zeilenDatentraeger = QStringLiteral(" Daten ");
+    const TMenuepunkt* p =
+        MenuepunktSuchen(MenueAuswerten(M::Loeschen, lage), B::DatentraegerAusHauptliste);
+    QVERIFY(p && p->aktiv);
+    umgebung_->dialog().answer(Answer::Yes);
+    const TBefehlsausgang a = BefehlAusfuehren(*logik_, *p, lage);
+    QVERIFY(a.erledigt && a.ausgabe);
+    QVERIFY(umgebung_->dialog().questions.first().text.startsWith(
+        QStringLiteral("Wirklich alle Einträge zu\r\n\r\n\"Daten\"")));
+    QVERIFY(katalog_->TableIsEmpty(QStringLiteral("Files")));
+    QVERIFY(!katalog_->TableIsEmpty(QStringLiteral("ZFiles")));
+    QCOMPARE(katalog_->AnzahlDatensaetze, 0);
+    QCOMPARE(a.ausgabe->ansicht, TAnsicht::Hauptliste);
+}
+
+void TstKonsolenmenue::sonderauftrag() {
+    fuellen(Fuellung::NurHauptliste);
+    TEngineState& s = umgebung_->state();
+    ScriptedDialogPort& d = umgebung_->dialog();
+    TMenuepunkt p = punkt(M::Suche, B::Sonderauftrag);
+    QVERIFY(!p.aktiv);
+    BefehlAusfuehren(*logik_, p);
+    QCOMPARE(d.questions.size(), 1);
+    QCOMPARE(d.questions.first().caption, QStringLiteral("Warnung"));
+    QCOMPARE(d.questions.first().text, QStringLiteral("SonderAuftragAngebot: Datei \"") + s.MyDir +
+                                           QStringLiteral("SqlFolder\\Sonderauftrag.sql\" fehlt."));
+
+    // A statement over several lines.
+    platform::TextFileContent auftrag;
+    auftrag.lines = {QStringLiteral("SELECT * FROM Files"), QStringLiteral("WHERE Hash <> ''")};
+    QVERIFY(QDir().mkpath(platform::toHostPath(s.MyDir + QStringLiteral("SqlFolder"))));
+    QVERIFY(
+        platform::writeTextFile(s.MyDir + QStringLiteral("SqlFolder\\Sonderauftrag.sql"), auftrag));
+    p = punkt(M::Suche, B::Sonderauftrag);
+    QVERIFY(p.aktiv);
+    const TBefehlsausgang a = BefehlAusfuehren(*logik_, p);
+    QVERIFY(a.ausgabe);
+    QCOMPARE(a.ausgabe->zeilen, qint64(1));
+    QCOMPARE(a.ausgabe->ansicht, TAnsicht::Funde);
+}
+
+void TstKonsolenmenue::listenLeeren_data() {
+    QTest::addColumn<TKonsolenmenue>("menue");
+    QTest::addColumn<TKonsolenBefehl>("befehl");
+    QTest::addColumn<bool>("fragt");
+    QTest::addColumn<bool>("ja");
+    QTest::addColumn<bool>("hauptlisteBleibt");
+    QTest::addColumn<bool>("nebenlisteBleibt");
+
+    QTest::newRow("toolsOhneFrage")
+        << M::Tools << B::NebenlisteLoeschen << false << false << true << false;
+    QTest::newRow("nebenlisteNein")
+        << M::Loeschen << B::NebenlisteLeeren << true << false << true << true;
+    QTest::newRow("nebenlisteJa") << M::Loeschen << B::NebenlisteLeeren << true << true << true
+                                  << false;
+    QTest::newRow("alleNein") << M::Loeschen << B::AlleListenLeeren << true << false << true
+                              << true;
+    QTest::newRow("alleJa") << M::Loeschen << B::AlleListenLeeren << true << true << false << false;
+}
+
+void TstKonsolenmenue::listenLeeren() {
+    QFETCH(TKonsolenmenue, menue);
+    QFETCH(TKonsolenBefehl, befehl);
+    QFETCH(bool, fragt);
+    QFETCH(bool, ja);
+    QFETCH(bool, hauptlisteBleibt);
+    QFETCH(bool, nebenlisteBleibt);
+
+    fuellen(Fuellung::HauptUndNebenliste);
+    QVERIFY(katalog_
+                ->ZExecute(QStringLiteral("INSERT INTO ZDisks VALUES (' Daten ', ' C:\\ ', 9, 4, "
+                                          "5, 'Fest', '2024-05-01 12:00:00')"))
+                .ok());
+    katalog_->KatalogDateiname = QStringLiteral("T:\\Kataloge\\Grundkatalog.shzip");
+    katalog_->setModifiedFlag(false);
+    logik_->FesteSuche(QStringLiteral("SELECT * FROM ZFiles"), true, false);
+    ScriptedDialogPort& d = umgebung_->dialog();
+    if (fragt)
+        d.answer(ja ? Answer::Yes : Answer::No);
+
+    const TMenuepunkt p = punkt(menue, befehl);
+    QVERIFY(p.aktiv);
+    const TBefehlsausgang a = BefehlAusfuehren(*logik_, p);
+    QVERIFY(a.erledigt);
+    QCOMPARE(d.questions.size(), fragt ? 1 : 0);
+    if (fragt)
+        QCOMPARE(d.questions.first().text,
+                 (befehl == B::AlleListenLeeren ? QStringLiteral("Alle Listen")
+                                                : QStringLiteral("Nebenliste")) +
+                     QStringLiteral(" im Katalog \"Grundkatalog.shzip\",\r\nOrdner "
+                                    "\"T:\\Kataloge\\\" \r\n\r\nwirklich leeren?"));
+    QCOMPARE(katalog_->TableIsEmpty(QStringLiteral("Files")), !hauptlisteBleibt);
+    QCOMPARE(katalog_->TableIsEmpty(QStringLiteral("ZFiles")), !nebenlisteBleibt);
+    QCOMPARE(katalog_->TableIsEmpty(QStringLiteral("ZDisks")), !nebenlisteBleibt);
+    const bool geleert = !(hauptlisteBleibt && nebenlisteBleibt);
+    QCOMPARE(katalog_->ModifiedFlag(), geleert);
+    if (geleert) {
+        QCOMPARE(a.ausgabe->ansicht, TAnsicht::Hauptliste);
+        QVERIFY(!a.ausgabe->umschaltenAktiv);
+        QCOMPARE(katalog_->AnzahlDatensaetze, hauptlisteBleibt ? 2 : 0);
+    }
+}
+
+void TstKonsolenmenue::nebenlisteBleibtGanzBeiFehler() {
+    fuellen(Fuellung::HauptUndNebenliste);
+    katalog_->setModifiedFlag(false);
+    // The second table cannot be emptied: the first keeps its rows.
+    QVERIFY(katalog_->ZExecute(QStringLiteral("DROP TABLE ZDisks")).ok());
+    TMenuepunkt p;
+    p.befehl = B::NebenlisteLoeschen;
+    BefehlAusfuehren(*logik_, p);
+    QVERIFY(!katalog_->TableIsEmpty(QStringLiteral("ZFiles")));
+    QVERIFY(!katalog_->ModifiedFlag());
+    QCOMPARE(umgebung_->dialog().questions.size(), 1);
+    QCOMPARE(umgebung_->dialog().questions.first().caption, QStringLiteral("Exception"));
+    QVERIFY(!logik_->Beschaeftigt());
 }
 
 void TstKonsolenmenue::logMindestwert() {

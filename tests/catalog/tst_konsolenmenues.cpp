@@ -1,5 +1,10 @@
+#include "catalog/konsole.h"
 #include "catalog/ui/konsolenmenues.h"
+#include "platform/pathmapping.h"
+#include "support/testkatalog.h"
 
+#include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QtTest>
@@ -17,6 +22,7 @@ private Q_SLOTS:
     void eintragMeldetSeinenBefehl();
     void beschaeftigtBleibtZu();
     void neuFuellenHaeuftNichtsAn();
+    void bedienungVerbindetKnoepfe();
 
 private:
     QStringList texte(QMenu* menue) const;
@@ -79,12 +85,18 @@ void TstKonsolenmenues::rechtsklickOeffnetDasMenueDesKnopfs() {
 
 void TstKonsolenmenues::toolsOeffnetBeimKlick() {
     TKonsolenmenues menues([this](M) { return lage_; });
-    QPushButton tools(QStringLiteral("&Tools"));
-    menues.anKlick(&tools, M::Tools);
-    tools.show();
+    QWidget fenster;
+    fenster.setGeometry(20, 20, 420, 300);
+    QPushButton tools(QStringLiteral("&Tools"), &fenster);
+    menues.anKlick(&tools, M::Tools, &fenster);
+    fenster.show();
     tools.click();
     QMenu* m = menues.menue(M::Tools);
     QVERIFY(m->isVisible());
+    // A tall menu is moved up to fit the screen; across it stays.
+    const QPoint stelle = fenster.mapToGlobal(QPoint(420 - 160, 300 - 120));
+    QCOMPARE(m->pos().x(), stelle.x());
+    QVERIFY(m->pos().y() <= stelle.y());
     QCOMPARE(texte(m).first(), QStringLiteral("Log-Mindestwert (50) ändern"));
     m->close();
 }
@@ -136,6 +148,85 @@ void TstKonsolenmenues::neuFuellenHaeuftNichtsAn() {
     QCOMPARE(m->actions().size(), aktionen);
     QCOMPARE(m->findChildren<QMenu*>().size(), unter);
     QVERIFY(!m->actions().first()->isVisible());
+}
+
+void TstKonsolenmenues::bedienungVerbindetKnoepfe() {
+    TestUmgebung umgebung;
+    std::unique_ptr<TKatalog> katalog = testkatalog(umgebung);
+    QVERIFY(katalog);
+    TKonsolenLogik logik(*katalog);
+
+    QWidget fenster;
+    QWidget raster(&fenster);
+    QLineEdit feld(&fenster);
+    TKonsolenknoepfe k;
+    k.fenster = &fenster;
+    k.raster = &raster;
+    k.felder = {&feld};
+    QPushButton suchen(QStringLiteral("Such&en..."), &fenster);
+    QPushButton aufnehmen(QStringLiteral("&Aufnehmen..."), &fenster);
+    QPushButton stopp(QStringLiteral("St&opp"), &fenster);
+    QPushButton test(QStringLiteral("Test"), &fenster);
+    QPushButton sql(QStringLiteral("S&QL"), &fenster);
+    k.suchen = &suchen;
+    k.aufnehmen = &aufnehmen;
+    k.stopp = &stopp;
+    k.test = &test;
+    k.sql = &sql;
+    TKonsolenbedienung bedienung(logik, k, [](TMenuelage& l) { l.ausgewaehlt = 2; });
+    QList<TMenuepunkt> weitergereicht;
+    connect(&bedienung, &TKonsolenbedienung::weiterreichen, this,
+            [&](const TMenuepunkt& p) { weitergereicht << p; });
+    fenster.show();
+    QVERIFY(!sql.isEnabled());
+    QVERIFY(!stopp.isEnabled());
+
+    // The grid's part of the situation counts: two rows selected.
+    Q_EMIT raster.customContextMenuRequested(QPoint(1, 1));
+    QMenu* ausgabe = bedienung.menues().menue(M::Ausgabe);
+    QVERIFY(ausgabe->isVisible());
+    QCOMPARE(ausgabe->actions().first()->text(), QStringLiteral("Dateien..."));
+    ausgabe->close();
+
+    // The logic's own command runs there, another one is handed on.
+    Q_EMIT suchen.customContextMenuRequested(QPoint(1, 1));
+    QMenu* suche = bedienung.menues().menue(M::Suche);
+    suche->actions().at(texte(suche).indexOf(QStringLiteral("Alle Zeilen auswählen")))->trigger();
+    QCOMPARE(logik.LetzteSuche, QStringLiteral("Select * FROM Files"));
+    QVERIFY(weitergereicht.isEmpty());
+    Q_EMIT raster.customContextMenuRequested(QPoint(1, 1));
+    QMenu* dateien = ausgabe->actions().first()->menu();
+    QCOMPARE(dateien->actions().at(1)->text(), QStringLiteral("... kopieren"));
+    dateien->actions().at(1)->trigger();
+    QCOMPARE(weitergereicht.size(), 1);
+    QCOMPARE(weitergereicht.first().befehl, B::Dateijob);
+    ausgabe->close();
+
+    // The intake runs in the logic: its folder dialog comes from there.
+    umgebung.dialog().answerCancelled();
+    Q_EMIT aufnehmen.customContextMenuRequested(QPoint(1, 1));
+    QMenu* aufnahme = bedienung.menues().menue(M::Aufnahme);
+    aufnahme->actions()
+        .at(texte(aufnahme).indexOf(QStringLiteral("Mit &Hash aufnehmen")))
+        ->trigger();
+    QCOMPARE(weitergereicht.size(), 1);
+    QCOMPARE(umgebung.dialog().questions.first().caption, QStringLiteral("Aufnahmeordner wählen"));
+    aufnahme->close();
+
+    Q_EMIT feld.customContextMenuRequested(QPoint(1, 1));
+    QVERIFY(bedienung.menues().menue(M::Zwischenablage)->isVisible());
+    bedienung.menues().menue(M::Zwischenablage)->close();
+
+    logik.DisableControls(true);
+    QVERIFY(stopp.isEnabled());
+    stopp.click();
+    QVERIFY(logik.Stopflag);
+    QVERIFY(!stopp.isEnabled());
+    logik.EnableControls();
+
+    test.click();
+    QVERIFY(
+        QFile::exists(platform::toHostPath(umgebung.state().MyDir + QStringLiteral("Test.txt"))));
 }
 
 QTEST_MAIN(TstKonsolenmenues)

@@ -1,5 +1,8 @@
 #include "catalog/ui/konsolenmenues.h"
 
+#include "catalog/katalog.h"
+#include "catalog/konsole.h"
+
 #include <QAbstractButton>
 #include <QMenu>
 
@@ -66,8 +69,54 @@ void TKonsolenmenues::anRechtsklick(QWidget* widget, TKonsolenmenue menue) {
             [this, widget, menue](const QPoint& pos) { zeigen(menue, widget->mapToGlobal(pos)); });
 }
 
-void TKonsolenmenues::anKlick(QAbstractButton* knopf, TKonsolenmenue menue) {
-    connect(knopf, &QAbstractButton::clicked, this, [this, knopf, menue] {
-        zeigen(menue, knopf->mapToGlobal(QPoint(0, knopf->height())));
+void TKonsolenmenues::anKlick(QAbstractButton* knopf, TKonsolenmenue menue, QWidget* fenster) {
+    connect(knopf, &QAbstractButton::clicked, this, [this, knopf, menue, fenster] {
+        zeigen(menue, fenster ? fenster->mapToGlobal(
+                                    QPoint(fenster->width() - 160, fenster->height() - 120))
+                              : knopf->mapToGlobal(QPoint(0, knopf->height())));
     });
+}
+
+TKonsolenbedienung::TKonsolenbedienung(TKonsolenLogik& logik, const TKonsolenknoepfe& knoepfe,
+                                       TRasterlage rasterlage, QObject* parent)
+    : QObject(parent), logik_(logik) {
+    const auto lage = [this, rasterlage](TKonsolenmenue menue) {
+        TMenuelage l = MenuelageErmitteln(logik_, menue);
+        if (rasterlage)
+            rasterlage(l);
+        return l;
+    };
+    menues_ = new TKonsolenmenues(lage, this);
+    const auto rechts = [this](QWidget* w, TKonsolenmenue m) {
+        if (w)
+            menues_->anRechtsklick(w, m);
+    };
+    rechts(knoepfe.raster, TKonsolenmenue::Ausgabe);
+    rechts(knoepfe.suchen, TKonsolenmenue::Suche);
+    rechts(knoepfe.aufnehmen, TKonsolenmenue::Aufnahme);
+    rechts(knoepfe.loeschen, TKonsolenmenue::Loeschen);
+    rechts(knoepfe.speichern, TKonsolenmenue::Speichern);
+    rechts(knoepfe.spalten, TKonsolenmenue::Spalten);
+    for (QWidget* feld : knoepfe.felder)
+        rechts(feld, TKonsolenmenue::Zwischenablage);
+    if (knoepfe.tools)
+        menues_->anKlick(knoepfe.tools, TKonsolenmenue::Tools, knoepfe.fenster);
+
+    // The grid menu's row commands take the row that is current when the
+    // entry is chosen.
+    connect(menues_, &TKonsolenmenues::befehl, this, [this, lage](const TMenuepunkt& punkt) {
+        if (!BefehlAusfuehren(logik_, punkt, lage(TKonsolenmenue::Ausgabe)).erledigt)
+            Q_EMIT weiterreichen(punkt);
+    });
+    if (QAbstractButton* stopp = knoepfe.stopp) {
+        stopp->setEnabled(logik_.StoppAktiv());
+        connect(stopp, &QAbstractButton::clicked, &logik_, &TKonsolenLogik::StoppButtonClick);
+        connect(&logik_, &TKonsolenLogik::beschaeftigtGeaendert, stopp,
+                [this, stopp] { stopp->setEnabled(logik_.StoppAktiv()); });
+    }
+    if (QAbstractButton* test = knoepfe.test)
+        connect(test, &QAbstractButton::clicked, this,
+                [this] { Testroutine(logik_.Katalog().State()); });
+    if (knoepfe.sql)
+        knoepfe.sql->setEnabled(false);
 }
