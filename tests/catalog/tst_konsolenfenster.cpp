@@ -121,6 +121,16 @@ void TstKonsolenfenster::oeffnenUndSchliessen() {
                                  "Such&en...", "L&öschen...", "&Tools", "St&opp", "Schließe&n",
                                  "S&QL", "&Dok..."}));
     QVERIFY(k.dokButton()->isDefault());
+
+    // Exact sizes and back, on the same row.
+    k.ausgabeGrid()->setCurrentIndex(k.ausgabeGrid()->model()->index(2, 1));
+    k.PraezisUmschalten();
+    QVERIFY(umgebung_->state().Einstellungen.PraezisOption);
+    QCOMPARE(k.arbeitsfeld(4)->text(), QStringLiteral("4.608"));
+    QCOMPARE(k.ausgabeGrid()->currentIndex().row(), 2);
+    k.PraezisUmschalten();
+    QCOMPARE(k.arbeitsfeld(4)->text(), QStringLiteral("4,5 KB "));
+    k.ausgabeGrid()->setCurrentIndex(k.ausgabeGrid()->model()->index(0, 1));
     bild(k, QStringLiteral("hauptliste"));
 
     // A click on a name field shows its text with both lengths; on the
@@ -344,11 +354,19 @@ void TstKonsolenfenster::spaltenbreiten() {
         QCOMPARE(breiten()[i], vorher[i] + 2);
 
     // A title click fits the column to its widest text; optimising fits all.
-    grid->setColumnWidth(0, 5);
-    QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
-                      QPoint(grid->horizontalHeader()->sectionViewportPosition(0) + 2, 5));
+    const int ordner = k.Hauptliste().Spalte(QStringLiteral("Ordner"));
+    grid->setColumnWidth(ordner, 30);
+    const auto titelMitte = [&](int spalte) {
+        return QPoint(grid->horizontalHeader()->sectionViewportPosition(spalte) +
+                          grid->columnWidth(spalte) / 2,
+                      5);
+    };
+    QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, titelMitte(ordner));
     const QFontMetrics fm(grid->font());
-    QCOMPARE(grid->columnWidth(0), fm.horizontalAdvance(QStringLiteral("datei02")) + 8);
+    QCOMPARE(grid->columnWidth(ordner), fm.horizontalAdvance(QStringLiteral("T:\\Ordner\\")) + 8);
+    // The name column also fits its check box.
+    QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, titelMitte(0));
+    QVERIFY(grid->columnWidth(0) > fm.horizontalAdvance(QStringLiteral("datei02")) + 8 + 10);
     k.SpaltenbreitenOptimieren();
     QCOMPARE(grid->columnWidth(k.Hauptliste().Spalte(QStringLiteral("Größe"))),
              std::max(fm.horizontalAdvance(QStringLiteral("4,5 KB")),

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -636,6 +637,16 @@ void TKonsole::StatusZaehlen() {
     SetStatus(++StatusCounter);
 }
 
+void TKonsole::PraezisUmschalten() {
+    bool& praezis = katalog_.State().Einstellungen.PraezisOption;
+    praezis = !praezis;
+    const QModelIndex jetzt = grid_->currentIndex();
+    Gezeigt().SetPraezis(praezis);
+    if (jetzt.isValid())
+        grid_->setCurrentIndex(jetzt);
+    arbeitsboxFuellen();
+}
+
 void TKonsole::SetGridColors() {
     TAusgabeModell& m = Gezeigt();
     if (Monochrom) {
@@ -682,12 +693,14 @@ QList<int> TKonsole::breitesteTexte(int nurSpalte, int rand) {
     QList<int> breiten(m.columnCount());
     for (int i = 0; i < breiten.size(); ++i)
         breiten[i] = titel.horizontalAdvance(m.Spalten()[i]) + rand;
+    // The first column's cells carry the check box beside their text.
+    const int kasten = grid_->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, grid_) + 6;
     m.Durchlaufen([&](const QVariantList& werte) {
         for (int i = 0; i < breiten.size(); ++i)
             if (nurSpalte < 0 || i == nurSpalte)
                 breiten[i] = std::max(
-                    breiten[i],
-                    zelle.horizontalAdvance(m.Anzeige(i, werte.value(i)).trimmed()) + rand);
+                    breiten[i], zelle.horizontalAdvance(m.Anzeige(i, werte.value(i)).trimmed()) +
+                                    rand + (i == 0 ? kasten : 0));
     });
     return breiten;
 }

@@ -93,6 +93,8 @@ public:
     void StatusZaehlen();
     int StatusCounter = 0;
 
+    // Sizes exact or in KB/MB/GB; the grid stays on its row.
+    void PraezisUmschalten();
     void SetGridColors();
     bool Monochrom = false; // the main window's monochrome setting
 
