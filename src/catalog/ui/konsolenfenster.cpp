@@ -1,5 +1,7 @@
 #include "catalog/ui/konsolenfenster.h"
 
+#include "ui_konsolenfenster.h"
+
 #include "catalog/kataloganbindung.h"
 #include "catalog/katalogdateien.h"
 #include "core/enginestate.h"
@@ -56,42 +58,28 @@ constexpr quint32 kKatalogUngerade = 0xFFFFAF;
 constexpr quint32 kFundeGerade = 0xFFDFFF;
 constexpr quint32 kFundeUngerade = 0xFFEFFF;
 
-// Columns of the work-box fields, their labels at creation and after a
-// busy spell (which differ in the original layout).
+// Columns of the work-box fields, in the form's order, and their labels
+// after a busy spell (which differ from the form's in the original layout).
 struct TArbeitsfeld {
     const char* spalte;
     const char* label;
-    const char* labelNachher;
     bool datum;
 };
 constexpr TArbeitsfeld kFelder[TKonsole::kArbeitsfelder] = {
-    {"Name", "Name:", "Name:", false},
-    {"Ordner", "Ordner:", "Ordner:", false},
-    {"Rechner", "Rechner:", "Rechner:", false},
-    {"Schlagwörter", "Schlagwörter: ", "Schlagwörter:", false},
-    {"Größe", "Größe:", "Größe:", false},
-    {"DDatum", "Dateidatum:", "Dateidatum:", false},
-    {"Datenträger", "Datenträger:", "Datenträger:", false},
-    {"ADatum", "Aufnahme:", "Aufnahme:", true},
-    {"EDatum", "Erzeugung:", "Erzeugung", true},
-    {"ZDatum", "Zugriff:", "Zugriff:", true},
+    {"Name", "Name:", false},
+    {"Ordner", "Ordner:", false},
+    {"Rechner", "Rechner:", false},
+    {"Schlagwörter", "Schlagwörter:", false},
+    {"Größe", "Größe:", false},
+    {"DDatum", "Dateidatum:", false},
+    {"Datenträger", "Datenträger:", false},
+    {"ADatum", "Aufnahme:", true},
+    {"EDatum", "Erzeugung", true},
+    {"ZDatum", "Zugriff:", true},
 };
 enum { kName = 0, kOrdner = 1, kRechner = 2, kGroesse = 4, kDDatum = 5, kDatentraeger = 6 };
 
 const QString kStatusHinweis = QStringLiteral("Betriebszustand und Zählerstände ausgeben");
-
-QPushButton* knopf(const QString& text, const QString& hinweis, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setToolTip(hinweis);
-    return b;
-}
-
-QLineEdit* feld(QWidget* parent, const QString& hinweis = {}) {
-    auto* f = new QLineEdit(parent);
-    f->setReadOnly(true);
-    f->setToolTip(hinweis);
-    return f;
-}
 
 QString wahrheit(bool b) {
     return b ? QStringLiteral("True") : QStringLiteral("False");
@@ -107,17 +95,18 @@ QString Anzeigename(const QString& katalogdatei) {
 } // namespace
 
 TKonsole::TKonsole(TKatalog& katalog, QWidget* parent)
-    : QWidget(parent, Qt::Window), katalog_(katalog), hauptliste_(katalog), query_(katalog) {
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::TKonsole>()), katalog_(katalog),
+      hauptliste_(katalog), query_(katalog) {
     aufbauen();
     verbinden();
 }
 
+TKonsole::~TKonsole() = default;
+
 void TKonsole::aufbauen() {
-    setWindowTitle(QStringLiteral("Sicherhof-Konsole"));
+    ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    resize(992, 694);
-    setMinimumSize(680, 480);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(192, 192, 192));
     setPalette(pal);
@@ -126,158 +115,57 @@ void TKonsole::aufbauen() {
     schrift.setPointSize(8);
     setFont(schrift);
 
-    auto* haupt = new QVBoxLayout(this);
-
-    // Output box.
-    ausgabebox_ = new QGroupBox(QStringLiteral("  Ausgabebox  "), this);
-    auto* aus = new QVBoxLayout(ausgabebox_);
-    auto* kopf = new QHBoxLayout;
-    const auto label = [&](const QString& text) {
-        auto* l = new QLabel(text, ausgabebox_);
-        ausgabeLabels_ << l;
-        kopf->addWidget(l);
-    };
-    label(QStringLiteral("  Katalogname: "));
-    katalogname_ =
-        feld(ausgabebox_, QStringLiteral("Darstellung zwischen Lang- und Kurzform umschalten"));
-    kopf->addWidget(katalogname_, 3);
-    label(QStringLiteral("Katalogdatum:"));
-    katalogdatum_ = feld(ausgabebox_);
-    kopf->addWidget(katalogdatum_, 2);
-    label(QStringLiteral("Einträge:"));
-    eintraege_ = feld(ausgabebox_);
-    kopf->addWidget(eintraege_, 1);
-    label(QStringLiteral("Funde:"));
-    funde_ = feld(ausgabebox_);
-    kopf->addWidget(funde_, 1);
-    schmalerButton_ =
-        knopf(QStringLiteral("<"), QStringLiteral("Spaltenbreite verringern"), ausgabebox_);
-    uebersichtButton_ = knopf(QStringLiteral(" = "),
-                              QStringLiteral("Spaltenbreite auf Übersicht schalten"), ausgabebox_);
-    breiterButton_ =
-        knopf(QStringLiteral(">"), QStringLiteral("Spaltenbreite erhöhen"), ausgabebox_);
-    for (QPushButton* b : {schmalerButton_, uebersichtButton_, breiterButton_}) {
-        b->setFixedWidth(28);
-        kopf->addWidget(b);
+    Ui::TKonsole& u = *ui_;
+    ausgabebox_ = u.ausgabebox;
+    kommandoleiste_ = u.kommandoleiste;
+    arbeitsbox_ = u.arbeitsbox;
+    kommandobox_ = u.kommandobox;
+    katalogname_ = u.katalogname;
+    katalogdatum_ = u.katalogdatum;
+    eintraege_ = u.eintraege;
+    funde_ = u.funde;
+    schmalerButton_ = u.schmalerButton;
+    uebersichtButton_ = u.uebersichtButton;
+    breiterButton_ = u.breiterButton;
+    grid_ = u.grid;
+    umschaltButton_ = u.umschaltButton;
+    testButton_ = u.testButton;
+    logButton_ = u.logButton;
+    navigator_ = u.navigator;
+    navigatorKnopf_[0] = u.ersterKnopf;
+    navigatorKnopf_[1] = u.vorigerKnopf;
+    navigatorKnopf_[2] = u.naechsterKnopf;
+    navigatorKnopf_[3] = u.letzterKnopf;
+    neuButton_ = u.neuButton;
+    ladenButton_ = u.ladenButton;
+    speichernButton_ = u.speichernButton;
+    aufnehmenButton_ = u.aufnehmenButton;
+    suchenButton_ = u.suchenButton;
+    QLabel* const labels[kArbeitsfelder] = {
+        u.nameLabel,   u.ordnerLabel,       u.rechnerLabel, u.schlagwoerterLabel, u.groesseLabel,
+        u.ddatumLabel, u.datentraegerLabel, u.adatumLabel,  u.edatumLabel,        u.zdatumLabel};
+    QLineEdit* const felder[kArbeitsfelder] = {
+        u.nameFeld,   u.ordnerFeld,       u.rechnerFeld, u.schlagwoerterFeld, u.groesseFeld,
+        u.ddatumFeld, u.datentraegerFeld, u.adatumFeld,  u.edatumFeld,        u.zdatumFeld};
+    for (int i = 0; i < kArbeitsfelder; ++i) {
+        labels_[i] = labels[i];
+        felder_[i] = felder[i];
+        felder_[i]->installEventFilter(this);
     }
-    aus->addLayout(kopf);
-    grid_ = new QTableView(ausgabebox_);
-    grid_->setToolTip(QStringLiteral("Ausgabe Katalog oder Suchergebnisse"));
+    status_ = u.status;
+    signal_ = u.signal;
+    loeschenButton_ = u.loeschenButton;
+    toolsButton_ = u.toolsButton;
+    stoppButton_ = u.stoppButton;
+    schliessenButton_ = u.schliessenButton;
+    sqlButton_ = u.sqlButton;
+    dokButton_ = u.dokButton;
+
     grid_->setItemDelegate(new TGridDelegate(grid_));
-    grid_->setSelectionMode(QAbstractItemView::NoSelection);
-    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->verticalHeader()->setDefaultSectionSize(17);
     grid_->horizontalHeader()->setFixedHeight(24);
     grid_->horizontalHeader()->setSectionsClickable(true);
-    grid_->setWordWrap(false);
-    aus->addWidget(grid_, 1);
-    umschaltButton_ = new QPushButton(QStringLiteral("Umschalten zur Hauptliste"), ausgabebox_);
-    umschaltButton_->setEnabled(false);
-    aus->addWidget(umschaltButton_);
-    haupt->addWidget(ausgabebox_, 1);
-
-    // Command bar.
-    kommandoleiste_ = new QGroupBox(QStringLiteral("  Kommandoleiste...  "), this);
-    kommandoleiste_->setToolTip(QStringLiteral("Datensätze verwalten und in ihnen navigieren"));
-    auto* leiste = new QHBoxLayout(kommandoleiste_);
-    testButton_ = knopf(QStringLiteral("Test"), QStringLiteral("Wechselnde Versuchsroutinen"),
-                        kommandoleiste_);
-    logButton_ =
-        knopf(QStringLiteral("Lo&g"), QStringLiteral("Logfenster öffnen"), kommandoleiste_);
-    leiste->addWidget(testButton_);
-    leiste->addWidget(logButton_);
-    navigator_ = new QWidget(kommandoleiste_);
-    auto* nav = new QHBoxLayout(navigator_);
-    nav->setContentsMargins(0, 0, 0, 0);
-    nav->setSpacing(0);
-    const QString navText[4] = {QStringLiteral("|<"), QStringLiteral("<"), QStringLiteral(">"),
-                                QStringLiteral(">|")};
-    const QString navHinweis[4] = {
-        QStringLiteral("Erster Datensatz"), QStringLiteral("Voriger Datensatz"),
-        QStringLiteral("Nächster Datensatz"), QStringLiteral("Letzter Datensatz")};
-    for (int i = 0; i < 4; ++i) {
-        navigatorKnopf_[i] = new QToolButton(navigator_);
-        navigatorKnopf_[i]->setText(navText[i]);
-        navigatorKnopf_[i]->setToolTip(navHinweis[i]);
-        nav->addWidget(navigatorKnopf_[i]);
-    }
-    leiste->addWidget(navigator_);
-    neuButton_ =
-        knopf(QStringLiteral("Ne&u"), QStringLiteral("Neuen Katalog anlegen"), kommandoleiste_);
-    ladenButton_ =
-        knopf(QStringLiteral("&Laden"), QStringLiteral("Katalogdatei laden"), kommandoleiste_);
-    speichernButton_ = knopf(QStringLiteral("&Speichern..."),
-                             QStringLiteral("Aktuellen Katalog speichern"), kommandoleiste_);
-    aufnehmenButton_ =
-        knopf(QStringLiteral("&Aufnehmen..."),
-              QStringLiteral("Ordnerinhalt in Katalog aufnehmen; Rechtsklick: Feste Ordner"),
-              kommandoleiste_);
-    suchenButton_ =
-        knopf(QStringLiteral("Such&en..."),
-              QStringLiteral("Suchfenster öffnen; Rechtsklick: Kontextmenü"), kommandoleiste_);
-    for (QPushButton* b :
-         {neuButton_, ladenButton_, speichernButton_, aufnehmenButton_, suchenButton_})
-        leiste->addWidget(b);
-    leiste->addStretch(1);
-    haupt->addWidget(kommandoleiste_);
-
-    auto* unten = new QHBoxLayout;
-    // Work box.
-    arbeitsbox_ = new QGroupBox(QStringLiteral("  Arbeitsbox... "), this);
-    arbeitsbox_->setToolTip(QStringLiteral("Details zum ausgewählten Datensatz"));
-    auto* arbeit = new QGridLayout(arbeitsbox_);
-    for (int i = 0; i < kArbeitsfelder; ++i) {
-        labels_[i] = new QLabel(QString::fromUtf8(kFelder[i].label), arbeitsbox_);
-        felder_[i] = feld(arbeitsbox_);
-        felder_[i]->setObjectName(QString::fromUtf8(kFelder[i].spalte));
-        felder_[i]->installEventFilter(this);
-        const int zeile = i % 5;
-        const int spalte = (i / 5) * 2;
-        arbeit->addWidget(labels_[i], zeile, spalte);
-        arbeit->addWidget(felder_[i], zeile, spalte + 1);
-    }
-    status_ = new QLabel(arbeitsbox_);
-    status_->setToolTip(kStatusHinweis);
-    status_->setFrameShape(QFrame::Panel);
-    status_->setFrameShadow(QFrame::Sunken);
-    signal_ = new QLabel(arbeitsbox_);
-    signal_->setFixedSize(14, 14);
-    signal_->setAutoFillBackground(true);
-    auto* statuszeile = new QHBoxLayout;
-    statuszeile->addWidget(status_, 1);
-    statuszeile->addWidget(signal_);
-    arbeit->addLayout(statuszeile, 5, 0, 1, 4);
-    unten->addWidget(arbeitsbox_, 1);
-
-    // Command box.
-    kommandobox_ = new QGroupBox(QStringLiteral("  Kommandobox...  "), this);
-    kommandobox_->setToolTip(QStringLiteral("Kommando-Menü öffnen"));
-    auto* kommandos = new QGridLayout(kommandobox_);
-    loeschenButton_ = knopf(
-        QStringLiteral("L&öschen..."),
-        QStringLiteral("Den aktuellen Katalog löschen; Rechtsklick: Weitere Löschoperationen"),
-        kommandobox_);
-    toolsButton_ = knopf(QStringLiteral("&Tools"),
-                         QStringLiteral("Zusatzwerkzeuge und Datenbankpflege"), kommandobox_);
-    stoppButton_ = knopf(QStringLiteral("St&opp"), QStringLiteral("Laufenden Vorgang abbrechen"),
-                         kommandobox_);
-    stoppButton_->setEnabled(false);
-    schliessenButton_ = knopf(QStringLiteral("Schließe&n"),
-                              QStringLiteral("Zurück zum Hauptfenster"), kommandobox_);
-    sqlButton_ =
-        knopf(QStringLiteral("S&QL"), QStringLiteral("Öffnet das SQL-Fenster"), kommandobox_);
-    dokButton_ =
-        knopf(QStringLiteral("&Dok..."),
-              QStringLiteral("Dokumentation sichten, durchsuchen und ausdrucken"), kommandobox_);
-    dokButton_->setDefault(true);
-    QPushButton* reihe[] = {loeschenButton_,   toolsButton_, stoppButton_,
-                            schliessenButton_, sqlButton_,   dokButton_};
-    for (int i = 0; i < 6; ++i)
-        kommandos->addWidget(reihe[i], i % 3, i / 3);
-    unten->addWidget(kommandobox_);
-    haupt->addLayout(unten);
 
     for (QWidget* w : {static_cast<QWidget*>(katalogname_), static_cast<QWidget*>(status_),
                        static_cast<QWidget*>(signal_), static_cast<QWidget*>(arbeitsbox_),
@@ -548,7 +436,7 @@ void TKonsole::beschriftungen(bool leer) {
     arbeitsbox_->setTitle(leer ? QString() : QStringLiteral(" Arbeitsbox..."));
     kommandobox_->setTitle(leer ? QString() : QStringLiteral(" Kommandobox..."));
     for (int i = 0; i < kArbeitsfelder; ++i)
-        labels_[i]->setText(leer ? QString() : QString::fromUtf8(kFelder[i].labelNachher));
+        labels_[i]->setText(leer ? QString() : QString::fromUtf8(kFelder[i].label));
 }
 
 void TKonsole::DisableControls(bool enableStopButton, bool partly) {

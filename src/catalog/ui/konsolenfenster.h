@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QWidget>
 
+#include <memory>
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -12,6 +14,9 @@ class QPushButton;
 class QTableView;
 class QToolButton;
 class TKatalog;
+namespace Ui {
+class TKonsole;
+}
 
 // The catalog's window: the main list or the last result in one grid, the
 // current row's details in the work box, every catalog command on a button.
@@ -22,6 +27,7 @@ class TKonsole : public QWidget {
     Q_OBJECT
 public:
     explicit TKonsole(TKatalog& katalog, QWidget* parent = nullptr);
+    ~TKonsole() override;
 
     TKatalog& Katalog() { return katalog_; }
     TAusgabeModell& Hauptliste() { return hauptliste_; }
@@ -164,6 +170,7 @@ private:
     void texteFaerben(const QColor& farbe);
     void beschriftungen(bool leer);
 
+    std::unique_ptr<Ui::TKonsole> ui_;
     TKatalog& katalog_;
     TAusgabeModell hauptliste_;
     TAusgabeModell query_;
