@@ -188,6 +188,10 @@ void TstKonsolenfenster::fundeRosaUndUmschalten() {
     QVERIFY(!k.ShowingQuery());
     QVERIFY(!k.umschaltButton()->isEnabled());
     QCOMPARE(k.fundeFeld()->text(), QStringLiteral("0"));
+    // A statement that changes rows shows them changed in the main list.
+    QVERIFY(
+        k.ShowQuery(QStringLiteral("UPDATE Files SET Größe = 1 WHERE Name = ' datei00 '")).ok());
+    QCOMPARE(k.ausgabeGrid()->model()->index(0, 1).data().toString(), QStringLiteral("1 Bytes"));
     // Without the colour change both kinds of rows are alike.
     umgebung_->state().Einstellungen.FarbwechselOption = false;
     k.SetGridColors();
@@ -231,6 +235,19 @@ void TstKonsolenfenster::beschaeftigtVerweigertUmschalten() {
     QCOMPARE(k.statusFeld()->text(), QStringLiteral("Bereit"));
     k.UmschaltButtonClick();
     QVERIFY(!k.ShowingQuery());
+
+    // Keyword input leaves only the keyword field open.
+    k.SetToBusy();
+    QVERIFY(k.Busy());
+    QVERIFY(k.arbeitsfeld(3)->isEnabled());
+    QVERIFY(!k.arbeitsfeld(3)->isReadOnly());
+    QVERIFY(!k.arbeitsfeld(0)->isEnabled());
+    QCOMPARE(k.statusFeld()->text(), QStringLiteral("Schlagwörter-Eingabemodus"));
+    QCOMPARE(k.statusFeld()->toolTip(), QStringLiteral("Beenden mit Eingabetaste oder Escape"));
+    k.EnableControls();
+    QVERIFY(k.arbeitsfeld(3)->isReadOnly());
+    QCOMPARE(k.statusFeld()->toolTip(),
+             QStringLiteral("Betriebszustand und Zählerstände ausgeben"));
 
     // Without a catalog name there is nothing to save, take in or search.
     katalog_->KatalogDateiname.clear();

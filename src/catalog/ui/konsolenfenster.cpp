@@ -77,7 +77,7 @@ constexpr TArbeitsfeld kFelder[TKonsole::kArbeitsfelder] = {
     {"EDatum", "Erzeugung", true},
     {"ZDatum", "Zugriff:", true},
 };
-enum { kName = 0, kOrdner = 1, kRechner = 2, kGroesse = 4, kDDatum = 5, kDatentraeger = 6 };
+enum { kName = 0, kOrdner = 1, kRechner = 2, kSchlagwoerter = 3, kDatentraeger = 6 };
 
 const QString kStatusHinweis = QStringLiteral("Betriebszustand und Zählerstände ausgeben");
 
@@ -251,6 +251,8 @@ void TKonsole::ShowQuery() {
 
 SqlErgebnis<void> TKonsole::ShowQuery(const QString& sql) {
     const SqlErgebnis<void> e = query_.Zeigen(sql);
+    if (e.ok() && !query_.Offen())
+        hauptliste_.Auffrischen(); // the statement changed rows instead of reading them
     funde_->setText(query_.Offen() ? QString::number(query_.rowCount()) : QString());
     if (showingQuery_)
         binden(query_); // the grid keeps no row of the old result
@@ -468,6 +470,17 @@ void TKonsole::DisableControls(bool enableStopButton, bool partly) {
     stoppButton_->setEnabled(enableStopButton);
 }
 
+void TKonsole::SetToBusy() {
+    QLineEdit* schlagwoerter = felder_[kSchlagwoerter];
+    DisableControls(false);
+    schlagwoerter->setEnabled(true);
+    schlagwoerter->setReadOnly(false);
+    schlagwoerter->setFocus();
+    SchlagwoerterSave = schlagwoerter->text();
+    SetStatus(QStringLiteral("Schlagwörter-Eingabemodus"), Qt::red);
+    status_->setToolTip(QStringLiteral("Beenden mit Eingabetaste oder Escape"));
+}
+
 void TKonsole::EnableControls(bool umschalten) {
     const TKatalog& k = katalog_;
     umschaltButton_->setEnabled(showingQuery_ || (query_.Offen() && query_.rowCount() > 0));
@@ -482,8 +495,10 @@ void TKonsole::EnableControls(bool umschalten) {
           static_cast<QWidget*>(funde_), static_cast<QWidget*>(kommandobox_),
           static_cast<QWidget*>(testButton_)})
         w->setEnabled(true);
-    for (QLineEdit* f : felder_)
+    for (QLineEdit* f : felder_) {
         f->setEnabled(true);
+        f->setReadOnly(true);
+    }
     loeschenButton_->setEnabled(!katalogname_->text().isEmpty());
     const bool benannt = !k.KatalogDateiname.isEmpty();
     speichernButton_->setEnabled(benannt);

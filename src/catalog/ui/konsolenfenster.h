@@ -89,6 +89,10 @@ public:
     // The busy state.
     void DisableControls(bool enableStopButton, bool partly = false);
     void EnableControls(bool umschalten = false);
+    // Keyword input: everything but the keyword field disabled, its text
+    // kept in SchlagwoerterSave; the keyword editor ends it.
+    void SetToBusy();
+    QString SchlagwoerterSave;
     // Busy while "Schließen" is disabled.
     bool Busy() const;
 
