@@ -35,6 +35,11 @@ QString mitRowid(const QString& sql) {
            QStringLiteral(", ") + sql.mid(m.capturedEnd());
 }
 
+// A statement as a subquery; the line break ends a comment it may close with.
+QString umhuellt(const QString& sql) {
+    return u'(' + sql + QStringLiteral("\n)");
+}
+
 bool istDatumsspalte(const QString& name) {
     return name.compare(QLatin1String("Datum"), Qt::CaseInsensitive) == 0 ||
            name.mid(1, 5).compare(QLatin1String("Datum"), Qt::CaseInsensitive) == 0;
@@ -140,13 +145,26 @@ SqlErgebnis<void> TAusgabeModell::laden() {
         spalten_ << a.value().spaltenname(i);
 
     SqlErgebnis<TSqlAnweisung> zaehlen =
-        db.vorbereiten(QStringLiteral("SELECT COUNT(*) FROM (") + sql_ + u')');
-    if (!zaehlen.ok())
-        return zaehlen.fehler();
-    const SqlErgebnis<bool> s = zaehlen.value().schritt();
-    if (!s.ok())
-        return s.fehler();
-    zeilen_ = int(std::min<qint64>(zaehlen.value().zahl(0), std::numeric_limits<int>::max()));
+        db.vorbereiten(QStringLiteral("SELECT COUNT(*) FROM ") + umhuellt(sql_));
+    umhuellbar_ = zaehlen.ok();
+    qint64 anzahl = 0;
+    if (umhuellbar_) {
+        const SqlErgebnis<bool> s = zaehlen.value().schritt();
+        if (!s.ok())
+            return s.fehler();
+        anzahl = zaehlen.value().zahl(0);
+    } else {
+        // A statement that cannot be nested (PRAGMA): counted by reading it
+        // through, holding nothing.
+        for (;; ++anzahl) {
+            const SqlErgebnis<bool> s = a.value().schritt();
+            if (!s.ok())
+                return s.fehler();
+            if (!s.value())
+                break;
+        }
+    }
+    zeilen_ = int(std::min<qint64>(anzahl, std::numeric_limits<int>::max()));
     offen_ = true;
     return {};
 }
@@ -165,12 +183,22 @@ const TAusgabeModell::TFenster* TAusgabeModell::fenster(int zeile) const {
     TFenster neu;
     neu.anfang = zeile - zeile % kFenstergroesse;
     SqlErgebnis<TSqlAnweisung> a = katalog_.Base().vorbereiten(
-        QStringLiteral("SELECT * FROM (") + lesesql_ + QStringLiteral(") LIMIT :n OFFSET :o"));
+        umhuellbar_ ? QStringLiteral("SELECT * FROM ") + umhuellt(lesesql_) +
+                          QStringLiteral(" LIMIT :n OFFSET :o")
+                    : lesesql_);
     if (!a.ok())
         return nullptr;
-    a.value().binden(QStringLiteral("n"), kFenstergroesse);
-    a.value().binden(QStringLiteral("o"), neu.anfang);
-    for (;;) {
+    if (umhuellbar_) {
+        a.value().binden(QStringLiteral("n"), kFenstergroesse);
+        a.value().binden(QStringLiteral("o"), neu.anfang);
+    } else {
+        for (int i = 0; i < neu.anfang; ++i) {
+            const SqlErgebnis<bool> s = a.value().schritt();
+            if (!s.ok() || !s.value())
+                return nullptr;
+        }
+    }
+    while (neu.zeilen.size() < kFenstergroesse) {
         const SqlErgebnis<bool> s = a.value().schritt();
         if (!s.ok() || !s.value())
             break;
@@ -318,7 +346,7 @@ bool TAusgabeModell::GetString(TRowRecord& record, bool first, int aktuelleZeile
         } else {
             // Looked up now: a row deleted since the walk began is skipped.
             SqlErgebnis<TSqlAnweisung> a = katalog_.Base().vorbereiten(
-                QStringLiteral("SELECT * FROM (") + lesesql_ + QStringLiteral(") WHERE ") +
+                QStringLiteral("SELECT * FROM ") + umhuellt(lesesql_) + QStringLiteral(" WHERE ") +
                 kRowidSpalte + QStringLiteral(" = :r"));
             if (!a.ok())
                 break;

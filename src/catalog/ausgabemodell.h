@@ -131,6 +131,7 @@ private:
     QString lesesql_; // sql_, with the row id first where it has one
     bool offen_ = false;
     bool hatRowid_ = false;
+    bool umhuellbar_ = true; // the statement reads as a subquery
     QStringList spalten_;
     int zeilen_ = 0;
     mutable QList<TFenster> fenster_; // the most recently used first

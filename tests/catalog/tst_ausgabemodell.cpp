@@ -231,6 +231,13 @@ void TstAusgabemodell::anweisungOhneZeilenUndFehler() {
     QCOMPARE(modell.rowCount(), 0);
     QCOMPARE(katalog_->TExecute(QStringLiteral("SELECT Hash FROM Files")).value().value(1).value(0),
              QVariant(QStringLiteral("x")));
+    // Statements that cannot be nested or end in a comment are shown too.
+    QVERIFY(modell.Zeigen(QStringLiteral("PRAGMA table_info(Files)")).ok());
+    QCOMPARE(modell.rowCount(), 12);
+    QCOMPARE(modell.Text(11, QStringLiteral("name")), QStringLiteral("Hash"));
+    QVERIFY(modell.Zeigen(QStringLiteral("SELECT * FROM Files -- alle")).ok());
+    QCOMPARE(modell.rowCount(), 2);
+    QCOMPARE(modell.Text(1, QStringLiteral("Hash")), QStringLiteral("x"));
     const SqlErgebnis<void> e = modell.Zeigen(QStringLiteral("SELECT * FROM Keine"));
     QVERIFY(!e.ok());
     QVERIFY(e.message().contains(QStringLiteral("Keine")));
