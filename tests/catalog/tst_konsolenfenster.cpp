@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -121,6 +122,22 @@ void TstKonsolenfenster::oeffnenUndSchliessen() {
                                  "Such&en...", "L&öschen...", "&Tools", "St&opp", "Schließe&n",
                                  "S&QL", "&Dok..."}));
     QVERIFY(k.dokButton()->isDefault());
+
+    // The navigator walks the rows; a click on the status field reads the
+    // volume list anew.
+    const QList<QToolButton*> navigator = k.findChildren<QToolButton*>();
+    QCOMPARE(navigator.size(), 4);
+    navigator[3]->click();
+    QCOMPARE(k.ausgabeGrid()->currentIndex().row(), 2);
+    QCOMPARE(k.arbeitsfeld(0)->text(), QStringLiteral(" datei02 "));
+    QVERIFY(geloggt(umgebung_->state(), QStringLiteral("DBNavigatorclick; nbLast: True")));
+    navigator[1]->click();
+    QCOMPARE(k.ausgabeGrid()->currentIndex().row(), 1);
+    navigator[0]->click();
+    QCOMPARE(k.ausgabeGrid()->currentIndex().row(), 0);
+    QTest::mouseClick(k.statusFeld(), Qt::LeftButton);
+    QVERIFY(
+        geloggt(umgebung_->state(), QStringLiteral("Liste der Datenträger wurde aktualisiert")));
 
     // Exact sizes and back, on the same row.
     k.ausgabeGrid()->setCurrentIndex(k.ausgabeGrid()->model()->index(2, 1));
@@ -470,6 +487,10 @@ void TstKonsolenfenster::cursorSchreibtNichtInDieDatei() {
                    : QStringLiteral("Schlagwortbearbeitung nicht möglich"));
     if (!datentraegerBekannt)
         QVERIFY(geloggt(s, QStringLiteral("Datenträger nicht in  Volumesliste")));
+    // A click on the signal starts the keyword walk only when it is green.
+    QSignalSpy walk(&k, &TKonsole::schlagwortWalkAngefordert);
+    QTest::mouseClick(k.schlagwortSignal(), Qt::LeftButton);
+    QCOMPARE(walk.count(), gruen ? 1 : 0);
     QFile::setPermissions(datei, QFile::ReadOwner | QFile::WriteOwner);
 }
 
