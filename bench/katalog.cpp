@@ -38,6 +38,11 @@ int fehler(const QString& was, const QString& meldung) {
 SqlErgebnis<void> zeilenErzeugen(TKatalog& katalog, qint64 anzahl, const QString& datentraeger,
                                  const QString& rechner) {
     TSqlVerbindung& db = katalog.Base();
+    // A million rows with random digests touch index pages all over the
+    // file: with the default cache every row would read and write them.
+    const SqlErgebnis<void> cache = db.ausfuehren(QStringLiteral("PRAGMA cache_size = -262144"));
+    if (!cache.ok())
+        return cache;
     TSqlTransaktion t(db);
     if (!t.beginn().ok())
         return t.beginn();

@@ -122,7 +122,9 @@ sk=$(q "$kat") sb=$(q "$bin") sw=$(q "$w")
 erg="$w/ergebnisse"
 rm -rf "$erg"
 mkdir -p "$erg"
-last_vorher=$(cut -d' ' -f1-3 /proc/loadavg)
+# The load, and the share of time in which some task waited for a processor.
+last() { echo "$(cut -d' ' -f1-3 /proc/loadavg), CPU-Druck $(awk '/^some/ { sub("avg60=", "", $3); print $3 " %" }' /proc/pressure/cpu 2>/dev/null)"; }
+last_vorher=$(last)
 
 # messen <name> <hyperfine options...>: the first command is ours, the
 # second the peer.
@@ -131,11 +133,16 @@ messen() {
   hyperfine --shell bash --style basic --runs "$runden" --warmup 1 --export-json "$erg/$name.json" \
     --export-csv "$erg/$name.csv" "$@"
 }
-# bestes <name> <row 1..n>: the shortest round in seconds.
-bestes() {
-  awk -F, -v r="$2" 'NR == 1 { for (i = 1; i <= NF; i++) if ($i == "min") s = i }
-                     NR == r + 1 { printf "%.3f", $s }' "$erg/$1.csv"
+# spalte <name> <row 1..n> <columns...>: their sum in seconds.
+spalte() {
+  local name=$1 r=$2; shift 2
+  awk -F, -v r="$r" -v spalten="$*" '
+    NR == 1 { n = split(spalten, w, " "); for (i = 1; i <= NF; i++) for (j = 1; j <= n; j++) if ($i == w[j]) s[i] = 1 }
+    NR == r + 1 { for (i in s) t += $i; printf "%.3f", t }' "$erg/$name.csv"
 }
+# The shortest round; the processor time (user + system, mean of the rounds).
+bestes() { spalte "$1" "$2" min; }
+cpu() { spalte "$1" "$2" user system; }
 
 messen aufnahme-md5 --prepare "rm -f $sw/Kat/Aufnahme.sqlite" \
   -n "Aufnahme mit MD5" "$sk aufnehmen $sw/Kat/Aufnahme.sqlite $sw/Baum mithash" \
@@ -178,41 +185,37 @@ spitze() { # <folder>
 }
 kib_teil=$(spitze "$w/Teil")
 kib_baum=$(spitze "$w/Baum")
-last_nachher=$(cut -d' ' -f1-3 /proc/loadavg)
+last_nachher=$(last)
 
 # --- table ---------------------------------------------------------------
-rechne() { awk "BEGIN { printf \"%.3f\", $1 }"; }
 erfuellt() { awk "BEGIN { exit !($1) }" && echo ok || echo FAILED; }
-zeile() { # <label> <ours> <peer> <target text> <limit in s>
-  local quot
-  quot=$(awk -v a="$2" -v b="$3" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
-  echo "| $1 | $2 | $3 | $quot | $4 = $5 | $(erfuellt "$2 <= $5") |"
+quot() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+zeile() { # <measurement> <label> <target text> <limit in s as awk term of the peer's v>
+  local s v grenze
+  s=$(bestes "$1" 1) v=$(bestes "$1" 2)
+  grenze=$(awk -v v="$v" "BEGIN { printf \"%.3f\", $4 }")
+  echo "| $2 | $s | $v | $(quot "$s" "$v") | $3 = $grenze | $(erfuellt "$s <= $grenze") |" \
+    "$(cpu "$1" 1) | $(cpu "$1" 2) | $(quot "$(cpu "$1" 1)" "$(cpu "$1" 2)") |"
 }
 
 tabelle="$w/ergebnis.md"
 {
   echo "Gemessen mit \`$aufruf\` am $(date +%Y-%m-%d), $(nproc) Kerne, beste von $runden Runden in Sekunden;" \
-    "Last (1, 5, 15 min) vorher $last_vorher, nachher $last_nachher."
+    "Last (1, 5, 15 min) vorher $last_vorher, nachher $last_nachher." \
+    "CPU: Prozessorzeit (user + system) im Mittel der Runden, unabhängig davon, wie lange ein Prozess auf einen freien Kern wartet."
   echo "Bäume: $dateien Dateien zu 1 KiB, 100 je Ordner; Katalog mit $zeilen Zeilen."
   echo
-  echo "| Messung | Sicherhof | Vergleich | Verhältnis | Ziel | Ergebnis |"
-  echo "|---|---:|---:|---:|---|---|"
-  s=$(bestes aufnahme-md5 1) v=$(bestes aufnahme-md5 2)
-  zeile "Aufnahme mit MD5 / \`xargs -0 md5sum\`" "$s" "$v" "≤ 1,1 × Vergleich + 30 µs je Datei" \
-    "$(rechne "1.1 * $v + 0.000030 * $dateien")"
-  s=$(bestes aufnahme 1) v=$(bestes aufnahme 2)
-  zeile "Aufnahme ohne Hash / \`find -printf\`" "$s" "$v" "≤ Vergleich + 25 µs je Datei" \
-    "$(rechne "$v + 0.000025 * $dateien")"
-  s=$(bestes neuaufnahme 1) v=$(bestes neuaufnahme 2)
-  zeile "Neuaufnahme eines Ordners (100 Dateien) im Katalog mit $zeilen Zeilen / im Katalog nur dieses Ordners" \
-    "$s" "$v" "Verwerfen der alten Zeilen ≤ 0,2 s: ≤ Vergleich + 0,2 s" "$(rechne "$v + 0.2")"
-  s=$(bestes speichern 1) v=$(bestes speichern 2)
-  zeile "Speichern .shzip / \`zip\`" "$s" "$v" "≤ 1,3 × Vergleich" "$(rechne "1.3 * $v")"
-  s=$(bestes laden 1) v=$(bestes laden 2)
-  zeile "Laden .shzip / \`unzip\` + Indizes (\`sqlite3\`)" "$s" "$v" "≤ 1,3 × Vergleich" "$(rechne "1.3 * $v")"
-  s=$(bestes sicherung 1) v=$(bestes sicherung 2)
-  zeile "Erste Sicherung auf katalogisierten Datenträger / ohne Katalog" "$s" "$v" "≤ 1,1 × Vergleich" \
-    "$(rechne "1.1 * $v")"
+  echo "| Messung | Sicherhof | Vergleich | Verhältnis | Ziel | Ergebnis | CPU Sicherhof | CPU Vergleich | CPU-Verhältnis |"
+  echo "|---|---:|---:|---:|---|---|---:|---:|---:|"
+  zeile aufnahme-md5 "Aufnahme mit MD5 / \`xargs -0 md5sum\`" \
+    "≤ 1,1 × Vergleich + 30 µs je Datei" '1.1 * v + 0.000030 * '"$dateien"
+  zeile aufnahme "Aufnahme ohne Hash / \`find -printf\`" \
+    "≤ Vergleich + 25 µs je Datei" 'v + 0.000025 * '"$dateien"
+  zeile neuaufnahme "Neuaufnahme eines Ordners (100 Dateien) im Katalog mit $zeilen Zeilen / im Katalog nur dieses Ordners" \
+    "Verwerfen der alten Zeilen ≤ 0,2 s: ≤ Vergleich + 0,2 s" 'v + 0.2'
+  zeile speichern "Speichern .shzip / \`zip\`" "≤ 1,3 × Vergleich" '1.3 * v'
+  zeile laden "Laden .shzip / \`unzip\` + Indizes (\`sqlite3\`)" "≤ 1,3 × Vergleich" '1.3 * v'
+  zeile sicherung "Erste Sicherung auf katalogisierten Datenträger / ohne Katalog" "≤ 1,1 × Vergleich" '1.1 * v'
   echo
   echo "Speicher der Aufnahme mit MD5 (höchste RSS): $kib_baum KiB für $dateien Dateien, $kib_teil KiB für $teil Dateien;" \
     "flach (höchstens 10 % mehr für die zehnfache Zahl): $(erfuellt "$kib_baum <= 1.1 * $kib_teil")."

@@ -102,17 +102,27 @@ QString TKatalogAnbindung::volumeVon(const QString& pfad) {
 }
 
 void TKatalogAnbindung::pfListeErgaenzen(const QString& eintrag) {
-    for (QString& vorhanden : PFList) {
-        if (eintrag.startsWith(vorhanden))
+    // The files of a folder come one after another: the place that covered
+    // the last file covers this one, without a walk over a list that has a
+    // place for every folder of the job.
+    if (letzterOrt_ < PFList.size() && eintrag.startsWith(PFList.at(letzterOrt_)))
+        return;
+    for (qsizetype i = 0; i < PFList.size(); ++i) {
+        QString& vorhanden = PFList[i];
+        if (eintrag.startsWith(vorhanden)) {
+            letzterOrt_ = i;
             return; // a place above it is listed
+        }
         if (vorhanden.startsWith(eintrag)) {
             vorhanden = eintrag;
             PFList.removeDuplicates();
+            letzterOrt_ = PFList.indexOf(eintrag);
             return;
         }
     }
     PFList << eintrag;
     PFList.sort();
+    letzterOrt_ = PFList.indexOf(eintrag);
 }
 
 void TKatalogAnbindung::UpdateDisks() {

@@ -84,4 +84,5 @@ private:
     QHash<QString, QString> volumes_;
     QString volumeVon(const QString& pfad);
     void pfListeErgaenzen(const QString& eintrag);
+    qsizetype letzterOrt_ = 0; // in PFList: the place of the last copy
 };

@@ -62,7 +62,29 @@ TGelesen zeitLesen(TLog& log, const QString& s, const int (&stellen)[6][2],
 } // namespace
 
 QString DateTimeToIso(const QDateTime& t) {
-    return t.isValid() ? t.toString(kIsoFormat) : QString();
+    if (!t.isValid())
+        return {};
+    const QDate tag = t.date();
+    if (tag.year() < 0 || tag.year() > 9999)
+        return t.toString(kIsoFormat);
+    // Digit by digit: toString reads its format anew for every value, and
+    // an intake or a catalogued backup writes four dates a file.
+    const QTime zeit = t.time();
+    QString text(19, u'-');
+    const auto ziffern = [&text](qsizetype ab, int wert, int stellen) {
+        for (qsizetype i = ab + stellen - 1; i >= ab; --i, wert /= 10)
+            text[i] = QChar(char16_t(u'0' + wert % 10));
+    };
+    ziffern(0, tag.year(), 4);
+    ziffern(5, tag.month(), 2);
+    ziffern(8, tag.day(), 2);
+    text[10] = u' ';
+    ziffern(11, zeit.hour(), 2);
+    text[13] = u':';
+    ziffern(14, zeit.minute(), 2);
+    text[16] = u':';
+    ziffern(17, zeit.second(), 2);
+    return text;
 }
 
 QString FileTimeToLocalIso(const QDateTime& utc) {

@@ -33,6 +33,9 @@ void TstKatalogformen::datumHinUndZurueck_data() {
     QTest::newRow("einstellig") << QDateTime(QDate(2001, 1, 2), QTime(3, 4, 5))
                                 << "2001-01-02 03:04:05"
                                 << "20010102030405";
+    QTest::newRow("dreistelliges Jahr")
+        << QDateTime(QDate(987, 10, 20), QTime(10, 20, 30)) << "0987-10-20 10:20:30"
+        << "09871020102030";
 }
 
 void TstKatalogformen::datumHinUndZurueck() {
