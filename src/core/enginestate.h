@@ -290,6 +290,9 @@ public:
     // (UnterstuetzungsOption) changes it and every window follows.
     void setMyColor(quint32 farbe);
     quint32 MyColor() const { return myColor_; }
+    // The catalog of the run was opened or moved to another database folder
+    // (program/katalogbetrieb.h): the windows read its name anew.
+    void KatalogGewechselt() { Q_EMIT katalogGewechselt(); }
 
     // Ending the program belongs to program life above the pass and the
     // control file; they ask for it here and it answers before this returns
@@ -311,6 +314,7 @@ Q_SIGNALS:
     void torturmMeldung(const QString& text, bool ok);
     void wartenBlinkenChanged(bool an);
     void myColorChanged(quint32 farbe);
+    void katalogGewechselt();
     void beendenAngefordert(int selektor);
     // The program ends with this exit status (0 after an orderly end).
     void programmEnde(int exitStatus);

@@ -1,5 +1,6 @@
 #include "program/katalogbetrieb.h"
 
+#include "catalog/htable.h"
 #include "catalog/katalog.h"
 #include "catalog/kataloganbindung.h"
 #include "catalog/katalogdateien.h"
@@ -25,6 +26,8 @@ public:
 
     TKatalog katalog;
     TKatalogAnbindung anbindung;
+    // The name came from the settings; until then there is none to give back.
+    bool benannt = false;
 };
 
 TKatalogBetrieb* betrieb(TEngineState& state) {
@@ -42,6 +45,37 @@ QString aktiverOrdner(const TEngineState& state) {
     return ohneSchluss(state.Einstellungen.DBFolder.isEmpty() ? state.CatFolderEx
                                                               : state.Einstellungen.DBFolder);
 }
+
+// HTable's statements on the catalog connection; a failure is logged with
+// SQLite's message.
+class TKatalogHTable : public THTableDatenbank {
+public:
+    explicit TKatalogHTable(TKatalog& katalog) : katalog_(katalog) {}
+    bool ausfuehren(const QString& sql) override {
+        const SqlErgebnis<void> e = katalog_.ZExecute(sql);
+        if (!e.ok())
+            katalog_.State().Log.ToLog(e.message());
+        return e.ok();
+    }
+    std::optional<QList<QStringList>> abfragen(const QString& sql) override {
+        const SqlErgebnis<TZeilen> z = katalog_.TExecute(sql);
+        if (!z.ok()) {
+            katalog_.State().Log.ToLog(z.message());
+            return std::nullopt;
+        }
+        QList<QStringList> zeilen;
+        for (const QVariantList& zeile : z.value()) {
+            QStringList texte;
+            for (const QVariant& wert : zeile)
+                texte << wert.toString();
+            zeilen << texte;
+        }
+        return zeilen;
+    }
+
+private:
+    TKatalog& katalog_;
+};
 
 bool verbinden(TKatalogBetrieb& b, const platform::WinPath& datei) {
     b.katalog.setDatabaseFilename(datei);
@@ -65,13 +99,35 @@ bool KatalogOeffnen(TEngineState& state) {
     if (!b)
         return false;
     b->anbindung.Bestaetigen(); // what the old connection holds stays with it
-    if (!b->katalog.CreateConnection(TKatalog::DatabaseFilenameErmitteln(state)).ok()) {
+    // The catalog was made before the settings were read: the name of the
+    // catalog file comes from them now.
+    if (!state.Einstellungen.Katalogdatei.isEmpty()) {
+        b->katalog.KatalogDateiname = state.Einstellungen.Katalogdatei;
+        b->katalog.KatalogDateinameSave = state.Einstellungen.Katalogdatei;
+    }
+    b->benannt = true;
+    // The folders are known now, too: the console opens this file again
+    // after it closed the connection.
+    const bool offen = verbinden(*b, TKatalog::DatabaseFilenameErmitteln(state));
+    if (!offen)
         state.Log.ToLog(
             QStringLiteral("Katalog nicht verfügbar; die Sicherung läuft ohne Katalog."));
-        return false;
-    }
-    b->anbindung.DTListeLaden();
-    return true;
+    state.KatalogGewechselt();
+    return offen;
+}
+
+TKatalog* KatalogBereit(TEngineState& state) {
+    TKatalogBetrieb* b = betrieb(state);
+    if (!b)
+        return nullptr;
+    if (b->katalog.Base().offen() || verbinden(*b, b->katalog.DatabaseFilename()))
+        return OffenerKatalog(state);
+    return nullptr;
+}
+
+QString AktuelleKatalogdatei(TEngineState& state) {
+    const TKatalogBetrieb* b = betrieb(state);
+    return b ? b->katalog.KatalogDateiname : QString();
 }
 
 TKatalog* OffenerKatalog(TEngineState& state) {
@@ -80,6 +136,17 @@ TKatalog* OffenerKatalog(TEngineState& state) {
         return nullptr;
     b->anbindung.Bestaetigen();
     return &b->katalog;
+}
+
+void KatalognameMerken(TEngineState& state) {
+    if (TKatalogBetrieb* b = betrieb(state); b && b->benannt)
+        state.Einstellungen.Katalogdatei = b->katalog.KatalogDateiname;
+}
+
+QString KatalogAnzeigename(const QString& katalogdatei) {
+    QString name = katalogdatei.mid(katalogdatei.lastIndexOf(u'\\') + 1);
+    const qsizetype punkt = name.lastIndexOf(u'.');
+    return punkt > 0 ? name.left(punkt) : name;
 }
 
 void KatalogSchliessen(TEngineState& state) {
@@ -119,12 +186,14 @@ TOrdnerwechsel DatenbankordnerUmschalten(TEngineState& state, const QString& neu
         ArbeitsdateiBereitstellen(bisher, ziel, QDateTime::currentDateTime());
     if (e.ok() && verbinden(*b, ziel)) {
         state.Log.ToLogT(QStringLiteral("DBFolder umgeschaltet auf ") + ordner);
+        state.KatalogGewechselt();
         return TOrdnerwechsel::Umgeschaltet;
     }
     if (!e.ok())
         state.Log.ToLog(e.message());
     state.Einstellungen.DBFolder = bisherEinstellung;
     verbinden(*b, bisher);
+    state.KatalogGewechselt();
     state.Log.ShowMessageEx(
         QStringLiteral("Fehler"),
         QStringLiteral("Der Katalog in ") + ordner +
@@ -142,4 +211,25 @@ TOrdnerwechsel DatenbankordnerZuruecksetzen(TEngineState& state) {
         state.Log.ToLog(QStringLiteral("Form01.DBFolderEx umgeschaltet auf ") +
                         ohneSchluss(state.CatFolderEx));
     return w;
+}
+
+namespace {
+
+template <typename TAktion> bool mitHTable(TEngineState& state, TAktion aktion) {
+    if (TKatalog* katalog = KatalogBereit(state)) {
+        TKatalogHTable db(*katalog);
+        return aktion(state, db);
+    }
+    TKatalogNichtVerfuegbar keiner(state);
+    return aktion(state, keiner);
+}
+
+} // namespace
+
+bool KatalogHTableErzeugen(TEngineState& state) {
+    return mitHTable(state, HTableErzeugen);
+}
+
+bool KatalogHTableLoeschen(TEngineState& state) {
+    return mitHTable(state, HTableLoeschen);
 }

@@ -525,6 +525,7 @@ void ProgrammBeenden(TEngineState& state, int selektor) {
     if (selektor != 7)
         SperrdateiFreigeben(state);
     state.AbbruchFlag = false;
+    KatalognameMerken(state);
     if (state.DoWriteIniFile && !state.UsingCmdlineDsd)
         gesichert = IniDateiSchreiben(state) && gesichert;
     state.Terminating = true;
