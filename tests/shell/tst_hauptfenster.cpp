@@ -1,3 +1,8 @@
+#include "catalog/katalog.h"
+#include "catalog/katalogdateien.h"
+#include "catalog/konsole.h"
+#include "catalog/konsolenmenue.h"
+#include "catalog/ui/konsolenfenster.h"
 #include "core/enginestate.h"
 #include "core/programmversion.h"
 #include "engine/dauerbetrieb.h"
@@ -5,11 +10,14 @@
 #include "platform/ui/qtdialogport.h"
 #include "program/dsd.h"
 #include "program/engineanbindung.h"
+#include "program/katalogbetrieb.h"
 #include "program/programmleben.h"
 #include "shell/ui/dauerbetriebleiste.h"
 #include "shell/ui/hauptfenster.h"
+#include "shell/ui/hauptmenues.h"
 #include "shell/ui/laufwerkefenster.h"
 #include "shell/ui/mausknopf.h"
+#include "support/logpruefung.h"
 #include "support/scripteddialogport.h"
 #include "support/testdrives.h"
 
@@ -18,6 +26,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -773,6 +782,181 @@ private Q_SLOTS:
         DsdListeMerken(state, QStringLiteral("T:\\Monat.dsd"));
         QCOMPARE(fenster.zuletztMenu()->actions().size(), 2);
         QCOMPARE(fenster.zuletztMenu()->actions().first()->text(), QStringLiteral("T:\\Monat.dsd"));
+    }
+    // --- the catalog's console ---
+
+    // The click puts the console in the window's place with the check marks
+    // of the settings and the input colour; "Schließen" brings the window
+    // back where the console was, with the lamp repainted and the message
+    // box tidied.
+    void konsoleUndZurueck() {
+        Aufbau a;
+        THauptfenster& f = *a.fenster;
+        Initialize(a.state, {});
+        a.status(TProgrammStatus::BereitStatus);
+        TEinstellungen& e = a.state.Einstellungen;
+        e.EinzelOrdnerOption = true;
+        e.PraezisOption = false;
+        e.SkipSysfiles = true;
+        e.SkipHiddenFiles = false;
+        f.setGeometry(60, 70, 1000, 640);
+        const QStringList frei = freigegeben(f);
+
+        QTest::mouseClick(f.konsoleButton(), Qt::LeftButton);
+        TKonsole* k = f.konsole();
+        QVERIFY(k && k->isVisible());
+        QVERIFY(!f.isVisible());
+        QCOMPARE(k->geometry(), f.geometry());
+        QCOMPARE(k->statusFeld()->text(), QStringLiteral("Bereit"));
+        QVERIFY(k->schliessenButton()->isEnabled());
+        QVERIFY(geloggt(a.state, QStringLiteral("Vor KonsoleButtonClick")));
+        QVERIFY(geloggt(a.state, QStringLiteral("Nach KonsoleButtonClick")));
+        QCOMPARE(freigegeben(f), frei);
+        QVERIFY(!f.WartenBlinkt());
+
+        TKonsolenLogik logik(k->Katalog());
+        const QList<TMenuepunkt> aufnahme = MenueAuswerten(
+            TKonsolenmenue::Aufnahme, MenuelageErmitteln(logik, TKonsolenmenue::Aufnahme));
+        const auto haken = [&aufnahme](TKonsolenBefehl b) {
+            const TMenuepunkt* p = MenuepunktSuchen(aufnahme, b);
+            return p && p->abhakbar && p->abgehakt;
+        };
+        QVERIFY(haken(TKonsolenBefehl::EinzelOrdnerOption));
+        QVERIFY(haken(TKonsolenBefehl::SysdateienAuslassen));
+        QVERIFY(!haken(TKonsolenBefehl::HiddendateienAuslassen));
+
+        const auto grund = [](QWidget* w) { return w->palette().color(QPalette::Base).rgb(); };
+        QCOMPARE(grund(k->arbeitsfeld(0)), QColor(0xDF, 0xFF, 0xFF).rgb());
+        bild(*k, QStringLiteral("konsole-aus-hauptfenster"));
+        a.state.setMyColor(0x102030);
+        QCOMPARE(grund(k->arbeitsfeld(9)), QColor(0x10, 0x20, 0x30).rgb());
+        QCOMPARE(grund(k->katalognameFeld()), QColor(0x10, 0x20, 0x30).rgb());
+
+        a.state.Log.ToMeldungen(QStringLiteral("Starte Durchgang"));
+        k->setGeometry(90, 100, 900, 600);
+        k->schliessenButton()->click();
+        QVERIFY(f.isVisible());
+        QVERIFY(!k->isVisible());
+        QCOMPARE(f.geometry(), QRect(90, 100, 900, 600));
+        QVERIFY(f.meldungenbox()->findItems(QStringLiteral("Starte"), Qt::MatchContains).isEmpty());
+        QCOMPARE(f.meldelampe()->property("farbe").toString(), QColor(0, 255, 0).name());
+        bild(f, QStringLiteral("hauptfenster-nach-konsole"));
+
+        // The same console again, the catalog's connection opened anew.
+        QTest::mouseClick(f.konsoleButton(), Qt::LeftButton);
+        QCOMPARE(f.konsole(), k);
+        QVERIFY(k->isVisible());
+        QVERIFY(k->Katalog().Base().offen());
+        k->schliessenButton()->click();
+        QVERIFY(f.isVisible());
+    }
+
+    // Two media of one name: the warning, the log line, and the window stays
+    // as it was, its controls free again.
+    void konsoleBeiDoppeltemDatentraegernamen() {
+        drives_->add('U', QStringLiteral("DOPPELT"));
+        drives_->add('V', QStringLiteral("DOPPELT"));
+        drives_->apply();
+        Aufbau a;
+        THauptfenster& f = *a.fenster;
+        Initialize(a.state, {});
+        const QStringList frei = freigegeben(f);
+        const qsizetype fragen = a.script.questions.size();
+
+        QTest::mouseClick(f.konsoleButton(), Qt::LeftButton);
+        QVERIFY(f.isVisible());
+        QVERIFY(f.konsole() && !f.konsole()->isVisible());
+        QVERIFY(geloggt(
+            a.state, QStringLiteral("KonsoleButtonClick abgebrochen wegen VolumesListe-Fehler")));
+        QCOMPARE(a.script.questions.size(), fragen + 1);
+        QCOMPARE(a.script.questions.last().caption, QStringLiteral("Achtung, Bedienfehler"));
+        QCOMPARE(freigegeben(f), frei);
+        QVERIFY(!f.WartenBlinkt());
+        QCOMPARE(titel(f).first(), QStringLiteral(" Katalog "));
+    }
+
+    // Without a catalog the click says so and changes nothing else.
+    void konsoleOhneKatalog() {
+        Aufbau a;
+        THauptfenster& f = *a.fenster;
+        a.state.Einstellungen.DBFolder = QStringLiteral("T:\\Fehlt\\Tief");
+        QVERIFY(!KatalogOeffnen(a.state));
+        const QStringList frei = freigegeben(f);
+
+        QTest::mouseClick(f.konsoleButton(), Qt::LeftButton);
+        QVERIFY(f.isVisible());
+        QVERIFY(!f.konsole());
+        QCOMPARE(a.script.questions.size(), 1);
+        QVERIFY(a.script.questions.last().text.startsWith(
+            QStringLiteral("Es ist kein Katalog geöffnet.")));
+        QVERIFY(!geloggt(a.state, QStringLiteral("Vor KonsoleButtonClick")));
+        QCOMPARE(freigegeben(f), frei);
+    }
+
+    // The catalog field shows the catalog of the settings from the start on
+    // and the one loaded in the console after it closes; the end of the
+    // program keeps that one in the settings.
+    void katalognameFolgtDemLaden() {
+        Aufbau a;
+        THauptfenster& f = *a.fenster;
+        QCOMPARE(f.katalogFenster()->text(), QString());
+        Initialize(a.state, {});
+        QCOMPARE(f.katalogFenster()->text(), QStringLiteral("Grundkatalog"));
+
+        // A catalog is loaded from a medium with a name.
+        drives_->add('K', QStringLiteral("KATALOGE"));
+        drives_->apply();
+        const QString zweiter = QStringLiteral("K:\\Zweiter Katalog.shzip");
+        TKatalog* katalog = OffenerKatalog(a.state);
+        QVERIFY(KatalogSpeichern(*katalog, zweiter, false, false).ok());
+        QCOMPARE(katalog->KatalogDateiname, QStringLiteral("T:\\CatFolder\\Grundkatalog.shzip"));
+
+        QTest::mouseClick(f.konsoleButton(), Qt::LeftButton);
+        a.script.answerText(zweiter);
+        f.konsole()->ladenButton()->click();
+        QCOMPARE(f.konsole()->katalognameFeld()->text(), QStringLiteral("Zweiter Katalog"));
+        f.konsole()->schliessenButton()->click();
+        QCOMPARE(f.katalogFenster()->text(), QStringLiteral("Zweiter Katalog"));
+        bild(f, QStringLiteral("hauptfenster-katalogname"));
+
+        EndeButtonClick(a.state);
+        QCOMPARE(a.state.Einstellungen.Katalogdatei, zweiter);
+    }
+
+    // The technician's catalog entries reach the catalog, also after the
+    // console closed its connection.
+    void katalogeintraegeDesTechnikermenues() {
+        Aufbau a;
+        THauptfenster& f = *a.fenster;
+        Initialize(a.state, {});
+        KatalogSchliessen(a.state);
+        const auto hTable = [&a] {
+            TKatalog* k = KatalogBereit(a.state);
+            const SqlErgebnis<TZeilen> z =
+                k->TExecute(QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'HTable'"));
+            return z.ok() && !z.value().isEmpty();
+        };
+        THauptmenues::TKatalogHaken& haken = f.menues()->katalog;
+        QVERIFY(haken.CreateHTable && haken.DeleteHTable && haken.StatusSub);
+        QVERIFY(!haken.Cann && !haken.UnCann && !haken.Saver);
+
+        haken.CreateHTable();
+        QVERIFY(hTable());
+        const auto gemeldet = [&f](const char* text) {
+            return !f.meldungenbox()
+                        ->findItems(QString::fromUtf8(text), Qt::MatchEndsWith)
+                        .isEmpty();
+        };
+        QVERIFY(gemeldet("Habe HTable erzeugt"));
+        QVERIFY(freigegeben(f).contains(QStringLiteral("Konsole")));
+        haken.DeleteHTable();
+        QVERIFY(!hTable());
+        QVERIFY(gemeldet("HTable gelöscht"));
+
+        haken.StatusSub();
+        QVERIFY(geloggt(a.state, QStringLiteral("Comment: Über MeldelampePopupMenu ausgelöst")));
+        QVERIFY(geloggt(a.state, QStringLiteral("---------- Ende StatusSub")));
+        QVERIFY(f.konsole() && !f.konsole()->isVisible());
     }
 };
 

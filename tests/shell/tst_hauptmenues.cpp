@@ -299,6 +299,7 @@ private Q_SLOTS:
         QFETCH(QString, eintrag);
         TEngineState& s = state();
         s.Einstellungen.ServiceFlag = true;
+        menues().katalog = {}; // the window serves some of them itself
         TstHauptmenues::eintrag(menues().technikerMenue(), eintrag)->trigger();
         QVERIFY(geloggt(s, QStringLiteral("Nicht verfügbar: ") + eintrag));
         QCOMPARE(umgebung_->dialog().questions.last().caption, QStringLiteral("Hinweis"));
@@ -312,6 +313,7 @@ private Q_SLOTS:
     }
 
     void konsoleNichtVerfuegbar() {
+        menues().katalog.Konsole = nullptr;
         QTest::mouseClick(fenster_->konsoleButton(), Qt::LeftButton);
         QVERIFY(geloggt(state(), QStringLiteral("Nicht verfügbar: &Konsole")));
     }

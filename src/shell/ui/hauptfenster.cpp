@@ -1,17 +1,21 @@
 #include "shell/ui/hauptfenster.h"
 
+#include "catalog/ui/konsolenfenster.h"
 #include "core/enginestate.h"
 #include "core/programmversion.h"
 #include "engine/dauerbetrieb.h"
 #include "engine/durchgang.h"
 #include "engine/startknopf.h"
+#include "joblang/volumesliste.h"
 #include "platform/eventpump.h"
 #include "platform/germanformat.h"
 #include "platform/processes.h"
 #include "program/dsd.h"
+#include "program/katalogbetrieb.h"
 #include "program/programmleben.h"
 #include "shell/ui/dauerbetriebleiste.h"
 #include "shell/ui/hauptmenues.h"
+#include "shell/ui/konsolenerzeugung.h"
 #include "shell/ui/laufwerkefenster.h"
 #include "shell/ui/mausknopf.h"
 #include "shell/ui/torturm.h"
@@ -25,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
@@ -104,6 +109,8 @@ THauptfenster::THauptfenster(TEngineState& state, const QStringList& arguments, 
     menues_->waitBlinkAus = [this] { WaitBlinkOff(); };
     menues_->blinkTimer = [this]() -> const QTimer* { return blinkTimer_; };
     menues_->unterstuetzungSetzen = [this](bool aktiv) { SetUnterstuetzung(aktiv); };
+    katalogHakenSetzen();
+    KatalognamenSetzen();
     connect(this, &THauptfenster::kommandoMenueGewuenscht, menues_,
             &THauptmenues::kommandoMenueZeigen);
 }
@@ -385,6 +392,7 @@ void THauptfenster::verbinden() {
             WaitBlinkOff();
     });
     connect(&s, &TEngineState::myColorChanged, this, &THauptfenster::eingabefarbeAnwenden);
+    connect(&s, &TEngineState::katalogGewechselt, this, &THauptfenster::KatalognamenSetzen);
     connect(&s, &TEngineState::einstellungenChanged, this, [this] {
         SetUnterstuetzung(state_.Einstellungen.UnterstuetzungsOption);
         TitelSetzen();
@@ -679,6 +687,86 @@ void THauptfenster::setKatalogName(const QString& name) {
     katalogFenster_->setText(name);
 }
 
+void THauptfenster::KatalognamenSetzen() {
+    setKatalogName(KatalogAnzeigename(AktuelleKatalogdatei(state_)));
+}
+
+// The catalog's entries of the menus that the layers below can serve; Cann,
+// UnCann and Saver stay empty and say so.
+void THauptfenster::katalogHakenSetzen() {
+    THauptmenues::TKatalogHaken& haken = menues_->katalog;
+    haken.Konsole = [this] { KonsoleButtonClick(); };
+    haken.StatusSub = [this] {
+        if (TKatalog* katalog = katalogBereit())
+            konsoleHolen(*katalog)->StatusSub(QStringLiteral("Über MeldelampePopupMenu ausgelöst"),
+                                              false);
+    };
+    haken.CreateHTable = [this] { KatalogHTableErzeugen(state_); };
+    haken.DeleteHTable = [this] { KatalogHTableLoeschen(state_); };
+}
+
+TKatalog* THauptfenster::katalogBereit() {
+    if (TKatalog* katalog = KatalogBereit(state_))
+        return katalog;
+    state_.Log.ToLog(QStringLiteral("Kein Katalog geöffnet"));
+    state_.Log.ShowMessageEx(
+        QStringLiteral("Katalog"),
+        QStringLiteral("Es ist kein Katalog geöffnet.\r\n\r\nDie Konsole und die Katalogfunktionen "
+                       "stehen erst\r\nzur Verfügung, wenn sich der Katalog im Datenbank-Ordner\r\n"
+                       "öffnen lässt."));
+    return nullptr;
+}
+
+TKonsole* THauptfenster::konsoleHolen(TKatalog& katalog) {
+    if (!konsole_) {
+        konsole_ = KonsoleErzeugen(katalog, this);
+        connect(konsole_, &TKonsole::geschlossen, this, &THauptfenster::ZurueckZumHauptschirm);
+        eingabefarbeAnwenden(state_.MyColor());
+    }
+    return konsole_;
+}
+
+void THauptfenster::KonsoleButtonClick() {
+    TKatalog* katalog = katalogBereit();
+    if (!katalog)
+        return;
+    TKonsole* konsole = konsoleHolen(*katalog);
+    TLog& log = state_.Log;
+    // The session log is written as it goes: there is nothing to flush first.
+    log.Entering(QStringLiteral("KonsoleButtonClick"));
+    DisableControls(); // greys the pause display, too
+    const bool schnell = state_.Einstellungen.SchnellOption;
+    if (!schnell)
+        WaitBlinkOn();
+    log.ToLogN(20, QStringLiteral("SchnellOption: ") +
+                       (schnell ? QStringLiteral("True") : QStringLiteral("False")));
+    if (!FVolumesListeOk(state_)) {
+        log.ToLog(QStringLiteral("KonsoleButtonClick abgebrochen wegen VolumesListe-Fehler"));
+    } else {
+        // Place, size and state, counts and main list; on success the
+        // console shows and this window hides. The console's menus tick
+        // EinzelOrdnerOption, PräzisOption and the two intake settings from
+        // the settings whenever one opens, so they always show them.
+        KonsoleOeffnen(*konsole, *this);
+    }
+    konsole->EnableControls();
+    WaitBlinkOff();
+    EnableControls(); // paints the pause display black again
+    log.Leaving(QStringLiteral("KonsoleButtonClick"));
+}
+
+void THauptfenster::ZurueckZumHauptschirm() {
+    if (!konsole_)
+        return;
+    setGeometry(konsole_->geometry());
+    setWindowState(konsole_->windowState());
+    show();
+    konsole_->hide();
+    FarbeSetzen(true);
+    // New, load, save as and delete in the console change the name.
+    KatalognamenSetzen();
+}
+
 void THauptfenster::TitelSetzen() {
     setWindowTitle(QStringLiteral("Sicherhof ®") +
                    (state_.Einstellungen.Betamodus ? QStringLiteral(" (Beta) ") : QString()) +
@@ -937,6 +1025,13 @@ void THauptfenster::eingabefarbeAnwenden(quint32 rgb) {
         zaehlfenster_[0], zaehlfenster_[1], zaehlfenster_[2],      zaehlfenster_[3]};
     if (laufwerkeFenster_)
         felder << laufwerkeFenster_->tabelle();
+    if (konsole_) {
+        // The grid keeps its own row colours.
+        felder << konsole_->katalognameFeld() << konsole_->katalogdatumFeld()
+               << konsole_->eintraegeFeld() << konsole_->fundeFeld();
+        for (int i = 0; i < TKonsole::kArbeitsfelder; ++i)
+            felder << konsole_->arbeitsfeld(i);
+    }
     for (QWidget* feld : std::as_const(felder)) {
         QPalette p = feld->palette();
         p.setColor(QPalette::Base, farbe);

@@ -13,6 +13,8 @@ class QPlainTextEdit;
 class QSystemTrayIcon;
 class QTimer;
 class TEngineState;
+class TKatalog;
+class TKonsole;
 class TDauerbetriebLeiste;
 class THauptmenues;
 class TLaufwerkefenster;
@@ -69,6 +71,15 @@ public:
 
     // The catalog shows its name here; blank while none is open.
     void setKatalogName(const QString& name);
+    // The display name of the run's catalog, read anew.
+    void KatalognamenSetzen();
+
+    // "&Konsole": the catalog's console takes the window's place.
+    void KonsoleButtonClick();
+    // The console was closed: the window takes its place again.
+    void ZurueckZumHauptschirm();
+    // The console, made on first use and kept; null until then.
+    TKonsole* konsole() const { return konsole_; }
     THauptmenues* menues() const { return menues_; }
 
     void FarbeSetzen(bool purge);
@@ -136,6 +147,11 @@ private:
     void stoppSetzen();
     void fokusRetten(const QList<QWidget*>& gesperrt);
     void warteBlinken();
+    // The run's catalog with its connection open, or null after telling the
+    // user that there is none.
+    TKatalog* katalogBereit();
+    TKonsole* konsoleHolen(TKatalog& katalog);
+    void katalogHakenSetzen();
 
     TEngineState& state_;
     QStringList arguments_;
@@ -200,4 +216,5 @@ private:
     QTimer* blinkTimer_ = nullptr;
     bool blinkRot_ = true;
     THauptmenues* menues_ = nullptr;
+    TKonsole* konsole_ = nullptr;
 };
