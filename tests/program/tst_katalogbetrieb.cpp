@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -22,6 +23,7 @@ private Q_SLOTS:
     void cleanup();
     void oeffnenMeldenSchliessen();
     void ohneArbeitsdateiKeinKatalog();
+    void nameUndOrdnerErstBeimOeffnen();
     void datenbankordnerUmschalten_data();
     void datenbankordnerUmschalten();
     void zurueckZumProgrammordner();
@@ -77,6 +79,41 @@ void TstKatalogBetrieb::ohneArbeitsdateiKeinKatalog() {
     s.Katalog->JobEndet();
     QVERIFY(!s.Katalog->KenntDatei(QStringLiteral("T:\\Z\\"), QStringLiteral("a.txt")));
     QVERIFY(!QFile::exists(umgebung_->root() + QStringLiteral("/Kataloge")));
+}
+
+// The catalog is made before the settings and folders are read: its name
+// and working file come with the opening, the name goes back into the
+// settings only once it came from there, and the working file opened again
+// after the console closed it is the same.
+void TstKatalogBetrieb::nameUndOrdnerErstBeimOeffnen() {
+    TEngineState& s = umgebung_->state();
+    QSignalSpy gewechselt(&s, &TEngineState::katalogGewechselt);
+    const QString gelesen = QStringLiteral("T:\\Kataloge\\Mein Katalog.shzip");
+    s.Einstellungen.Katalogdatei = gelesen;
+    KatalognameMerken(s);
+    QCOMPARE(s.Einstellungen.Katalogdatei, gelesen);
+    QCOMPARE(AktuelleKatalogdatei(s), QString());
+
+    s.CatFolderEx = QStringLiteral("T:\\Spaeter");
+    QVERIFY(QDir().mkpath(umgebung_->root() + QStringLiteral("/Spaeter")));
+    QVERIFY(KatalogOeffnen(s));
+    QCOMPARE(gewechselt.size(), 1);
+    TKatalog* k = OffenerKatalog(s);
+    QCOMPARE(k->KatalogDateiname, gelesen);
+    QCOMPARE(k->KatalogDateinameSave, gelesen);
+    QCOMPARE(KatalogAnzeigename(k->KatalogDateiname), QStringLiteral("Mein Katalog"));
+    QVERIFY(k->ZExecute(QStringLiteral("INSERT INTO Files (Name) VALUES ('a')")).ok());
+
+    KatalogSchliessen(s);
+    QCOMPARE(KatalogBereit(s), k);
+    QCOMPARE(k->DatabaseFilename().windows(), QStringLiteral("T:\\Spaeter\\Database.sqlite"));
+    QCOMPARE(k->AnzahlDatensaetzeErmitteln(), 1);
+
+    k->KatalogDateiname = QStringLiteral("T:\\Kataloge\\Anderer.sqlite");
+    KatalognameMerken(s);
+    QCOMPARE(s.Einstellungen.Katalogdatei, k->KatalogDateiname);
+    QCOMPARE(DatenbankordnerUmschalten(s, QStringLiteral("T:\\Neu")), TOrdnerwechsel::Umgeschaltet);
+    QCOMPARE(gewechselt.size(), 2);
 }
 
 namespace {

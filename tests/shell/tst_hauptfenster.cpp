@@ -860,6 +860,7 @@ private Q_SLOTS:
         Aufbau a;
         THauptfenster& f = *a.fenster;
         Initialize(a.state, {});
+        a.state.Einstellungen.SchnellOption = true; // no blinking then
         const QStringList frei = freigegeben(f);
         const qsizetype fragen = a.script.questions.size();
 
@@ -872,6 +873,7 @@ private Q_SLOTS:
         QCOMPARE(a.script.questions.last().caption, QStringLiteral("Achtung, Bedienfehler"));
         QCOMPARE(freigegeben(f), frei);
         QVERIFY(!f.WartenBlinkt());
+        QVERIFY(!geloggt(a.state, QStringLiteral("Vor WaitBlinkOn")));
         QCOMPARE(titel(f).first(), QStringLiteral(" Katalog "));
     }
 
