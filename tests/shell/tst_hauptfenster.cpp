@@ -840,9 +840,11 @@ private Q_SLOTS:
         QCOMPARE(f.geometry(), QRect(90, 100, 900, 600));
         QVERIFY(f.meldungenbox()->findItems(QStringLiteral("Starte"), Qt::MatchContains).isEmpty());
         QCOMPARE(f.meldelampe()->property("farbe").toString(), QColor(0, 255, 0).name());
+        // The backup keeps its catalog.
+        QTRY_VERIFY(k->Katalog().Base().offen());
         bild(f, QStringLiteral("hauptfenster-nach-konsole"));
 
-        // The same console again, the catalog's connection opened anew.
+        // The same console again.
         QTest::mouseClick(f.konsoleButton(), Qt::LeftButton);
         QCOMPARE(f.konsole(), k);
         QVERIFY(k->isVisible());

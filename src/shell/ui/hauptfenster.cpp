@@ -721,6 +721,11 @@ TKonsole* THauptfenster::konsoleHolen(TKatalog& katalog) {
     if (!konsole_) {
         konsole_ = KonsoleErzeugen(katalog, this);
         connect(konsole_, &TKonsole::geschlossen, this, &THauptfenster::ZurueckZumHauptschirm);
+        // Closing the console also closes the catalog's connection once the
+        // catalog is saved; the backup goes on writing into the catalog.
+        connect(
+            konsole_, &TKonsole::geschlossen, this, [this] { KatalogBereit(state_); },
+            Qt::QueuedConnection);
         eingabefarbeAnwenden(state_.MyColor());
     }
     return konsole_;
