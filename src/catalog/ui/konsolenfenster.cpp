@@ -188,11 +188,14 @@ void TKonsole::verbinden() {
     for (int i = 0; i < 4; ++i)
         connect(navigatorKnopf_[i], &QToolButton::clicked, this, [this, i] { navigieren(i); });
     connect(neuButton_, &QPushButton::clicked, this,
-            [this] { katalogKommando(NeuKommando, true); });
+            [this] { KatalogKommando(NeuKommando, true); });
     connect(ladenButton_, &QPushButton::clicked, this,
-            [this] { katalogKommando(LadenKommando, true); });
+            [this] { KatalogKommando(LadenKommando, true); });
+    // Its menu holds the list commands; the click deletes the catalog.
+    connect(loeschenButton_, &QPushButton::clicked, this,
+            [this] { KatalogKommando(KatalogLoeschen, true); });
     connect(speichernButton_, &QPushButton::clicked, this, [this] {
-        katalogKommando([](TKatalog& k) { SpeichernKommando(k, TSpeicherart::Speichern); }, false);
+        KatalogKommando([](TKatalog& k) { SpeichernKommando(k, TSpeicherart::Speichern); }, false);
     });
     connect(schliessenButton_, &QPushButton::clicked, this, [this] {
         SuppressClosing = false;
@@ -382,7 +385,7 @@ void TKonsole::statusFeldClick() {
 
 // --- commands ---
 
-void TKonsole::katalogKommando(void (*kommando)(TKatalog&), bool zeilenErsetzt) {
+void TKonsole::KatalogKommando(const std::function<void(TKatalog&)>& kommando, bool zeilenErsetzt) {
     DisableControls(false);
     SetStatusWait();
     kommando(katalog_);
@@ -393,6 +396,8 @@ void TKonsole::katalogKommando(void (*kommando)(TKatalog&), bool zeilenErsetzt) 
     UpdateKatalogausgabe();
     KatalogfelderZeigen();
     EnableControls(true);
+    if (zeilenErsetzt)
+        Q_EMIT katalogGewechselt();
 }
 
 void TKonsole::navigieren(int ziel) {
@@ -468,6 +473,7 @@ void TKonsole::DisableControls(bool enableStopButton, bool partly) {
     beschriftungen(true);
     texteFaerben(QColor(0x80, 0x80, 0x80));
     stoppButton_->setEnabled(enableStopButton);
+    Q_EMIT beschaeftigtGeaendert(true);
 }
 
 void TKonsole::SetToBusy() {
@@ -513,6 +519,7 @@ void TKonsole::EnableControls(bool umschalten) {
     beschriftungen(false);
     status_->setToolTip(kStatusHinweis);
     SetStatusReady();
+    Q_EMIT beschaeftigtGeaendert(false);
 }
 
 // --- status field ---
@@ -842,7 +849,10 @@ bool TKonsole::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == suchenButton_ && druck && maus->button() == Qt::MiddleButton) {
         Q_EMIT volumeUebersichtAngefordert();
         return true;
-    } else if (watched == kommandoleiste_ && druck) {
+    } else if (watched == kommandoleiste_ && druck && maus->button() == Qt::LeftButton &&
+               !kommandoleiste_->childAt(maus->position().toPoint())) {
+        // The bar itself; a press a button beside it let through (a right
+        // click opening its menu) is not meant.
         Q_EMIT globaleSucheAngefordert();
     } else if (watched == kommandobox_ && druck) {
         Q_EMIT turmsymbolAngefordert();

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QGroupBox;
@@ -85,6 +86,9 @@ public:
     bool UpdateKatalogausgabe();
     // Name, date and count fields from the catalog.
     void KatalogfelderZeigen();
+    // A command on the catalog files, busy meanwhile; the views read anew
+    // afterwards, with zeilenErsetzt the last result dropped.
+    void KatalogKommando(const std::function<void(TKatalog&)>& kommando, bool zeilenErsetzt);
 
     // The busy state.
     void DisableControls(bool enableStopButton, bool partly = false);
@@ -135,6 +139,11 @@ public:
 Q_SIGNALS:
     // "Schließe&n": the window is closed, the main window takes over.
     void geschlossen();
+    // The busy state came or went (DisableControls, EnableControls).
+    void beschaeftigtGeaendert(bool beschaeftigt);
+    // "Ne&u", "&Laden" or "L&öschen..." replaced every row: the last result
+    // means nothing any more.
+    void katalogGewechselt();
     // A click on the keyword field while the signal is green: the keyword
     // walk over the selected files, which makes its own write probe.
     void schlagwortWalkAngefordert();
@@ -163,7 +172,6 @@ private:
     void ConnectControls();
     void arbeitsboxFuellen();
     void navigieren(int ziel);
-    void katalogKommando(void (*kommando)(TKatalog&), bool zeilenErsetzt);
     void feldMelden(QLineEdit* feld);
     void statusFeldClick();
     int& alteGridbreite();

@@ -35,7 +35,7 @@ void TKonsolenmenues::eintragen(QMenu* menue, const QList<TMenuepunkt>& punkte) 
             continue;
         }
         QAction* a = menue->addAction(p.text);
-        a->setEnabled(p.aktiv);
+        a->setEnabled(p.aktiv && (!vorhanden_ || vorhanden_(p.befehl)));
         a->setVisible(p.sichtbar);
         a->setCheckable(p.abhakbar);
         a->setChecked(p.abgehakt);
@@ -105,8 +105,10 @@ TKonsolenbedienung::TKonsolenbedienung(TKonsolenLogik& logik, const TKonsolenkno
     // The grid menu's row commands take the row that is current when the
     // entry is chosen.
     connect(menues_, &TKonsolenmenues::befehl, this, [this, lage](const TMenuepunkt& punkt) {
-        if (!BefehlAusfuehren(logik_, punkt, lage(TKonsolenmenue::Ausgabe)).erledigt)
+        Q_EMIT befehlBeginnt(punkt);
+        if (!BefehlAusfuehren(logik_, punkt, lage(TKonsolenmenue::Ausgabe), *oeffner_).erledigt)
             Q_EMIT weiterreichen(punkt);
+        Q_EMIT befehlBeendet(punkt);
     });
     if (QAbstractButton* stopp = knoepfe.stopp) {
         stopp->setEnabled(logik_.StoppAktiv());
