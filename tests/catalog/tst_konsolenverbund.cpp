@@ -61,6 +61,9 @@ private:
 
 void TstKonsolenverbund::bild(QWidget& w, const QString& name) {
     const QString ordner = qEnvironmentVariable("SICHERHOF_BILDER");
+    // The labels a busy spell emptied take their room back on the next
+    // layout pass, as they do on screen.
+    QCoreApplication::processEvents();
     if (!ordner.isEmpty())
         w.grab().save(ordner + QStringLiteral("/verbund-") + name + QStringLiteral(".png"));
 }
@@ -336,6 +339,8 @@ void TstKonsolenverbund::menueFreigabe() {
         // Parts of the program not there yet: in place, switched off.
         {M::Suche, "Zu &oft vorhanden", false},
         {M::Suche, "Name gleich", false},
+        {M::Suche, "Doubletten suchen", false},
+        {M::Ausgabe, "Details", true},
         {M::Ausgabe, "... kopieren", false},
         {M::Ausgabe, "Hauptliste exportieren", false},
         {M::Ausgabe, "Einrichten", false},
@@ -347,6 +352,15 @@ void TstKonsolenverbund::menueFreigabe() {
         const QAction* a = eintrag(f.menue, QString::fromUtf8(f.text));
         QVERIFY2(a, f.text);
         QVERIFY2(a->isEnabled() == f.aktiv, f.text);
+    }
+    if (neben) {
+        TKonsolenmenues& menues = verbund_->Bedienung().menues();
+        for (const auto& [menue, name] :
+             {std::pair{M::Suche, "menue-suche"}, std::pair{M::Ausgabe, "menue-ausgabe"},
+              std::pair{M::Tools, "menue-tools"}}) {
+            QVERIFY(menues.fuellen(menue));
+            bild(*menues.menue(menue), QString::fromLatin1(name));
+        }
     }
 }
 

@@ -430,9 +430,14 @@ void TKonsole::texteFaerben(const QColor& farbe) {
     for (QWidget* w : findChildren<QWidget*>()) {
         if (w == status_ || w == signal_ || w == grid_ || grid_->isAncestorOf(w))
             continue;
+        // A disabled control stays grey whatever the others show: "S&QL"
+        // without its window must not look as if it could be pressed.
         QPalette p = w->palette();
-        p.setColor(QPalette::WindowText, farbe);
-        p.setColor(QPalette::ButtonText, farbe);
+        for (const QPalette::ColorRole rolle : {QPalette::WindowText, QPalette::ButtonText}) {
+            p.setColor(QPalette::Active, rolle, farbe);
+            p.setColor(QPalette::Inactive, rolle, farbe);
+            p.setColor(QPalette::Disabled, rolle, QColor(0x80, 0x80, 0x80));
+        }
         w->setPalette(p);
     }
 }

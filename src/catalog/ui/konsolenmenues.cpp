@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QMenu>
 
+#include <algorithm>
+
 TKonsolenmenues::TKonsolenmenues(TLagegeber lage, QObject* parent)
     : QObject(parent), lage_(std::move(lage)) {
     for (int i = 0; i <= int(TKonsolenmenue::Zwischenablage); ++i)
@@ -29,7 +31,12 @@ void TKonsolenmenues::eintragen(QMenu* menue, const QList<TMenuepunkt>& punkte) 
         }
         if (!p.unter.isEmpty()) {
             QMenu* unter = menue->addMenu(p.text);
-            unter->setEnabled(p.aktiv);
+            // A submenu of nothing the console can run is off as a whole.
+            const bool etwas =
+                !vorhanden_ || std::any_of(p.unter.begin(), p.unter.end(), [this](const auto& u) {
+                    return !u.trenner && (!u.unter.isEmpty() || vorhanden_(u.befehl));
+                });
+            unter->setEnabled(p.aktiv && etwas);
             unter->menuAction()->setVisible(p.sichtbar);
             eintragen(unter, p.unter);
             continue;
