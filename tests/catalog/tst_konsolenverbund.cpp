@@ -199,6 +199,21 @@ void TstKonsolenverbund::sucheAusDemSuchfenster() {
     waehlen(M::Suche, QStringLiteral("&RetroSuche"));
     QVERIFY(k.ShowingQuery());
     QCOMPARE(k.ausgabeGrid()->model()->rowCount(), 3);
+
+    // Closed and opened again: the main list, the result one switch away,
+    // read from the connection opened anew.
+    if (katalog_->ModifiedFlag())
+        umgebung_->dialog().answer(platform::DialogPort::Answer::No);
+    k.schliessenButton()->click();
+    QVERIFY(!k.isVisible());
+    oeffnen();
+    QVERIFY(!k.ShowingQuery());
+    QVERIFY(!verbund_->Logik().ZeigtFunde());
+    QVERIFY(k.umschaltButton()->isEnabled());
+    k.umschaltButton()->click();
+    QVERIFY(k.ShowingQuery());
+    QCOMPARE(k.ausgabeGrid()->model()->rowCount(), 3);
+    QCOMPARE(zelle(2, 0).trimmed(), QStringLiteral("bild"));
 }
 
 void TstKonsolenverbund::beschaeftigtIstEinZustand() {

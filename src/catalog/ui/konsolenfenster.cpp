@@ -899,5 +899,6 @@ bool KonsoleOeffnen(TKonsole& konsole, QWidget& hauptfenster) {
         },
         Qt::SingleShotConnection);
     hauptfenster.hide();
+    Q_EMIT konsole.geoeffnet();
     return true;
 }

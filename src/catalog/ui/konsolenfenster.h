@@ -137,6 +137,8 @@ public:
     int AlteGridbreiteQuery = 0;
 
 Q_SIGNALS:
+    // KonsoleOeffnen showed the window with the main list read anew.
+    void geoeffnet();
     // "Schließe&n": the window is closed, the main window takes over.
     void geschlossen();
     // The busy state came or went (DisableControls, EnableControls).

@@ -11,7 +11,6 @@
 #include "platform/dialogport.h"
 
 #include <QClipboard>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -132,16 +131,15 @@ TKonsolenverbund::TKonsolenverbund(TKonsole& konsole, TDateiOeffner& oeffner)
 
     connect(&state, &TEngineState::myColorChanged, this, &TKonsolenverbund::farbeAnwenden);
     farbeAnwenden(state.MyColor());
-    konsole.installEventFilter(this);
-}
-
-bool TKonsolenverbund::eventFilter(QObject* watched, QEvent* event) {
     // Opening shows the main list; a result the logic still shows from the
-    // last time stays one switch away.
-    if (watched == &konsole_ && event->type() == QEvent::Show && !konsole_.ShowingQuery() &&
-        logik_->ZeigtFunde())
-        logik_->Umschalten();
-    return QObject::eventFilter(watched, event);
+    // last time stays one switch away, read anew then: closing closed the
+    // connection its rows came from.
+    connect(&konsole, &TKonsole::geoeffnet, this, [this] {
+        if (konsole_.Query().Offen())
+            konsole_.NeedRefresh = true;
+        if (logik_->ZeigtFunde())
+            logik_->Umschalten();
+    });
 }
 
 TKonsolenverbund* TKonsolenverbund::von(TKonsole& konsole) {

@@ -45,9 +45,6 @@ Q_SIGNALS:
     // A command of a part of the program the console does not hold.
     void weiterreichen(const TMenuepunkt& punkt);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void ausgabeZeigen(const TAusfuehrEntscheidung& d);
     void sucheAusfuehren();
