@@ -34,6 +34,7 @@ private Q_SLOTS:
     void sucheAusDemSuchfenster();
     void beschaeftigtIstEinZustand();
     void katalogdateienFrischenDieAnsichtAuf();
+    void datentraegerEntfernenFrischtBeideAuf();
     void menueFreigabe_data();
     void menueFreigabe();
     void globaleSucheUndUebersicht();
@@ -42,7 +43,8 @@ private Q_SLOTS:
 
 private:
     void bild(QWidget& w, const QString& name);
-    void zeile(TListe liste, const QString& name, qint64 groesse);
+    void zeile(TListe liste, const QString& name, qint64 groesse,
+               const QString& datentraeger = QStringLiteral("DATEN"));
     // Opens the console in place of a main window.
     TKonsole& oeffnen();
     // Fills the menu as its button would and returns the entry of that text,
@@ -88,12 +90,13 @@ void TstKonsolenverbund::cleanup() {
     umgebung_.reset();
 }
 
-// A file row in T:\Ordner\ on volume DATEN.
-void TstKonsolenverbund::zeile(TListe liste, const QString& name, qint64 groesse) {
+// A file row in T:\Ordner\.
+void TstKonsolenverbund::zeile(TListe liste, const QString& name, qint64 groesse,
+                               const QString& datentraeger) {
     TDateizeile z;
     z.Name = name;
     z.Groesse = groesse;
-    z.Datentraeger = QStringLiteral("DATEN");
+    z.Datentraeger = datentraeger;
     z.Ordner = QStringLiteral("T:\\Ordner\\");
     z.DDatum = QDateTime(QDate(2019, 12, 31), QTime(23, 59, 58));
     z.Rechner = QStringLiteral("RECHNER");
@@ -310,6 +313,31 @@ void TstKonsolenverbund::katalogdateienFrischenDieAnsichtAuf() {
     verbund_->KatalogOeffnenOderAnlegen(QStringLiteral("T:\\Kataloge\\Test.shzip"));
     QCOMPARE(k.katalognameFeld()->text(), QStringLiteral("Test"));
     QVERIFY(!k.Busy());
+}
+
+void TstKonsolenverbund::datentraegerEntfernenFrischtBeideAuf() {
+    zeile(TListe::Hauptliste, QStringLiteral("weg1"), 1, QStringLiteral("ALT"));
+    zeile(TListe::Hauptliste, QStringLiteral("weg2"), 2, QStringLiteral("ALT"));
+    zeile(TListe::Hauptliste, QStringLiteral("bleibt"), 3, QStringLiteral("NEU"));
+    TKonsole& k = oeffnen();
+    waehlen(M::Suche, QStringLiteral("Alle Zeilen auswählen"));
+    QCOMPARE(k.ausgabeGrid()->model()->rowCount(), 3);
+    k.umschaltButton()->click();
+    QCOMPARE(k.arbeitsfeld(6)->text().trimmed(), QStringLiteral("ALT"));
+
+    // The volume of the current row leaves the main list; the result kept
+    // is read anew when it is shown again.
+    umgebung_->dialog().answer(platform::DialogPort::Answer::Yes);
+    waehlen(M::Loeschen, QStringLiteral("Datenträger aus &Hauptliste entfernen"));
+    QVERIFY(!k.ShowingQuery());
+    QCOMPARE(k.ausgabeGrid()->model()->rowCount(), 1);
+    QCOMPARE(k.eintraegeFeld()->text(), QStringLiteral("1"));
+    QCOMPARE(k.statusFeld()->text(), QStringLiteral("Bereit"));
+    QVERIFY(!k.Busy());
+    k.umschaltButton()->click();
+    QVERIFY(k.ShowingQuery());
+    QCOMPARE(k.ausgabeGrid()->model()->rowCount(), 1);
+    QCOMPARE(zelle(0, 0).trimmed(), QStringLiteral("bleibt"));
 }
 
 void TstKonsolenverbund::menueFreigabe_data() {
