@@ -22,8 +22,8 @@ class TKonsole;
 // The catalog's window: the main list or the last result in one grid, the
 // current row's details in the work box, every catalog command on a button.
 // It replaces the main window while it is open. The menus of its buttons
-// are hung on them from outside; this class keeps the display, the busy
-// state and the grid's handling.
+// are hung on them from outside (KonsoleAufbauen, konsolenverbund.h); this
+// class keeps the display, the busy state and the grid's handling.
 class TKonsole : public QWidget {
     Q_OBJECT
 public:
