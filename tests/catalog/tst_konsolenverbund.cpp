@@ -273,6 +273,10 @@ void TstKonsolenverbund::katalogdateienFrischenDieAnsichtAuf() {
     // result gone, the search history kept.
     waehlen(M::Suche, QStringLiteral("Alle Zeilen auswählen"));
     QVERIFY(k.ShowingQuery());
+    dialog.answerCancelled();
+    k.neuButton()->click();
+    QVERIFY(k.ShowingQuery());
+    QCOMPARE(k.ausgabeGrid()->model()->rowCount(), 3);
     dialog.answerText(QStringLiteral("T:\\Kataloge\\Leer.shzip"));
     k.neuButton()->click();
     QCOMPARE(k.katalognameFeld()->text(), QStringLiteral("Leer"));

@@ -30,6 +30,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 #include <unistd.h>
 
 namespace {
@@ -388,15 +390,23 @@ void TKonsole::statusFeldClick() {
 void TKonsole::KatalogKommando(const std::function<void(TKatalog&)>& kommando, bool zeilenErsetzt) {
     DisableControls(false);
     SetStatusWait();
+    // What tells whether the command took place: a cancelled dialog or a
+    // refused question leave name, modified state and count as they were.
+    const auto stand = [this] {
+        return std::tuple(katalog_.KatalogDateiname, katalog_.ModifiedFlag(),
+                          katalog_.AnzahlDatensaetzeErmitteln());
+    };
+    const auto vorher = stand();
     kommando(katalog_);
     // A load or a new catalog replaces every row: the old result means
     // nothing any more.
-    if (zeilenErsetzt)
+    const bool ersetzt = zeilenErsetzt && stand() != vorher;
+    if (ersetzt)
         query_.Schliessen();
     UpdateKatalogausgabe();
     KatalogfelderZeigen();
     EnableControls(true);
-    if (zeilenErsetzt)
+    if (ersetzt)
         Q_EMIT katalogGewechselt();
 }
 

@@ -87,7 +87,8 @@ public:
     // Name, date and count fields from the catalog.
     void KatalogfelderZeigen();
     // A command on the catalog files, busy meanwhile; the views read anew
-    // afterwards, with zeilenErsetzt the last result dropped.
+    // afterwards. With zeilenErsetzt the last result is dropped once the
+    // command changed the catalog (not after a cancelled dialog).
     void KatalogKommando(const std::function<void(TKatalog&)>& kommando, bool zeilenErsetzt);
 
     // The busy state.
