@@ -197,6 +197,7 @@ TAusfuehrEntscheidung TKonsolenLogik::SqlAusfuehrRoutine(const QString& statemen
 
     TAusfuehrEntscheidung e;
     e.anweisung = sql;
+    e.lauf = ++laeufe_;
     SqlErgebnis<TSqlAnweisung> a = katalog_.Base().vorbereiten(sql);
     SqlFehler fehler = a.fehler();
     if (a.ok()) {
@@ -217,6 +218,7 @@ TAusfuehrEntscheidung TKonsolenLogik::SqlAusfuehrRoutine(const QString& statemen
         e.fehler = true;
     }
     if (e.fehler) {
+        e.meldung = fehler.meldung;
         // 20001 is the code a deliberately raised error of the statement
         // carries; it is the user's own and not worth a log line.
         if (!fehler.meldung.contains(QStringLiteral("20001")))
@@ -357,9 +359,16 @@ TAusfuehrEntscheidung TKonsolenLogik::ListenLeeren(bool alle, bool frage) {
 TAusfuehrEntscheidung TKonsolenLogik::HauptlisteZeigen() {
     katalog_.AnzahlDatensaetzeErmitteln();
     ansicht_ = TAnsicht::Hauptliste;
-    const TAusfuehrEntscheidung d = entscheidung();
+    TAusfuehrEntscheidung d = entscheidung();
+    d.zeilenGeaendert = true;
     Q_EMIT ausgabeGeaendert(d);
     return d;
+}
+
+TAusfuehrEntscheidung TKonsolenLogik::ErgebnisVerwerfen() {
+    ergebnis_ = TAusfuehrEntscheidung();
+    DisksModus = false;
+    return HauptlisteZeigen();
 }
 
 TAusfuehrEntscheidung TKonsolenLogik::Sortiersuche(const QString& schluessel) {

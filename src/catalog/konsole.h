@@ -25,6 +25,12 @@ struct TAusfuehrEntscheidung {
     QStringList spalten;
     qint64 zeilen = 0;
     bool fehler = false;
+    QString meldung; // the error's message
+    // Counts the statements run: a new number means new rows to read, the
+    // same one only another view of rows already read.
+    quint64 lauf = 0;
+    // Rows of the catalog were changed by a command: the main list is stale.
+    bool zeilenGeaendert = false;
     QString umschaltText; // caption of the switch button
     bool umschaltenAktiv = false;
 };
@@ -84,6 +90,9 @@ public:
 
     // The main list again, counted anew, after a command that changed it.
     TAusfuehrEntscheidung HauptlisteZeigen();
+    // Another catalog was loaded, started or deleted: the last result means
+    // nothing any more. The search history stays.
+    TAusfuehrEntscheidung ErgebnisVerwerfen();
 
     // The switch button: main list <-> last result; refused while busy.
     TAusfuehrEntscheidung Umschalten();
@@ -121,6 +130,7 @@ private:
     TKatalog& katalog_;
     TAnsicht ansicht_ = TAnsicht::Hauptliste;
     TAusfuehrEntscheidung ergebnis_; // the last result, also while the main list is shown
+    quint64 laeufe_ = 0;
     bool beschaeftigt_ = false;
     bool stoppAktiv_ = false;
     QString status_ = QStringLiteral("Bereit");

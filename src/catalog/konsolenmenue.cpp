@@ -513,6 +513,45 @@ bool MenueOeffnet(TKonsolenmenue menue, const TMenuelage& lage) {
            (menue != TKonsolenmenue::Suche && menue != TKonsolenmenue::Aufnahme);
 }
 
+bool BefehlVorhanden(TKonsolenBefehl befehl) {
+    switch (befehl) {
+    case B::ZuSelten:
+    case B::ZuOft:
+    case B::Praesenzpruefung:
+    case B::DoublettenName:
+    case B::DoublettenNameGroesse:
+    case B::DoublettenNameGroesseDatum:
+    case B::DoublettenHash:
+    case B::OrdnerInhalt:
+    case B::OrdnerInhaltMitUnterordnern:
+    case B::DatentraegerBelegung:
+    case B::Observer:
+    case B::FundeSpeichern:
+    case B::FundeExportieren:
+    case B::HauptlisteExportieren:
+    case B::CsvImportieren:
+    case B::Dateijob:
+    case B::Justieren:
+    case B::DateienLoeschen:
+    case B::Uebertragen:
+    case B::Hashjob:
+    case B::HashwerteSichern:
+    case B::HashwerteWiederherstellen:
+    case B::Schlagwoerter:
+    case B::Attribut:
+    case B::Cann:
+    case B::UnCann:
+    case B::Einpflegen:
+    case B::Saver:
+    case B::Bereichsverwaltung:
+    case B::BereicheVerwalten:
+    case B::Dabbler:
+        return false;
+    default:
+        return true;
+    }
+}
+
 TMenuelage MenuelageErmitteln(TKonsolenLogik& logik, TKonsolenmenue menue) {
     TKatalog& katalog = logik.Katalog();
     TEngineState& state = katalog.State();

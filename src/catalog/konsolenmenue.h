@@ -198,6 +198,12 @@ QList<TMenuepunkt> MenueAuswerten(TKonsolenmenue menue, const TMenuelage& lage);
 const TMenuepunkt* MenuepunktSuchen(const QList<TMenuepunkt>& punkte, TKonsolenBefehl befehl,
                                     int wert = 0);
 
+// False for a command whose part of the program is not there yet (the
+// comparisons of the side list, export and import, the actions on selected
+// files, the keyword editor, the saver and its feed, the area manager, the
+// Dabbler): its entry keeps its place in the console's menus, switched off.
+bool BefehlVorhanden(TKonsolenBefehl befehl);
+
 // The situation as the catalog and the console's logic know it when that
 // menu opens; whether a list has rows is asked with a one-row query, never
 // by counting. The volume list is checked (and refilled) for the search and

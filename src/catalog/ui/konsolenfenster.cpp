@@ -30,6 +30,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 #include <unistd.h>
 
 namespace {
@@ -188,11 +190,14 @@ void TKonsole::verbinden() {
     for (int i = 0; i < 4; ++i)
         connect(navigatorKnopf_[i], &QToolButton::clicked, this, [this, i] { navigieren(i); });
     connect(neuButton_, &QPushButton::clicked, this,
-            [this] { katalogKommando(NeuKommando, true); });
+            [this] { KatalogKommando(NeuKommando, true); });
     connect(ladenButton_, &QPushButton::clicked, this,
-            [this] { katalogKommando(LadenKommando, true); });
+            [this] { KatalogKommando(LadenKommando, true); });
+    // Its menu holds the list commands; the click deletes the catalog.
+    connect(loeschenButton_, &QPushButton::clicked, this,
+            [this] { KatalogKommando(KatalogLoeschen, true); });
     connect(speichernButton_, &QPushButton::clicked, this, [this] {
-        katalogKommando([](TKatalog& k) { SpeichernKommando(k, TSpeicherart::Speichern); }, false);
+        KatalogKommando([](TKatalog& k) { SpeichernKommando(k, TSpeicherart::Speichern); }, false);
     });
     connect(schliessenButton_, &QPushButton::clicked, this, [this] {
         SuppressClosing = false;
@@ -382,17 +387,27 @@ void TKonsole::statusFeldClick() {
 
 // --- commands ---
 
-void TKonsole::katalogKommando(void (*kommando)(TKatalog&), bool zeilenErsetzt) {
+void TKonsole::KatalogKommando(const std::function<void(TKatalog&)>& kommando, bool zeilenErsetzt) {
     DisableControls(false);
     SetStatusWait();
+    // What tells whether the command took place: a cancelled dialog or a
+    // refused question leave name, modified state and count as they were.
+    const auto stand = [this] {
+        return std::tuple(katalog_.KatalogDateiname, katalog_.ModifiedFlag(),
+                          katalog_.AnzahlDatensaetzeErmitteln());
+    };
+    const auto vorher = stand();
     kommando(katalog_);
     // A load or a new catalog replaces every row: the old result means
     // nothing any more.
-    if (zeilenErsetzt)
+    const bool ersetzt = zeilenErsetzt && stand() != vorher;
+    if (ersetzt)
         query_.Schliessen();
     UpdateKatalogausgabe();
     KatalogfelderZeigen();
     EnableControls(true);
+    if (ersetzt)
+        Q_EMIT katalogGewechselt();
 }
 
 void TKonsole::navigieren(int ziel) {
@@ -425,9 +440,14 @@ void TKonsole::texteFaerben(const QColor& farbe) {
     for (QWidget* w : findChildren<QWidget*>()) {
         if (w == status_ || w == signal_ || w == grid_ || grid_->isAncestorOf(w))
             continue;
+        // A disabled control stays grey whatever the others show: "S&QL"
+        // without its window must not look as if it could be pressed.
         QPalette p = w->palette();
-        p.setColor(QPalette::WindowText, farbe);
-        p.setColor(QPalette::ButtonText, farbe);
+        for (const QPalette::ColorRole rolle : {QPalette::WindowText, QPalette::ButtonText}) {
+            p.setColor(QPalette::Active, rolle, farbe);
+            p.setColor(QPalette::Inactive, rolle, farbe);
+            p.setColor(QPalette::Disabled, rolle, QColor(0x80, 0x80, 0x80));
+        }
         w->setPalette(p);
     }
 }
@@ -468,6 +488,7 @@ void TKonsole::DisableControls(bool enableStopButton, bool partly) {
     beschriftungen(true);
     texteFaerben(QColor(0x80, 0x80, 0x80));
     stoppButton_->setEnabled(enableStopButton);
+    Q_EMIT beschaeftigtGeaendert(true);
 }
 
 void TKonsole::SetToBusy() {
@@ -513,6 +534,7 @@ void TKonsole::EnableControls(bool umschalten) {
     beschriftungen(false);
     status_->setToolTip(kStatusHinweis);
     SetStatusReady();
+    Q_EMIT beschaeftigtGeaendert(false);
 }
 
 // --- status field ---
@@ -842,7 +864,10 @@ bool TKonsole::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == suchenButton_ && druck && maus->button() == Qt::MiddleButton) {
         Q_EMIT volumeUebersichtAngefordert();
         return true;
-    } else if (watched == kommandoleiste_ && druck) {
+    } else if (watched == kommandoleiste_ && druck && maus->button() == Qt::LeftButton &&
+               !kommandoleiste_->childAt(maus->position().toPoint())) {
+        // The bar itself; a press a button beside it let through (a right
+        // click opening its menu) is not meant.
         Q_EMIT globaleSucheAngefordert();
     } else if (watched == kommandobox_ && druck) {
         Q_EMIT turmsymbolAngefordert();
@@ -884,5 +909,6 @@ bool KonsoleOeffnen(TKonsole& konsole, QWidget& hauptfenster) {
         },
         Qt::SingleShotConnection);
     hauptfenster.hide();
+    Q_EMIT konsole.geoeffnet();
     return true;
 }

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QGroupBox;
@@ -21,8 +22,8 @@ class TKonsole;
 // The catalog's window: the main list or the last result in one grid, the
 // current row's details in the work box, every catalog command on a button.
 // It replaces the main window while it is open. The menus of its buttons
-// are hung on them from outside; this class keeps the display, the busy
-// state and the grid's handling.
+// are hung on them from outside (KonsoleAufbauen, konsolenverbund.h); this
+// class keeps the display, the busy state and the grid's handling.
 class TKonsole : public QWidget {
     Q_OBJECT
 public:
@@ -85,6 +86,10 @@ public:
     bool UpdateKatalogausgabe();
     // Name, date and count fields from the catalog.
     void KatalogfelderZeigen();
+    // A command on the catalog files, busy meanwhile; the views read anew
+    // afterwards. With zeilenErsetzt the last result is dropped once the
+    // command changed the catalog (not after a cancelled dialog).
+    void KatalogKommando(const std::function<void(TKatalog&)>& kommando, bool zeilenErsetzt);
 
     // The busy state.
     void DisableControls(bool enableStopButton, bool partly = false);
@@ -133,8 +138,15 @@ public:
     int AlteGridbreiteQuery = 0;
 
 Q_SIGNALS:
+    // KonsoleOeffnen showed the window with the main list read anew.
+    void geoeffnet();
     // "Schließe&n": the window is closed, the main window takes over.
     void geschlossen();
+    // The busy state came or went (DisableControls, EnableControls).
+    void beschaeftigtGeaendert(bool beschaeftigt);
+    // "Ne&u", "&Laden" or "L&öschen..." replaced every row: the last result
+    // means nothing any more.
+    void katalogGewechselt();
     // A click on the keyword field while the signal is green: the keyword
     // walk over the selected files, which makes its own write probe.
     void schlagwortWalkAngefordert();
@@ -163,7 +175,6 @@ private:
     void ConnectControls();
     void arbeitsboxFuellen();
     void navigieren(int ziel);
-    void katalogKommando(void (*kommando)(TKatalog&), bool zeilenErsetzt);
     void feldMelden(QLineEdit* feld);
     void statusFeldClick();
     int& alteGridbreite();

@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QMenu>
 
+#include <algorithm>
+
 TKonsolenmenues::TKonsolenmenues(TLagegeber lage, QObject* parent)
     : QObject(parent), lage_(std::move(lage)) {
     for (int i = 0; i <= int(TKonsolenmenue::Zwischenablage); ++i)
@@ -29,13 +31,18 @@ void TKonsolenmenues::eintragen(QMenu* menue, const QList<TMenuepunkt>& punkte) 
         }
         if (!p.unter.isEmpty()) {
             QMenu* unter = menue->addMenu(p.text);
-            unter->setEnabled(p.aktiv);
+            // A submenu of nothing the console can run is off as a whole.
+            const bool etwas =
+                !vorhanden_ || std::any_of(p.unter.begin(), p.unter.end(), [this](const auto& u) {
+                    return !u.trenner && (!u.unter.isEmpty() || vorhanden_(u.befehl));
+                });
+            unter->setEnabled(p.aktiv && etwas);
             unter->menuAction()->setVisible(p.sichtbar);
             eintragen(unter, p.unter);
             continue;
         }
         QAction* a = menue->addAction(p.text);
-        a->setEnabled(p.aktiv);
+        a->setEnabled(p.aktiv && (!vorhanden_ || vorhanden_(p.befehl)));
         a->setVisible(p.sichtbar);
         a->setCheckable(p.abhakbar);
         a->setChecked(p.abgehakt);
@@ -105,8 +112,10 @@ TKonsolenbedienung::TKonsolenbedienung(TKonsolenLogik& logik, const TKonsolenkno
     // The grid menu's row commands take the row that is current when the
     // entry is chosen.
     connect(menues_, &TKonsolenmenues::befehl, this, [this, lage](const TMenuepunkt& punkt) {
-        if (!BefehlAusfuehren(logik_, punkt, lage(TKonsolenmenue::Ausgabe)).erledigt)
+        Q_EMIT befehlBeginnt(punkt);
+        if (!BefehlAusfuehren(logik_, punkt, lage(TKonsolenmenue::Ausgabe), *oeffner_).erledigt)
             Q_EMIT weiterreichen(punkt);
+        Q_EMIT befehlBeendet(punkt);
     });
     if (QAbstractButton* stopp = knoepfe.stopp) {
         stopp->setEnabled(logik_.StoppAktiv());

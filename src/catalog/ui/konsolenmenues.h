@@ -33,6 +33,12 @@ public:
     // nothing shown) when the situation keeps it closed.
     bool zeigen(TKonsolenmenue menue, const QPoint& global);
 
+    // Entries whose command the console cannot run are shown switched off;
+    // without a test every entry follows its rule alone.
+    void setVorhanden(std::function<bool(TKonsolenBefehl)> vorhanden) {
+        vorhanden_ = std::move(vorhanden);
+    }
+
     // The menu as it was filled last; the tests look into it.
     QMenu* menue(TKonsolenmenue menue);
     // Fills the menu for the situation now.
@@ -45,6 +51,7 @@ private:
     void eintragen(QMenu* menue, const QList<TMenuepunkt>& punkte);
 
     TLagegeber lage_;
+    std::function<bool(TKonsolenBefehl)> vorhanden_;
     QList<QMenu*> menues_;
 };
 
@@ -79,13 +86,20 @@ public:
                        TRasterlage rasterlage = {}, QObject* parent = nullptr);
 
     TKonsolenmenues& menues() { return *menues_; }
+    // Who opens a row's file; the desktop's handler unless set.
+    void setOeffner(TDateiOeffner& oeffner) { oeffner_ = &oeffner; }
 
 Q_SIGNALS:
     // A command of another part of the program (intake, file actions,
     // keywords, the clipboard ...).
     void weiterreichen(const TMenuepunkt& punkt);
+    // Around every chosen entry, whoever runs it: the window shows its busy
+    // state and its fields follow afterwards.
+    void befehlBeginnt(const TMenuepunkt& punkt);
+    void befehlBeendet(const TMenuepunkt& punkt);
 
 private:
     TKonsolenLogik& logik_;
     TKonsolenmenues* menues_;
+    TDateiOeffner* oeffner_ = &desktopOeffner();
 };
