@@ -3,6 +3,7 @@
 #include "catalog/konsole.h"
 #include "catalog/konsolenmenue.h"
 #include "catalog/ui/konsolenfenster.h"
+#include "catalog/ui/konsolenverbund.h"
 #include "core/enginestate.h"
 #include "core/programmversion.h"
 #include "engine/dauerbetrieb.h"
@@ -831,6 +832,18 @@ private Q_SLOTS:
         a.state.setMyColor(0x102030);
         QCOMPARE(grund(k->arbeitsfeld(9)), QColor(0x10, 0x20, 0x30).rgb());
         QCOMPARE(grund(k->katalognameFeld()), QColor(0x10, 0x20, 0x30).rgb());
+
+        // The console is the wired one, and its frame, work box and "&Dok..."
+        // reach what the main window offers.
+        QVERIFY(TKonsolenverbund::von(*k));
+        QSignalSpy kommandomenue(&f, &THauptfenster::kommandoMenueGewuenscht);
+        QTest::mousePress(k->kommandobox(), Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(kommandomenue.size(), 1);
+        Q_EMIT k->dokButton()->customContextMenuRequested(QPoint(1, 1));
+        auto* dokumente = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(dokumente);
+        QCOMPARE(dokumente->actions().first()->text(), QStringLiteral("Schnelleinstieg"));
+        dokumente->close();
 
         a.state.Log.ToMeldungen(QStringLiteral("Starte Durchgang"));
         k->setGeometry(90, 100, 900, 600);

@@ -5,6 +5,7 @@
 #include "core/programmversion.h"
 #include "engine/dauerbetrieb.h"
 #include "engine/durchgang.h"
+#include "engine/job.h"
 #include "engine/startknopf.h"
 #include "joblang/volumesliste.h"
 #include "platform/eventpump.h"
@@ -726,7 +727,14 @@ TKonsole* THauptfenster::konsoleHolen(TKatalog& katalog) {
         connect(
             konsole_, &TKonsole::geschlossen, this, [this] { KatalogBereit(state_); },
             Qt::QueuedConnection);
-        eingabefarbeAnwenden(state_.MyColor());
+        // The console's frame and work box reach what the main window offers.
+        connect(konsole_, &TKonsole::turmsymbolAngefordert, this,
+                [this] { Q_EMIT kommandoMenueGewuenscht(QCursor::pos()); });
+        connect(konsole_, &TKonsole::showSubAngefordert, this, [this] {
+            bool beenden = false;
+            ShowSub(state_, beenden, false);
+        });
+        menues_->dokumentKnopfAnbinden(konsole_->dokButton());
     }
     return konsole_;
 }
@@ -1030,13 +1038,6 @@ void THauptfenster::eingabefarbeAnwenden(quint32 rgb) {
         zaehlfenster_[0], zaehlfenster_[1], zaehlfenster_[2],      zaehlfenster_[3]};
     if (laufwerkeFenster_)
         felder << laufwerkeFenster_->tabelle();
-    if (konsole_) {
-        // The grid keeps its own row colours.
-        felder << konsole_->katalognameFeld() << konsole_->katalogdatumFeld()
-               << konsole_->eintraegeFeld() << konsole_->fundeFeld();
-        for (int i = 0; i < TKonsole::kArbeitsfelder; ++i)
-            felder << konsole_->arbeitsfeld(i);
-    }
     for (QWidget* feld : std::as_const(felder)) {
         QPalette p = feld->palette();
         p.setColor(QPalette::Base, farbe);

@@ -145,6 +145,14 @@ THauptmenues::TZeile THauptmenues::hilfe(const QString& text, const QString& tit
     return {text, [this, titel, inhalt] { state_.Log.ShowMessageEx(titel, inhalt); }};
 }
 
+void THauptmenues::dokumentKnopfAnbinden(QPushButton* knopf) {
+    knopf->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(knopf, &QWidget::customContextMenuRequested, this,
+            [this, knopf](const QPoint& pos) { dokumenteMenue_->popup(knopf->mapToGlobal(pos)); });
+    connect(knopf, &QPushButton::clicked, this,
+            [this] { Dokumentausgabe(state_, QStringLiteral("Handbuch.pdf")); });
+}
+
 void THauptmenues::anbinden(const TFensterteile& teile) {
     teile_ = teile;
     QWidget* f = teile.fenster;
@@ -169,7 +177,6 @@ void THauptmenues::anbinden(const TFensterteile& teile) {
     kontext(teile.auftragsMemo, auftragsMenue_);
     kontext(teile.ergebnisMemo, ergebnisMenue_);
     kontext(teile.meldungenbox, meldungenMenue_);
-    kontext(teile.dokButton, dokumenteMenue_);
 
     connect(teile.jobsButton, &QPushButton::clicked, this, [this] {
         const QRect r = teile_.fenster->frameGeometry();
@@ -177,8 +184,7 @@ void THauptmenues::anbinden(const TFensterteile& teile) {
     });
     connect(teile.sButton, &QPushButton::clicked, this,
             [this] { serviceMenue_->popup(serviceboxOrt()); });
-    connect(teile.dokButton, &QPushButton::clicked, this,
-            [this] { Dokumentausgabe(state_, QStringLiteral("Handbuch.pdf")); });
+    dokumentKnopfAnbinden(teile.dokButton);
     connect(teile.konsoleButton, &QPushButton::clicked, this,
             katalogZeile(QStringLiteral("&Konsole"), &TKatalogHaken::Konsole).aktion);
 

@@ -45,6 +45,9 @@ public:
     THauptmenues(TEngineState& state, QObject* parent = nullptr);
 
     void anbinden(const TFensterteile& teile);
+    // A further "&Dok..." button (the console's): "Handbuch.pdf" on a click,
+    // the documents menu on a right click, as the main window's own.
+    void dokumentKnopfAnbinden(QPushButton* knopf);
 
     // The catalog's entries. While one is empty its entry says so instead.
     struct TKatalogHaken {

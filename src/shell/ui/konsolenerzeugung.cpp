@@ -1,7 +1,8 @@
 #include "shell/ui/konsolenerzeugung.h"
 
 #include "catalog/ui/konsolenfenster.h"
+#include "catalog/ui/konsolenverbund.h"
 
 TKonsole* KonsoleErzeugen(TKatalog& katalog, QWidget* parent) {
-    return new TKonsole(katalog, parent);
+    return KonsoleAufbauen(katalog, parent);
 }
