@@ -175,14 +175,19 @@ int main(int argc, char** argv) {
         uhr.restart();
         taste(grid, Qt::Key_A, Qt::ControlModifier);
         zeichnen(konsole);
+        const qint64 gewaehlt = uhr.elapsed();
         TRowRecord r;
         qint64 gelaufen = 0;
+        qint64 erste = 0;
         for (bool first = true; konsole.GetString(r, first); first = false)
-            ++gelaufen;
+            if (++gelaufen == 1)
+                erste = uhr.elapsed();
         const qint64 ms = uhr.elapsed();
-        std::printf("auswahl: %lld ms, %.1f Bytes je Zeile, %lld von %lld Zeilen durchlaufen\n",
+        std::printf("auswahl: %lld ms, %.1f Bytes je Zeile, %lld von %lld Zeilen durchlaufen;"
+                    " gewählt nach %lld ms, erste Zeile nach %lld ms\n",
                     static_cast<long long>(ms), jeZeile(), static_cast<long long>(gelaufen),
-                    static_cast<long long>(zeilen));
+                    static_cast<long long>(zeilen), static_cast<long long>(gewaehlt),
+                    static_cast<long long>(erste));
         return gelaufen == zeilen ? 0 : 1;
     }
     if (fall == QLatin1String("menues")) {
