@@ -139,6 +139,8 @@ void TAusgabeModell::Schliessen() {
     ausnahmen_.clear();
     laufSuche_ = TSqlAnweisung();
     laufSucheBereit_ = false;
+    laufBereich_ = TSqlAnweisung();
+    laufBereichBereit_ = false;
     vorrat_.clear();
     vorratAnfang_ = vorratEnde_ = 0;
     endResetModel();
@@ -152,6 +154,8 @@ SqlErgebnis<void> TAusgabeModell::laden() {
     hatRowid_ = false;
     laufSuche_ = TSqlAnweisung();
     laufSucheBereit_ = false;
+    laufBereich_ = TSqlAnweisung();
+    laufBereichBereit_ = false;
     vorrat_.clear();
     vorratAnfang_ = vorratEnde_ = 0;
     lesesql_ = sql_;
@@ -427,25 +431,40 @@ SqlErgebnis<void> TAusgabeModell::vorratLaden(qsizetype ab) {
     TSqlVerbindung& db = katalog_.Base();
     vorrat_.clear();
     vorratAnfang_ = vorratEnde_ = ab;
-    if (!laufSucheBereit_) {
-        SqlErgebnis<TSqlAnweisung> a = db.vorbereiten(
-            QStringLiteral("SELECT * FROM ") + umhuellt(lesesql_) + QStringLiteral(" WHERE ") +
-            kRowidSpalte + QStringLiteral(" IN (SELECT value FROM json_each(:ids))"));
-        if (!a.ok())
-            return a.fehler();
-        laufSuche_ = std::move(a.value());
-        laufSucheBereit_ = true;
-    }
     const qsizetype ende = std::min(ab + kVorrat, laufRowids_.size());
-    QByteArray ids = "[";
-    for (qsizetype i = ab; i < ende; ++i) {
-        if (i > ab)
-            ids += ',';
-        ids += QByteArray::number(laufRowids_[i]);
+    // Ids that rise within a narrow range (every row of a table in its own
+    // order) are read as that range, in one pass; others one by one.
+    bool steigend = true;
+    for (qsizetype i = ab + 1; i < ende && steigend; ++i)
+        steigend = laufRowids_[i] > laufRowids_[i - 1];
+    const bool bereich =
+        steigend && ende > ab && laufRowids_[ende - 1] - laufRowids_[ab] < 2 * kVorrat;
+    TSqlAnweisung& a = bereich ? laufBereich_ : laufSuche_;
+    bool& bereit = bereich ? laufBereichBereit_ : laufSucheBereit_;
+    if (!bereit) {
+        SqlErgebnis<TSqlAnweisung> neu =
+            db.vorbereiten(QStringLiteral("SELECT * FROM ") + umhuellt(lesesql_) +
+                           QStringLiteral(" WHERE ") + kRowidSpalte +
+                           (bereich ? QStringLiteral(" BETWEEN :von AND :bis")
+                                    : QStringLiteral(" IN (SELECT value FROM json_each(:ids))")));
+        if (!neu.ok())
+            return neu.fehler();
+        a = std::move(neu.value());
+        bereit = true;
     }
-    ids += ']';
-    TSqlAnweisung& a = laufSuche_;
-    a.binden(QStringLiteral("ids"), QString::fromLatin1(ids));
+    if (bereich) {
+        a.binden(QStringLiteral("von"), laufRowids_[ab]);
+        a.binden(QStringLiteral("bis"), laufRowids_[ende - 1]);
+    } else {
+        QByteArray ids = "[";
+        for (qsizetype i = ab; i < ende; ++i) {
+            if (i > ab)
+                ids += ',';
+            ids += QByteArray::number(laufRowids_[i]);
+        }
+        ids += ']';
+        a.binden(QStringLiteral("ids"), QString::fromLatin1(ids));
+    }
     for (;;) {
         const SqlErgebnis<bool> s = a.schritt();
         if (!s.ok()) {
@@ -456,7 +475,7 @@ SqlErgebnis<void> TAusgabeModell::vorratLaden(qsizetype ab) {
             break;
         TRowRecord r;
         recordFuellen(r, feldplaetze_, [&](int p) { return a.wert(p).toString(); });
-        vorrat_.insert(a.zahl(0), std::move(r));
+        vorrat_.emplace(a.zahl(0), std::move(r));
     }
     // Reset at once: a statement left open would keep the catalog from
     // changing its tables meanwhile.

@@ -155,6 +155,8 @@ private:
     SqlErgebnis<void> vorratLaden(qsizetype ab);
     TSqlAnweisung laufSuche_;
     bool laufSucheBereit_ = false;
+    TSqlAnweisung laufBereich_;
+    bool laufBereichBereit_ = false;
     QHash<qint64, TRowRecord> vorrat_;
     qsizetype vorratAnfang_ = 0;
     qsizetype vorratEnde_ = 0;

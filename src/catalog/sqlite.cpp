@@ -229,8 +229,12 @@ SqlErgebnis<void> TSqlVerbindung::oeffnen(const platform::WinPath& datei) {
         return SqlFehler{SQLITE_CANTOPEN,
                          QStringLiteral("Pfad nicht erreichbar: ") + datei.windows()};
     // The host path goes to SQLite byte for byte, as the platform resolved it.
-    const int rc = sqlite3_open_v2(datei.host().constData(), &db_,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Without the connection's own mutex: it lives on the user-interface
+    // thread alone, and a search or a walk over a million rows would take
+    // and give it back for every value read.
+    const int rc =
+        sqlite3_open_v2(datei.host().constData(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const SqlFehler f = fehler(rc);
         schliessen();
