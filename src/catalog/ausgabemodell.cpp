@@ -369,6 +369,9 @@ bool TAusgabeModell::GetString(TRowRecord& record, bool first, int aktuelleZeile
             // the identity of each is kept. With every row chosen there is
             // nothing to look up.
             const bool alle = alleGewaehlt_ && ausnahmen_.isEmpty();
+            if (hatRowid_)
+                laufRowids_.reserve(AnzahlGewaehlt());
+            laufNummern_.reserve(AnzahlGewaehlt());
             SqlErgebnis<TSqlAnweisung> a = katalog_.Base().vorbereiten(lesesql_);
             for (int nummer = 0; a.ok(); ++nummer) {
                 const SqlErgebnis<bool> s = a.value().schritt();
@@ -474,7 +477,8 @@ SqlErgebnis<void> TAusgabeModell::vorratLaden(qsizetype ab) {
         if (!s.value())
             break;
         TRowRecord r;
-        recordFuellen(r, feldplaetze_, [&](int p) { return a.wert(p).toString(); });
+        // As text straight away: the row's values are not kept.
+        recordFuellen(r, feldplaetze_, [&](int p) { return a.text(p); });
         vorrat_.emplace(a.zahl(0), std::move(r));
     }
     // Reset at once: a statement left open would keep the catalog from
