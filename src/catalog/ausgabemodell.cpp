@@ -56,6 +56,29 @@ bool istGanzzahl(const QVariant& wert) {
     return wert.typeId() == QMetaType::LongLong || wert.typeId() == QMetaType::Int;
 }
 
+// The record of one row: the twelve columns at their places (-1: missing)
+// in the row read by wert, trimmed, and joined by TAB.
+template <typename F>
+void recordFuellen(TRowRecord& r, const std::array<int, 12>& plaetze, F wert) {
+    QString* const felder[] = {&r.Nam,     &r.Groesse, &r.DTraeger, &r.Ordner,
+                               &r.DDatum,  &r.EDatum,  &r.ZDatum,   &r.ADatum,
+                               &r.Rechner, &r.Schlagw, &r.Attribs,  &r.Hash};
+    qsizetype laenge = qsizetype(plaetze.size()) - 1;
+    for (size_t i = 0; i < plaetze.size(); ++i) {
+        if (plaetze[i] >= 0) {
+            QString t = wert(plaetze[i]);
+            *felder[i] = std::move(t).trimmed();
+            laenge += felder[i]->size();
+        }
+    }
+    r.s.reserve(laenge);
+    for (size_t i = 0; i < plaetze.size(); ++i) {
+        if (i > 0)
+            r.s += u'\t';
+        r.s += *felder[i];
+    }
+}
+
 } // namespace
 
 QString BytesMeldung(TLog& log, const QString& text) {
@@ -114,6 +137,12 @@ void TAusgabeModell::Schliessen() {
     fenster_.clear();
     alleGewaehlt_ = false;
     ausnahmen_.clear();
+    laufSuche_ = TSqlAnweisung();
+    laufSucheBereit_ = false;
+    laufBereich_ = TSqlAnweisung();
+    laufBereichBereit_ = false;
+    vorrat_.clear();
+    vorratAnfang_ = vorratEnde_ = 0;
     endResetModel();
 }
 
@@ -123,6 +152,12 @@ SqlErgebnis<void> TAusgabeModell::laden() {
     zeilen_ = 0;
     fenster_.clear();
     hatRowid_ = false;
+    laufSuche_ = TSqlAnweisung();
+    laufSucheBereit_ = false;
+    laufBereich_ = TSqlAnweisung();
+    laufBereichBereit_ = false;
+    vorrat_.clear();
+    vorratAnfang_ = vorratEnde_ = 0;
     lesesql_ = sql_;
     TSqlVerbindung& db = katalog_.Base();
     const QString rowidSql = mitRowid(sql_);
@@ -143,12 +178,22 @@ SqlErgebnis<void> TAusgabeModell::laden() {
     }
     for (int i = erste(); i < a.value().spaltenanzahl(); ++i)
         spalten_ << a.value().spaltenname(i);
+    static const char* const kFelder[] = {"Name",    "Größe",        "DatenTräger", "Ordner",
+                                          "DDatum",  "EDatum",       "ZDatum",      "ADatum",
+                                          "Rechner", "SchlagWörter", "Attribs",     "Hash"};
+    for (size_t i = 0; i < feldplaetze_.size(); ++i) {
+        const int spalte = Spalte(QString::fromUtf8(kFelder[i]));
+        feldplaetze_[i] = spalte < 0 ? -1 : spalte + erste();
+    }
 
     SqlErgebnis<TSqlAnweisung> zaehlen =
         db.vorbereiten(QStringLiteral("SELECT COUNT(*) FROM ") + umhuellt(sql_));
     umhuellbar_ = zaehlen.ok();
     qint64 anzahl = 0;
-    if (umhuellbar_) {
+    // A search the console has just read through is not read once more.
+    if (const std::optional<qint64> gemerkt = db.gemerkteZeilenzahl(sql_)) {
+        anzahl = *gemerkt;
+    } else if (umhuellbar_) {
         const SqlErgebnis<bool> s = zaehlen.value().schritt();
         if (!s.ok())
             return s.fehler();
@@ -164,6 +209,7 @@ SqlErgebnis<void> TAusgabeModell::laden() {
                 break;
         }
     }
+    db.zeilenzahlMerken(sql_, anzahl);
     zeilen_ = int(std::min<qint64>(anzahl, std::numeric_limits<int>::max()));
     offen_ = true;
     return {};
@@ -298,12 +344,16 @@ qint64 TAusgabeModell::AnzahlGewaehlt() const {
 bool TAusgabeModell::GetString(TRowRecord& record, bool first, int aktuelleZeile,
                                int* zeilennummer) {
     TLog& log = katalog_.State().Log;
+    // Built only when the level writes it: the walk calls this for every row.
+    const bool spur = 5 >= log.LogMindestWertEff;
     log.ToLogN(5, QStringLiteral("GetString"));
     if (first) {
         laufRowids_.clear();
         laufZeilen_.clear();
         laufNummern_.clear();
         laufIndex_ = 0;
+        vorrat_.clear();
+        vorratAnfang_ = vorratEnde_ = 0;
         if (AnzahlGewaehlt() == 0) {
             const TFenster* f = fenster(aktuelleZeile);
             if (f) {
@@ -316,74 +366,127 @@ bool TAusgabeModell::GetString(TRowRecord& record, bool first, int aktuelleZeile
             }
         } else if (offen_) {
             // The chosen rows as they stand now, in the grid's order; only
-            // the identity of each is kept.
+            // the identity of each is kept. With every row chosen there is
+            // nothing to look up.
+            const bool alle = alleGewaehlt_ && ausnahmen_.isEmpty();
+            if (hatRowid_)
+                laufRowids_.reserve(AnzahlGewaehlt());
+            laufNummern_.reserve(AnzahlGewaehlt());
             SqlErgebnis<TSqlAnweisung> a = katalog_.Base().vorbereiten(lesesql_);
             for (int nummer = 0; a.ok(); ++nummer) {
                 const SqlErgebnis<bool> s = a.value().schritt();
                 if (!s.ok() || !s.value())
                     break;
-                QVariantList z;
-                for (int i = 0; i < (hatRowid_ ? 1 : a.value().spaltenanzahl()); ++i)
-                    z << a.value().wert(i);
-                if (!istGewaehlt(schluessel(z)))
-                    continue;
-                if (hatRowid_)
-                    laufRowids_ << z.value(0).toLongLong();
-                else
+                if (hatRowid_) {
+                    const qint64 id = a.value().zahl(0);
+                    if (!alle && !istGewaehlt(QString::number(id)))
+                        continue;
+                    laufRowids_ << id;
+                } else {
+                    QVariantList z;
+                    for (int i = 0; i < a.value().spaltenanzahl(); ++i)
+                        z << a.value().wert(i);
+                    if (!alle && !istGewaehlt(schluessel(z)))
+                        continue;
                     laufZeilen_ << z;
+                }
                 laufNummern_ << nummer;
             }
         }
         log.ToLogN(5, QStringLiteral("Selected: ") + QString::number(laufNummern_.size()));
     }
     record = TRowRecord();
-    QVariantList zeile;
-    while (zeile.isEmpty() && laufIndex_ < laufNummern_.size()) {
+    bool gefunden = false;
+    while (!gefunden && laufIndex_ < laufNummern_.size()) {
         const qsizetype i = laufIndex_++;
-        log.ToLogN(5, QStringLiteral("BMIndex jetzt ") + QString::number(i));
+        if (spur)
+            log.ToLogN(5, QStringLiteral("BMIndex jetzt ") + QString::number(i));
         if (!hatRowid_) {
-            zeile = laufZeilen_[i];
+            const QVariantList& zeile = laufZeilen_[i];
+            recordFuellen(record, feldplaetze_, [&](int p) { return zeile.value(p).toString(); });
+            gefunden = true;
         } else {
-            // Looked up now: a row deleted since the walk began is skipped.
-            SqlErgebnis<TSqlAnweisung> a = katalog_.Base().vorbereiten(
-                QStringLiteral("SELECT * FROM ") + umhuellt(lesesql_) + QStringLiteral(" WHERE ") +
-                kRowidSpalte + QStringLiteral(" = :r"));
-            if (!a.ok())
-                break;
-            a.value().binden(QStringLiteral("r"), laufRowids_[i]);
-            const SqlErgebnis<bool> s = a.value().schritt();
-            if (s.ok() && s.value())
-                for (int k = 0; k < a.value().spaltenanzahl(); ++k)
-                    zeile << a.value().wert(k);
+            // Read as it is now: a row deleted since the walk began is
+            // skipped.
+            if (i < vorratAnfang_ || i >= vorratEnde_ ||
+                vorratStand_ != katalog_.Base().eigeneAenderungen())
+                if (!vorratLaden(i).ok())
+                    break;
+            const auto it = vorrat_.find(laufRowids_[i]);
+            if (it != vorrat_.end()) {
+                record = std::move(*it);
+                vorrat_.erase(it);
+                gefunden = true;
+            }
         }
-        if (!zeile.isEmpty() && zeilennummer)
+        if (gefunden && zeilennummer)
             *zeilennummer = laufNummern_[i];
     }
-    if (zeile.isEmpty())
+    if (!gefunden)
         return false;
-    const auto feld = [&](const char* name) {
-        const int spalte = Spalte(QString::fromUtf8(name));
-        return spalte < 0 ? QString() : zeile.value(spalte + erste()).toString().trimmed();
-    };
-    record.Nam = feld("Name");
-    record.Groesse = feld("Größe");
-    record.DTraeger = feld("DatenTräger");
-    record.Ordner = feld("Ordner");
-    record.DDatum = feld("DDatum");
-    record.EDatum = feld("EDatum");
-    record.ZDatum = feld("ZDatum");
-    record.ADatum = feld("ADatum");
-    record.Rechner = feld("Rechner");
-    record.Schlagw = feld("SchlagWörter");
-    record.Attribs = feld("Attribs");
-    record.Hash = feld("Hash");
-    record.s = QStringList{record.Nam,     record.Groesse, record.DTraeger, record.Ordner,
-                           record.DDatum,  record.EDatum,  record.ZDatum,   record.ADatum,
-                           record.Rechner, record.Schlagw, record.Attribs,  record.Hash}
-                   .join(u'\t');
     if (record.Nam.isEmpty())
         log.ToLogN(5, QStringLiteral("GetString liefert Leerstring"));
     return true;
+}
+
+SqlErgebnis<void> TAusgabeModell::vorratLaden(qsizetype ab) {
+    constexpr qsizetype kVorrat = kFenstergroesse;
+    TSqlVerbindung& db = katalog_.Base();
+    vorrat_.clear();
+    vorratAnfang_ = vorratEnde_ = ab;
+    const qsizetype ende = std::min(ab + kVorrat, laufRowids_.size());
+    // Ids that rise within a narrow range (every row of a table in its own
+    // order) are read as that range, in one pass; others one by one.
+    bool steigend = true;
+    for (qsizetype i = ab + 1; i < ende && steigend; ++i)
+        steigend = laufRowids_[i] > laufRowids_[i - 1];
+    const bool bereich =
+        steigend && ende > ab && laufRowids_[ende - 1] - laufRowids_[ab] < 2 * kVorrat;
+    TSqlAnweisung& a = bereich ? laufBereich_ : laufSuche_;
+    bool& bereit = bereich ? laufBereichBereit_ : laufSucheBereit_;
+    if (!bereit) {
+        SqlErgebnis<TSqlAnweisung> neu =
+            db.vorbereiten(QStringLiteral("SELECT * FROM ") + umhuellt(lesesql_) +
+                           QStringLiteral(" WHERE ") + kRowidSpalte +
+                           (bereich ? QStringLiteral(" BETWEEN :von AND :bis")
+                                    : QStringLiteral(" IN (SELECT value FROM json_each(:ids))")));
+        if (!neu.ok())
+            return neu.fehler();
+        a = std::move(neu.value());
+        bereit = true;
+    }
+    if (bereich) {
+        a.binden(QStringLiteral("von"), laufRowids_[ab]);
+        a.binden(QStringLiteral("bis"), laufRowids_[ende - 1]);
+    } else {
+        QByteArray ids = "[";
+        for (qsizetype i = ab; i < ende; ++i) {
+            if (i > ab)
+                ids += ',';
+            ids += QByteArray::number(laufRowids_[i]);
+        }
+        ids += ']';
+        a.binden(QStringLiteral("ids"), QString::fromLatin1(ids));
+    }
+    for (;;) {
+        const SqlErgebnis<bool> s = a.schritt();
+        if (!s.ok()) {
+            a.zuruecksetzen();
+            return s.fehler();
+        }
+        if (!s.value())
+            break;
+        TRowRecord r;
+        // As text straight away: the row's values are not kept.
+        recordFuellen(r, feldplaetze_, [&](int p) { return a.text(p); });
+        vorrat_.emplace(a.zahl(0), std::move(r));
+    }
+    // Reset at once: a statement left open would keep the catalog from
+    // changing its tables meanwhile.
+    a.zuruecksetzen();
+    vorratEnde_ = ende;
+    vorratStand_ = db.eigeneAenderungen();
+    return {};
 }
 
 void TAusgabeModell::SetPraezis(bool praezis) {

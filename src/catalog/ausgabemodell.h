@@ -3,12 +3,14 @@
 #include "catalog/katalog.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -145,6 +147,23 @@ private:
     QList<QVariantList> laufZeilen_;
     QList<int> laufNummern_;
     qsizetype laufIndex_ = 0;
+    // The rows of the walk ahead, read by their ids a batch at a time: a
+    // statement of its own for every row would take the file's lock a
+    // million times for a million rows. A batch is good for the rows
+    // [vorratAnfang_, vorratEnde_) of the walk while the connection has
+    // changed nothing since it was read.
+    SqlErgebnis<void> vorratLaden(qsizetype ab);
+    TSqlAnweisung laufSuche_;
+    bool laufSucheBereit_ = false;
+    TSqlAnweisung laufBereich_;
+    bool laufBereichBereit_ = false;
+    QHash<qint64, TRowRecord> vorrat_;
+    qsizetype vorratAnfang_ = 0;
+    qsizetype vorratEnde_ = 0;
+    qint64 vorratStand_ = -1;
+    // The places of the record's twelve columns in a read row, -1 for a
+    // column the statement lacks.
+    std::array<int, 12> feldplaetze_{};
 
     bool praezis_ = false;
     quint32 gerade_ = 0xFFFFFF;

@@ -113,9 +113,9 @@ SqlErgebnis<void> TKatalog::CreateConnection(const platform::WinPath& datei) {
     if (e.ok())
         e = schemaAnlegen();
     if (e.ok())
-        e = base_.funktionRegistrieren(QStringLiteral("like"), 2, LikeFunktion);
+        e = base_.rohfunktionRegistrieren(QStringLiteral("like"), 2, LikeRoh);
     if (e.ok())
-        e = base_.funktionRegistrieren(QStringLiteral("like"), 3, LikeFunktion);
+        e = base_.rohfunktionRegistrieren(QStringLiteral("like"), 3, LikeRoh);
     if (!e.ok()) {
         state_.Log.ToLog(QStringLiteral("Katalog ") + datei.windows() +
                          QStringLiteral(" nicht geöffnet: ") + e.message());

@@ -214,6 +214,9 @@ TAusfuehrEntscheidung TKonsolenLogik::SqlAusfuehrRoutine(const QString& statemen
                 break;
             ++e.zeilen;
         }
+        // The grid that shows the result takes its count from here.
+        if (!e.fehler && !e.spalten.isEmpty())
+            katalog_.Base().zeilenzahlMerken(sql, e.zeilen);
     } else {
         e.fehler = true;
     }

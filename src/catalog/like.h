@@ -23,3 +23,7 @@ bool LikeTrifft(const QString& muster, const QString& wert,
 // nor NOT LIKE picks the row; an escape that is not one character is an
 // error of the statement.
 SqlErgebnis<QVariant> LikeFunktion(const QList<QVariant>& argumente);
+// The same in SQLite's own form, as the catalog registers it: a search calls
+// it for every row, so the pattern is read once a statement and a value in
+// ASCII is compared as it is stored, without becoming a QString.
+void LikeRoh(sqlite3_context* ctx, int anzahl, sqlite3_value** werte);

@@ -229,8 +229,12 @@ SqlErgebnis<void> TSqlVerbindung::oeffnen(const platform::WinPath& datei) {
         return SqlFehler{SQLITE_CANTOPEN,
                          QStringLiteral("Pfad nicht erreichbar: ") + datei.windows()};
     // The host path goes to SQLite byte for byte, as the platform resolved it.
-    const int rc = sqlite3_open_v2(datei.host().constData(), &db_,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Without the connection's own mutex: it lives on the user-interface
+    // thread alone, and a search or a walk over a million rows would take
+    // and give it back for every value read.
+    const int rc =
+        sqlite3_open_v2(datei.host().constData(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const SqlFehler f = fehler(rc);
         schliessen();
@@ -249,6 +253,7 @@ SqlErgebnis<void> TSqlVerbindung::oeffnen(const platform::WinPath& datei) {
 
 void TSqlVerbindung::schliessen() {
     kompiliert_.clear();
+    zeilenzahl_.reset();
     if (!db_)
         return;
     // Statements still alive belong to their owners; close_v2 waits for them.
@@ -287,6 +292,59 @@ SqlErgebnis<void> TSqlVerbindung::funktionRegistrieren(const QString& name, int 
     if (rc != SQLITE_OK)
         return fehler(rc);
     return {};
+}
+
+SqlErgebnis<void> TSqlVerbindung::rohfunktionRegistrieren(const QString& name, int argumente,
+                                                          TSqlRohfunktion funktion) {
+    if (!db_)
+        return SqlFehler{SQLITE_MISUSE, QStringLiteral("Keine Datenbank geöffnet")};
+    const int rc = sqlite3_create_function_v2(db_, name.toUtf8().constData(), argumente,
+                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funktion,
+                                              nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return fehler(rc);
+    return {};
+}
+
+namespace {
+
+QString ohneSchluss(QString sql) {
+    sql = sql.trimmed();
+    while (sql.endsWith(u';'))
+        sql = sql.left(sql.size() - 1).trimmed();
+    return sql;
+}
+
+} // namespace
+
+std::pair<qint64, qint64> TSqlVerbindung::aenderungsstand() {
+    SqlFehler f;
+    TSqlAnweisung* version = kompiliert(QStringLiteral("PRAGMA data_version"), f);
+    qint64 andere = -1;
+    if (version) {
+        const SqlErgebnis<bool> s = version->schritt();
+        if (s.ok() && s.value())
+            andere = version->zahl(0);
+        version->zuruecksetzen();
+    }
+    return {eigeneAenderungen(), andere};
+}
+
+qint64 TSqlVerbindung::eigeneAenderungen() const {
+    return db_ ? qint64(sqlite3_total_changes64(db_)) : -1;
+}
+
+void TSqlVerbindung::zeilenzahlMerken(const QString& sql, qint64 anzahl) {
+    if (!db_)
+        return;
+    zeilenzahl_ = TZeilenzahl{ohneSchluss(sql), anzahl, aenderungsstand()};
+}
+
+std::optional<qint64> TSqlVerbindung::gemerkteZeilenzahl(const QString& sql) {
+    if (!db_ || !zeilenzahl_ || zeilenzahl_->stand.second < 0 ||
+        zeilenzahl_->stand != aenderungsstand() || zeilenzahl_->sql != ohneSchluss(sql))
+        return std::nullopt;
+    return zeilenzahl_->anzahl;
 }
 
 bool TSqlVerbindung::inTransaktion() const {

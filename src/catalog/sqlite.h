@@ -8,11 +8,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_context;
+struct sqlite3_value;
 
 // The catalog's own thin layer over the SQLite C API: one connection, prepared
 // statements with named parameters, a transaction guard and user functions.
@@ -98,6 +101,9 @@ private:
 // A user function: the argument values, as TSqlAnweisung::wert reads them,
 // to the result or an error SQLite reports for the statement.
 using TSqlFunktion = std::function<SqlErgebnis<QVariant>(const QList<QVariant>& argumente)>;
+// A user function in SQLite's own calling form, for one that runs for every
+// row a search reads and cannot afford turning each argument into a QVariant.
+using TSqlRohfunktion = void (*)(sqlite3_context* ctx, int anzahl, sqlite3_value** werte);
 
 class TSqlVerbindung {
 public:
@@ -130,7 +136,21 @@ public:
     // (like) included, for every statement on this connection.
     SqlErgebnis<void> funktionRegistrieren(const QString& name, int argumente,
                                            TSqlFunktion funktion);
+    SqlErgebnis<void> rohfunktionRegistrieren(const QString& name, int argumente,
+                                              TSqlRohfunktion funktion);
     bool inTransaktion() const;
+
+    // Rows this connection has written since it opened; what it read
+    // before is still the file's while this stays the same (no other
+    // program writes the catalog meanwhile).
+    qint64 eigeneAenderungen() const;
+
+    // The rows a reading statement gave when it was last read through on
+    // this connection, while no row of the file has changed since: a result
+    // the console counted is not counted once more by the grid that shows
+    // it. Blanks and a semicolon at the end do not make another statement.
+    void zeilenzahlMerken(const QString& sql, qint64 anzahl);
+    std::optional<qint64> gemerkteZeilenzahl(const QString& sql);
 
     static QString bibliotheksversion();
 
@@ -138,8 +158,17 @@ private:
     SqlFehler fehler(int code) const;
     TSqlAnweisung* kompiliert(const QString& sql, SqlFehler& f);
 
+    // Changes of this connection and of others since the file was opened.
+    std::pair<qint64, qint64> aenderungsstand();
+
     sqlite3* db_ = nullptr;
     std::unordered_map<QString, TSqlAnweisung> kompiliert_;
+    struct TZeilenzahl {
+        QString sql;
+        qint64 anzahl = 0;
+        std::pair<qint64, qint64> stand;
+    };
+    std::optional<TZeilenzahl> zeilenzahl_;
 };
 
 // Begins a transaction and rolls it back when it goes out of scope

@@ -23,6 +23,8 @@ private Q_SLOTS:
     void ohneAuswahlZaehltDieAktuelleZeile();
     void alleWaehlenMitAusnahmen();
     void zeilenInFensternGelesen();
+    void langerLaufInRasterfolge_data();
+    void langerLaufInRasterfolge();
     void anweisungOhneZeilenUndFehler();
 
 private:
@@ -222,6 +224,56 @@ void TstAusgabemodell::zeilenInFensternGelesen() {
     QCOMPARE(modell.headerData(4, Qt::Vertical).toInt(), 5);
     QCOMPARE(modell.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
     QVERIFY(!modell.Wert(kAnzahl, 0).isValid());
+}
+
+void TstAusgabemodell::langerLaufInRasterfolge_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("absteigend");
+    QTest::newRow("Tabellenfolge") << "SELECT * FROM Files" << false;
+    QTest::newRow("absteigend") << "SELECT * FROM Files ORDER BY Größe DESC" << true;
+    QTest::newRow("gefiltert") << "SELECT * FROM Files WHERE Größe % 3000 <> 0" << false;
+}
+
+// A walk longer than the rows read at a time gives every chosen row once, in
+// the grid's order, with the values it has when its turn comes: a row
+// deleted or changed ahead of the walk is left out or given as it is now.
+void TstAusgabemodell::langerLaufInRasterfolge() {
+    QFETCH(QString, sql);
+    QFETCH(bool, absteigend);
+    constexpr int kAnzahl = TAusgabeModell::kFenstergroesse * 2 + 50;
+    zeilen(kAnzahl);
+    TAusgabeModell modell(*katalog_);
+    QVERIFY(modell.Zeigen(sql).ok());
+    modell.AlleWaehlen();
+    for (int zeile = 5; zeile < modell.rowCount(); zeile += 97)
+        modell.SetGewaehlt(zeile, false);
+    QStringList erwartet;
+    for (int zeile = 0; zeile < modell.rowCount(); ++zeile)
+        if (modell.Gewaehlt(zeile))
+            erwartet << modell.Text(zeile, QStringLiteral("Größe"));
+    // Two rows ahead of the walk among those read with the first.
+    const QString geloescht = erwartet.at(150);
+    const QString geaendert = erwartet.at(151);
+    TRowRecord r;
+    QVERIFY(modell.GetString(r, true, 0));
+    QStringList gelaufen{r.Groesse};
+    QVERIFY(katalog_->Base()
+                .ausfuehren(QStringLiteral("DELETE FROM Files WHERE Größe = ") + geloescht)
+                .ok());
+    QVERIFY(katalog_->Base()
+                .ausfuehren(QStringLiteral("UPDATE Files SET Rechner = ' neu ' WHERE Größe = ") +
+                            geaendert)
+                .ok());
+    QString rechner;
+    while (modell.GetString(r, false, 0)) {
+        gelaufen << r.Groesse;
+        if (r.Groesse == geaendert)
+            rechner = r.Rechner;
+    }
+    erwartet.removeOne(geloescht);
+    QCOMPARE(gelaufen, erwartet);
+    QCOMPARE(rechner, QStringLiteral("neu"));
+    QVERIFY(absteigend == (gelaufen.first().toInt() > gelaufen.last().toInt()));
 }
 
 void TstAusgabemodell::anweisungOhneZeilenUndFehler() {

@@ -7,15 +7,18 @@
 #include <memory>
 
 // The catalog's LIKE as the statements of the search window meet it: through
-// SQL, on a connection that has it registered.
+// SQL, on a connection that has it registered, once in the plain form of a
+// user function and once in the form the catalog registers.
 class TstLike : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase_data();
     void init();
     void cleanup();
     void muster_data();
     void muster();
+    void musterJeZeile();
     void nullTrifftNie();
     void escapeMussEinZeichenSein();
 
@@ -24,14 +27,22 @@ private:
     std::unique_ptr<TSqlVerbindung> db_;
 };
 
+void TstLike::initTestCase_data() {
+    QTest::addColumn<bool>("roh");
+    QTest::newRow("LikeFunktion") << false;
+    QTest::newRow("LikeRoh") << true;
+}
+
 void TstLike::init() {
+    QFETCH_GLOBAL(bool, roh);
     drives_ = std::make_unique<TestDrives>();
     drives_->add(u'T');
     drives_->apply();
     db_ = std::make_unique<TSqlVerbindung>();
     QVERIFY(db_->oeffnen(platform::WinPath::fromWindows(QStringLiteral("T:\\Like.sqlite"))).ok());
-    QVERIFY(db_->funktionRegistrieren(QStringLiteral("like"), 2, LikeFunktion).ok());
-    QVERIFY(db_->funktionRegistrieren(QStringLiteral("like"), 3, LikeFunktion).ok());
+    for (const int n : {2, 3})
+        QVERIFY(roh ? db_->rohfunktionRegistrieren(QStringLiteral("like"), n, LikeRoh).ok()
+                    : db_->funktionRegistrieren(QStringLiteral("like"), n, LikeFunktion).ok());
 }
 
 void TstLike::cleanup() {
@@ -114,6 +125,12 @@ void TstLike::muster_data() {
                                     << "!" << true;
     QTest::newRow("Escape ohne Wirkung bleibt Platzhalter") << "a_c"
                                                             << "abc" << bs << true;
+    QTest::newRow("ASCII-Muster, Umlaut im Wert") << "%RGER"
+                                                  << "Ärger" << ohne << true;
+    QTest::newRow("ASCII-Muster, Umlaut im Wert enthalten") << "%ÄR%"
+                                                            << "Mit Ärger" << ohne << true;
+    QTest::newRow("Umlaut nicht gleich") << "%a%"
+                                         << "Ä" << ohne << false;
 }
 
 void TstLike::muster() {
@@ -135,6 +152,22 @@ void TstLike::muster() {
     // The C++ side that the catalog code calls agrees with the statement.
     QCOMPARE(LikeTrifft(muster, wert, escape.isEmpty() ? std::nullopt : std::optional(escape[0])),
              treffer);
+}
+
+// A pattern that changes from row to row is read anew for each, and a number
+// is compared as its text.
+void TstLike::musterJeZeile() {
+    QVERIFY(db_->ausfuehren(QStringLiteral("CREATE TABLE t (Wert, Muster Text)")).ok());
+    QVERIFY(db_->ausfuehren(QStringLiteral("INSERT INTO t VALUES ('Brief.txt', '%.TXT'), "
+                                           "('Brief.txt', '%.doc'), ('Rechnung', 'rech%'), "
+                                           "('Rechnung', 'brief%'), (1234, '%23%'), "
+                                           "(1234, '%32%'), ('Äpfel', 'ä%'), ('Äpfel', 'a%')"))
+                .ok());
+    SqlErgebnis<TSqlAnweisung> a = db_->vorbereiten(
+        QStringLiteral("SELECT group_concat(rowid) FROM t WHERE Wert LIKE Muster"));
+    QVERIFY(a.ok());
+    QVERIFY(a.value().schritt().value());
+    QCOMPARE(a.value().text(0), QStringLiteral("1,3,5,7"));
 }
 
 void TstLike::nullTrifftNie() {

@@ -21,6 +21,7 @@ private Q_SLOTS:
     void rueckrollJournal();
     void unerreichbarerPfad();
     void wiederholteAnweisungOhneAltlasten();
+    void gemerkteZeilenzahlBisZurAenderung();
 
 private:
     int zeilen(const QString& sql);
@@ -212,6 +213,31 @@ void TstSqlite::wiederholteAnweisungOhneAltlasten() {
     QVERIFY(db_->ausfuehren(QStringLiteral("CREATE TABLE t (Name Text, Groesse NUMERIC)")).ok());
     QVERIFY(db_->ausfuehren(einfuegen, {{QStringLiteral("Name"), QStringLiteral("d")}}).ok());
     QCOMPARE(zeilen(QStringLiteral("SELECT * FROM t")), 1);
+}
+
+// A count is kept for its statement only while no row of the file changes,
+// by this connection or by another one.
+void TstSqlite::gemerkteZeilenzahlBisZurAenderung() {
+    const QString sql = QStringLiteral("SELECT * FROM t");
+    QVERIFY(!db_->gemerkteZeilenzahl(sql));
+    db_->zeilenzahlMerken(sql, 7);
+    QCOMPARE(db_->gemerkteZeilenzahl(QStringLiteral(" SELECT * FROM t ;")),
+             std::optional<qint64>(7));
+    QVERIFY(!db_->gemerkteZeilenzahl(QStringLiteral("SELECT Name FROM t")));
+    QVERIFY(db_->ausfuehren(QStringLiteral("INSERT INTO t VALUES ('a', 1)")).ok());
+    QVERIFY(!db_->gemerkteZeilenzahl(sql));
+
+    db_->zeilenzahlMerken(sql, 1);
+    QCOMPARE(db_->gemerkteZeilenzahl(sql), std::optional<qint64>(1));
+    TSqlVerbindung andere;
+    QVERIFY(andere.oeffnen(platform::WinPath::fromWindows(QStringLiteral("T:\\Test.sqlite"))).ok());
+    QVERIFY(andere.ausfuehren(QStringLiteral("DELETE FROM t")).ok());
+    QVERIFY(!db_->gemerkteZeilenzahl(sql));
+
+    db_->zeilenzahlMerken(sql, 0);
+    db_->schliessen();
+    QVERIFY(db_->oeffnen(platform::WinPath::fromWindows(QStringLiteral("T:\\Test.sqlite"))).ok());
+    QVERIFY(!db_->gemerkteZeilenzahl(sql));
 }
 
 QTEST_GUILESS_MAIN(TstSqlite)
