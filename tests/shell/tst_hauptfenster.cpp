@@ -843,7 +843,9 @@ private Q_SLOTS:
         auto* dokumente = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(dokumente);
         QCOMPARE(dokumente->actions().first()->text(), QStringLiteral("Schnelleinstieg"));
-        dokumente->close();
+        // Both menus closed again: an open pop-up would swallow the next click.
+        while (QWidget* offen = QApplication::activePopupWidget())
+            offen->close();
 
         a.state.Log.ToMeldungen(QStringLiteral("Starte Durchgang"));
         k->setGeometry(90, 100, 900, 600);

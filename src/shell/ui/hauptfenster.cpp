@@ -722,11 +722,6 @@ TKonsole* THauptfenster::konsoleHolen(TKatalog& katalog) {
     if (!konsole_) {
         konsole_ = KonsoleErzeugen(katalog, this);
         connect(konsole_, &TKonsole::geschlossen, this, &THauptfenster::ZurueckZumHauptschirm);
-        // Closing the console also closes the catalog's connection once the
-        // catalog is saved; the backup goes on writing into the catalog.
-        connect(
-            konsole_, &TKonsole::geschlossen, this, [this] { KatalogBereit(state_); },
-            Qt::QueuedConnection);
         // The console's frame and work box reach what the main window offers.
         connect(konsole_, &TKonsole::turmsymbolAngefordert, this,
                 [this] { Q_EMIT kommandoMenueGewuenscht(QCursor::pos()); });
@@ -760,7 +755,14 @@ void THauptfenster::KonsoleButtonClick() {
         // console shows and this window hides. The console's menus tick
         // EinzelOrdnerOption, PräzisOption and the two intake settings from
         // the settings whenever one opens, so they always show them.
-        KonsoleOeffnen(*konsole, *this);
+        // Closing the console saves the catalog on request and closes its
+        // connection; the backup goes on writing into the catalog, so it is
+        // opened again right after that (connected after it: the save's
+        // question may run an event loop, a queued call could come first).
+        if (KonsoleOeffnen(*konsole, *this))
+            connect(
+                konsole, &TKonsole::geschlossen, this, [this] { KatalogBereit(state_); },
+                Qt::SingleShotConnection);
     }
     konsole->EnableControls();
     WaitBlinkOff();
