@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -85,4 +86,8 @@ private:
     QString volumeVon(const QString& pfad);
     void pfListeErgaenzen(const QString& eintrag);
     qsizetype letzterOrt_ = 0; // in PFList: the place of the last copy
+    // Volumes with rows in Files, found since the last confirmation: the
+    // test for a copy's volume is asked once, not for every file. Any
+    // removal of rows empties it.
+    QSet<QString> vertreten_;
 };
