@@ -88,6 +88,7 @@ void TKatalogAnbindung::DateiGeloescht(const QString& pfad, const QDateTime&) {
 void TKatalogAnbindung::JobBeginnt(const QDateTime& zeitstempel) {
     jobZeitstempel_ = zeitstempel;
     volumes_.clear(); // a medium may have been changed between jobs
+    letzteWurzel_.clear();
     vertreten_.clear();
 }
 
@@ -96,16 +97,25 @@ void TKatalogAnbindung::JobEndet() {
     Bestaetigen();
     jobZeitstempel_ = QDateTime();
     volumes_.clear();
+    letzteWurzel_.clear();
     vertreten_.clear();
 }
 
 QString TKatalogAnbindung::volumeVon(const QString& pfad) {
+    // The copies of a job mostly go to one drive: its root is compared
+    // before a root is cut out and looked up.
+    const qsizetype n = letzteWurzel_.size();
+    if (n > 0 && pfad.startsWith(letzteWurzel_, Qt::CaseInsensitive) &&
+        (pfad.size() == n || pfad[n] == u'\\'))
+        return letztesVolume_;
     const QString wurzel = RootLaufwerk(pfad).toUpper();
     if (wurzel.isEmpty())
         return VolumeNameFunction(state_, pfad);
     auto it = volumes_.constFind(wurzel);
     if (it == volumes_.constEnd())
         it = volumes_.insert(wurzel, VolumeNameFunction(state_, pfad));
+    letzteWurzel_ = wurzel;
+    letztesVolume_ = *it;
     return *it;
 }
 
@@ -295,7 +305,10 @@ void TKatalogAnbindung::ProcessFile(const QString& pfad, const QDateTime& aufnah
         zeile.ADatum = aufnahme;
         zeile.Rechner = state_.Maschinenname;
         zeile.Attribs = status.value().attributes;
-        TSchlagwortStrom::HasADS(pfad, &zeile.Schlagwoerter);
+        // The look at the copy listed its streams: a file without any has
+        // no keywords to read.
+        if (status.value().hasStreams.value_or(true))
+            TSchlagwortStrom::HasADS(pfad, &zeile.Schlagwoerter);
         // With the console's hash mode on, a copy's row carries its digest
         // as an intake with hashes would give it.
         if (state_.Einstellungen.UseHash)

@@ -84,6 +84,8 @@ private:
     // The volume of each drive a job wrote to: asked once per job, not per file.
     QHash<QString, QString> volumes_;
     QString volumeVon(const QString& pfad);
+    QString letzteWurzel_; // of the last volumeVon, upper case
+    QString letztesVolume_;
     void pfListeErgaenzen(const QString& eintrag);
     qsizetype letzterOrt_ = 0; // in PFList: the place of the last copy
     // Volumes with rows in Files, found since the last confirmation: the
