@@ -90,6 +90,8 @@ void TKatalogAnbindung::JobBeginnt(const QDateTime& zeitstempel) {
     volumes_.clear(); // a medium may have been changed between jobs
     letzteWurzel_.clear();
     vertreten_.clear();
+    frischerOrdner_.clear();
+    frischeNamen_.clear();
 }
 
 void TKatalogAnbindung::JobEndet() {
@@ -105,16 +107,16 @@ QString TKatalogAnbindung::volumeVon(const QString& pfad) {
     // The copies of a job mostly go to one drive: its root is compared
     // before a root is cut out and looked up.
     const qsizetype n = letzteWurzel_.size();
-    if (n > 0 && pfad.startsWith(letzteWurzel_, Qt::CaseInsensitive) &&
-        (pfad.size() == n || pfad[n] == u'\\'))
+    if (n > 0 && pfad.startsWith(letzteWurzel_) && (pfad.size() == n || pfad[n] == u'\\'))
         return letztesVolume_;
-    const QString wurzel = RootLaufwerk(pfad).toUpper();
+    const QString wurzelWieGeschrieben = RootLaufwerk(pfad);
+    const QString wurzel = wurzelWieGeschrieben.toUpper();
     if (wurzel.isEmpty())
         return VolumeNameFunction(state_, pfad);
     auto it = volumes_.constFind(wurzel);
     if (it == volumes_.constEnd())
         it = volumes_.insert(wurzel, VolumeNameFunction(state_, pfad));
-    letzteWurzel_ = wurzel;
+    letzteWurzel_ = wurzelWieGeschrieben;
     letztesVolume_ = *it;
     return *it;
 }
@@ -335,10 +337,12 @@ void TKatalogAnbindung::ProcessFile(const QString& pfad, const QDateTime& aufnah
             // savepoint around the pair would copy every page the row
             // touches, for every file.)
             TSqlVerbindung& db = katalog_.Base();
+            const bool aeltereMoeglich = aeltereZeileMoeglich(zeile);
             SqlErgebnis<void> e = katalog_.DateizeileSchreiben(TListe::Hauptliste, zeile);
             if (e.ok()) {
                 vertreten_.insert(zeile.Datentraeger);
-                e = zeileEntfernen(db, pfad, zeile.Datentraeger, true);
+                if (aeltereMoeglich)
+                    e = zeileEntfernen(db, pfad, zeile.Datentraeger, true);
                 if (!e.ok())
                     db.ausfuehren(
                         QStringLiteral("DELETE FROM Files WHERE rowid = last_insert_rowid()"));
@@ -349,6 +353,31 @@ void TKatalogAnbindung::ProcessFile(const QString& pfad, const QDateTime& aufnah
         }
     }
     state_.Log.LeavingN(5, QStringLiteral("ProcessFile"));
+}
+
+bool TKatalogAnbindung::aeltereZeileMoeglich(const TDateizeile& zeile) {
+    const QString datentraeger = Eingerahmt(zeile.Datentraeger);
+    const QString ordner = OrdnerSpeicherform(zeile.Ordner);
+    const QString name = Eingerahmt(zeile.Name);
+    if (!frischerOrdner_.isEmpty() && ordner == frischerOrdner_ &&
+        datentraeger == frischerDatentraeger_) {
+        if (frischeNamen_.contains(name))
+            return true; // copied twice in a short time
+        frischeNamen_.insert(name);
+        return false;
+    }
+    frischerOrdner_.clear();
+    frischeNamen_.clear();
+    const SqlErgebnis<bool> belegt = katalog_.Base().liefertZeile(
+        QStringLiteral(
+            "SELECT 1 FROM Files WHERE Datenträger = :Datentraeger AND Ordner = :Ordner LIMIT 1"),
+        {{QStringLiteral("Datentraeger"), datentraeger}, {QStringLiteral("Ordner"), ordner}});
+    if (!belegt.ok() || belegt.value())
+        return true;
+    frischerDatentraeger_ = datentraeger;
+    frischerOrdner_ = ordner;
+    frischeNamen_.insert(name);
+    return false;
 }
 
 void TKatalogAnbindung::ProcessFileEx(const QString& pfad, const QString& datentraeger) {
@@ -392,8 +421,10 @@ void TKatalogAnbindung::OrdnerGetilgt(const QString& ordner, bool istDelete) {
 }
 
 void TKatalogAnbindung::Bestaetigen() {
-    // Rows others removed meanwhile count from here on.
+    // Rows others wrote or removed meanwhile count from here on.
     vertreten_.clear();
+    frischerOrdner_.clear();
+    frischeNamen_.clear();
     if (!transaktion_)
         return;
     const SqlErgebnis<void> e = transaktion_->bestaetigen();

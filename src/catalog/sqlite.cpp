@@ -256,6 +256,10 @@ SqlErgebnis<void> TSqlVerbindung::oeffnen(const platform::WinPath& datei) {
         return SqlFehler{SQLITE_CANTOPEN,
                          QStringLiteral("Pfad nicht erreichbar: ") + datei.windows()};
     // The host path goes to SQLite byte for byte, as the platform resolved it.
+    // Before SQLite starts: otherwise it counts its memory under one lock
+    // for every allocation, which nothing here reads.
+    static const int ohneZaehlung = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(ohneZaehlung);
     // One thread uses a connection at a time: without SQLite's own locks
     // around every call, a row costs a few dozen lock calls less.
     const int rc =
