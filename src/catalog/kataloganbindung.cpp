@@ -293,9 +293,15 @@ bool TKatalogAnbindung::DTGelistet(const QString& datentraeger) const {
 void TKatalogAnbindung::ProcessFile(const QString& pfad, const QDateTime& aufnahme,
                                     const QString& datentraeger) {
     state_.Log.EnteringN(5, QStringLiteral("ProcessFile"));
+    // Without an open catalog the copy is not looked at: a backup without
+    // one pays nothing for the hook.
+    if (!katalog_.Base().offen()) {
+        state_.Log.LeavingN(5, QStringLiteral("ProcessFile"));
+        return;
+    }
     const platform::Ergebnis<platform::Dateistatus> status =
         platform::eintragsstatus(platform::WinPath::fromWindows(pfad));
-    if (status.ok() && !status.value().isFolder && katalog_.Base().offen()) {
+    if (status.ok() && !status.value().isFolder) {
         TDateizeile zeile;
         zeile.Name = nameVon(pfad);
         zeile.Ordner = ordnerVon(pfad);
