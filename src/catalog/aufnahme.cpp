@@ -36,21 +36,6 @@ std::optional<quint64> geraetVon(const platform::WinPath& ordner) {
     return id.value().device;
 }
 
-// Rows of a folder and of the folders below it, as a literal prefix ending
-// in a backslash: C:\Fotos never takes C:\Fotos2 along, and "_" or "%" in a
-// name are those characters.
-// Every folder that starts with the prefix sorts between it and the prefix
-// with its last character raised: the place index finds them without reading
-// every row of the volume.
-const QString kOrdnerUndDarunter = QStringLiteral("Ordner >= :Praefix AND Ordner < :Ende");
-
-QList<std::pair<QString, QVariant>> ordnerUndDarunterWerte(const QString& ordner) {
-    const QString praefix = OrdnerSpeicherform(ordner).chopped(1);
-    return {{QStringLiteral("Praefix"), praefix},
-            {QStringLiteral("Ende"),
-             praefix.chopped(1) + QChar(char16_t(praefix.back().unicode() + 1))}};
-}
-
 QString listenname(TListe liste) {
     return liste == TListe::Nebenliste ? QStringLiteral("Nebenliste")
                                        : QStringLiteral("Hauptliste");
@@ -694,9 +679,9 @@ bool TAufnahme::Abtasten(Lauf& lauf, const platform::WinPath& dir) {
         zeile.Groesse = f.size;
         zeile.Datentraeger = lauf.datentraeger;
         zeile.Ordner = dir.windows();
-        zeile.DDatum = f.lastWrite.toLocalTime();
-        zeile.EDatum = f.creation.toLocalTime();
-        zeile.ZDatum = f.lastAccess.toLocalTime();
+        zeile.DDatum = Ortszeit(f.lastWrite);
+        zeile.EDatum = Ortszeit(f.creation);
+        zeile.ZDatum = Ortszeit(f.lastAccess);
         zeile.ADatum = ADatum;
         zeile.Rechner = state_.Maschinenname;
         zeile.Attribs = f.attributes;

@@ -40,7 +40,11 @@ const char* const kSchema[] = {
     // row of a catalog of millions.
     "CREATE INDEX IF NOT EXISTS Files_Name ON Files (Name)",
     "CREATE INDEX IF NOT EXISTS Files_Hash ON Files (Hash)",
-    "CREATE INDEX IF NOT EXISTS Files_Ort ON Files (Datenträger, Ordner)",
+    // A backup replaces a copy's row by place and name: with the name in the
+    // place index that is one look, not one per row of the folder. It
+    // replaces the place index of older catalogs.
+    "DROP INDEX IF EXISTS Files_Ort",
+    "CREATE INDEX IF NOT EXISTS Files_Platz ON Files (Datenträger, Ordner, Name)",
     "CREATE INDEX IF NOT EXISTS ZFiles_Name ON ZFiles (Name)",
     "CREATE INDEX IF NOT EXISTS ZFiles_Ort ON ZFiles (Datenträger, Ordner)",
 };

@@ -21,10 +21,16 @@ QString nameVon(const QString& pfad) {
     return pfad.mid(pfad.lastIndexOf(u'\\') + 1);
 }
 
+// The file's row; with ausserNeuester, its older rows beside the one just
+// written.
 SqlErgebnis<void> zeileEntfernen(TSqlVerbindung& db, const QString& pfad,
-                                 const QString& datentraeger) {
-    return db.ausfuehren(QStringLiteral("DELETE FROM Files WHERE Name = :Name AND Datenträger = "
-                                        ":Datentraeger AND Ordner = :Ordner"),
+                                 const QString& datentraeger, bool ausserNeuester = false) {
+    return db.ausfuehren(ausserNeuester
+                             ? QStringLiteral("DELETE FROM Files WHERE Name = :Name AND "
+                                              "Datenträger = :Datentraeger AND Ordner = :Ordner "
+                                              "AND rowid <> last_insert_rowid()")
+                             : QStringLiteral("DELETE FROM Files WHERE Name = :Name AND "
+                                              "Datenträger = :Datentraeger AND Ordner = :Ordner"),
                          {{QStringLiteral("Name"), Eingerahmt(nameVon(pfad))},
                           {QStringLiteral("Datentraeger"), Eingerahmt(datentraeger)},
                           {QStringLiteral("Ordner"), OrdnerSpeicherform(ordnerVon(pfad))}});
@@ -82,6 +88,10 @@ void TKatalogAnbindung::DateiGeloescht(const QString& pfad, const QDateTime&) {
 void TKatalogAnbindung::JobBeginnt(const QDateTime& zeitstempel) {
     jobZeitstempel_ = zeitstempel;
     volumes_.clear(); // a medium may have been changed between jobs
+    letzteWurzel_.clear();
+    vertreten_.clear();
+    frischerOrdner_.clear();
+    frischeNamen_.clear();
 }
 
 void TKatalogAnbindung::JobEndet() {
@@ -89,15 +99,25 @@ void TKatalogAnbindung::JobEndet() {
     Bestaetigen();
     jobZeitstempel_ = QDateTime();
     volumes_.clear();
+    letzteWurzel_.clear();
+    vertreten_.clear();
 }
 
 QString TKatalogAnbindung::volumeVon(const QString& pfad) {
-    const QString wurzel = RootLaufwerk(pfad).toUpper();
+    // The copies of a job mostly go to one drive: its root is compared
+    // before a root is cut out and looked up.
+    const qsizetype n = letzteWurzel_.size();
+    if (n > 0 && pfad.startsWith(letzteWurzel_) && (pfad.size() == n || pfad[n] == u'\\'))
+        return letztesVolume_;
+    const QString wurzelWieGeschrieben = RootLaufwerk(pfad);
+    const QString wurzel = wurzelWieGeschrieben.toUpper();
     if (wurzel.isEmpty())
         return VolumeNameFunction(state_, pfad);
     auto it = volumes_.constFind(wurzel);
     if (it == volumes_.constEnd())
         it = volumes_.insert(wurzel, VolumeNameFunction(state_, pfad));
+    letzteWurzel_ = wurzelWieGeschrieben;
+    letztesVolume_ = *it;
     return *it;
 }
 
@@ -273,27 +293,36 @@ bool TKatalogAnbindung::DTGelistet(const QString& datentraeger) const {
 void TKatalogAnbindung::ProcessFile(const QString& pfad, const QDateTime& aufnahme,
                                     const QString& datentraeger) {
     state_.Log.EnteringN(5, QStringLiteral("ProcessFile"));
+    // Without an open catalog the copy is not looked at: a backup without
+    // one pays nothing for the hook.
+    if (!katalog_.Base().offen()) {
+        state_.Log.LeavingN(5, QStringLiteral("ProcessFile"));
+        return;
+    }
     const platform::Ergebnis<platform::Dateistatus> status =
         platform::eintragsstatus(platform::WinPath::fromWindows(pfad));
-    if (status.ok() && !status.value().isFolder && katalog_.Base().offen()) {
+    if (status.ok() && !status.value().isFolder) {
         TDateizeile zeile;
         zeile.Name = nameVon(pfad);
         zeile.Ordner = ordnerVon(pfad);
         zeile.Datentraeger = datentraeger.isEmpty() ? volumeVon(pfad) : datentraeger;
         zeile.Groesse = status.value().size;
-        zeile.DDatum = status.value().times.lastWrite.toLocalTime();
-        zeile.EDatum = status.value().times.creation.toLocalTime();
-        zeile.ZDatum = status.value().times.lastAccess.toLocalTime();
+        zeile.DDatum = Ortszeit(status.value().times.lastWrite);
+        zeile.EDatum = Ortszeit(status.value().times.creation);
+        zeile.ZDatum = Ortszeit(status.value().times.lastAccess);
         zeile.ADatum = aufnahme;
         zeile.Rechner = state_.Maschinenname;
         zeile.Attribs = status.value().attributes;
-        TSchlagwortStrom::HasADS(pfad, &zeile.Schlagwoerter);
+        // The look at the copy listed its streams: a file without any has
+        // no keywords to read.
+        if (status.value().hasStreams.value_or(true))
+            TSchlagwortStrom::HasADS(pfad, &zeile.Schlagwoerter);
         // With the console's hash mode on, a copy's row carries its digest
         // as an intake with hashes would give it.
         if (state_.Einstellungen.UseHash)
             zeile.Hash = Dateihash(state_, pfad);
         const SqlErgebnis<bool> vertreten =
-            !state_.Einstellungen.CheckDBOption
+            !state_.Einstellungen.CheckDBOption || vertreten_.contains(zeile.Datentraeger)
                 ? SqlErgebnis<bool>(true)
                 : katalog_.Base().liefertZeile(
                       QStringLiteral(
@@ -308,17 +337,21 @@ void TKatalogAnbindung::ProcessFile(const QString& pfad, const QDateTime& aufnah
         } else if (schreibbereit()) {
             // One row per file and place: a later copy replaces the earlier.
             pfListeErgaenzen(zeile.Datentraeger + u';' + zeile.Ordner);
-            // The old row goes only together with the new one coming: a
-            // failed insert must not cost the file its row.
+            // The old row goes only together with the new one coming: the
+            // new row is written first, a failed insert changes nothing, and
+            // when the old rows cannot go the new one goes again. (A
+            // savepoint around the pair would copy every page the row
+            // touches, for every file.)
             TSqlVerbindung& db = katalog_.Base();
-            SqlErgebnis<void> e = db.ausfuehren(QStringLiteral("SAVEPOINT Datei"));
+            const bool aeltereMoeglich = aeltereZeileMoeglich(zeile);
+            SqlErgebnis<void> e = katalog_.DateizeileSchreiben(TListe::Hauptliste, zeile);
             if (e.ok()) {
-                e = zeileEntfernen(db, pfad, zeile.Datentraeger);
-                if (e.ok())
-                    e = katalog_.DateizeileSchreiben(TListe::Hauptliste, zeile);
+                vertreten_.insert(zeile.Datentraeger);
+                if (aeltereMoeglich)
+                    e = zeileEntfernen(db, pfad, zeile.Datentraeger, true);
                 if (!e.ok())
-                    db.ausfuehren(QStringLiteral("ROLLBACK TO Datei"));
-                db.ausfuehren(QStringLiteral("RELEASE Datei"));
+                    db.ausfuehren(
+                        QStringLiteral("DELETE FROM Files WHERE rowid = last_insert_rowid()"));
             }
             if (!e.ok())
                 fehler(QStringLiteral("ProcessFiles"), e.message());
@@ -328,9 +361,35 @@ void TKatalogAnbindung::ProcessFile(const QString& pfad, const QDateTime& aufnah
     state_.Log.LeavingN(5, QStringLiteral("ProcessFile"));
 }
 
+bool TKatalogAnbindung::aeltereZeileMoeglich(const TDateizeile& zeile) {
+    const QString datentraeger = Eingerahmt(zeile.Datentraeger);
+    const QString ordner = OrdnerSpeicherform(zeile.Ordner);
+    const QString name = Eingerahmt(zeile.Name);
+    if (!frischerOrdner_.isEmpty() && ordner == frischerOrdner_ &&
+        datentraeger == frischerDatentraeger_) {
+        if (frischeNamen_.contains(name))
+            return true; // copied twice in a short time
+        frischeNamen_.insert(name);
+        return false;
+    }
+    frischerOrdner_.clear();
+    frischeNamen_.clear();
+    const SqlErgebnis<bool> belegt = katalog_.Base().liefertZeile(
+        QStringLiteral(
+            "SELECT 1 FROM Files WHERE Datenträger = :Datentraeger AND Ordner = :Ordner LIMIT 1"),
+        {{QStringLiteral("Datentraeger"), datentraeger}, {QStringLiteral("Ordner"), ordner}});
+    if (!belegt.ok() || belegt.value())
+        return true;
+    frischerDatentraeger_ = datentraeger;
+    frischerOrdner_ = ordner;
+    frischeNamen_.insert(name);
+    return false;
+}
+
 void TKatalogAnbindung::ProcessFileEx(const QString& pfad, const QString& datentraeger) {
     if (!katalog_.Base().offen() || !schreibbereit())
         return;
+    vertreten_.clear(); // it may have been the volume's last row
     const SqlErgebnis<void> e = zeileEntfernen(
         katalog_.Base(), pfad, datentraeger.isEmpty() ? volumeVon(pfad) : datentraeger);
     if (!e.ok())
@@ -341,18 +400,19 @@ void TKatalogAnbindung::ProcessFileEx(const QString& pfad, const QString& datent
 void TKatalogAnbindung::OrdnerGetilgt(const QString& ordner, bool istDelete) {
     if (!katalog_.Base().offen() || !schreibbereit())
         return;
+    vertreten_.clear();
     QString o = ordner;
     while (o.endsWith(u'\\'))
         o.chop(1);
-    // A literal prefix ending in a backslash: the folder and what lies below
-    // it, never a sibling that only starts with the same letters.
-    const QString dateiPraefix = OrdnerSpeicherform(o).chopped(1);
+    // The folder and what lies below it, never a sibling that only starts
+    // with the same letters; a range the place index reads directly.
     const QString datentraeger = Eingerahmt(VolumeNameFunction(state_, o));
+    QList<std::pair<QString, QVariant>> dateiWerte = ordnerUndDarunterWerte(o);
+    dateiWerte << std::pair<QString, QVariant>(QStringLiteral("Datentraeger"), datentraeger);
     SqlErgebnis<void> e = katalog_.Base().ausfuehren(
-        QStringLiteral("DELETE FROM Files WHERE Datenträger = :Datentraeger AND "
-                       "substr(Ordner, 1, length(:Praefix)) = :Praefix"),
-        {{QStringLiteral("Datentraeger"), datentraeger},
-         {QStringLiteral("Praefix"), dateiPraefix}});
+        QStringLiteral("DELETE FROM Files WHERE Datenträger = :Datentraeger AND ") +
+            kOrdnerUndDarunter,
+        dateiWerte);
     if (e.ok() && !istDelete) {
         QList<std::pair<QString, QVariant>> werte = diskOrdnerWerte(o);
         werte << std::pair<QString, QVariant>(QStringLiteral("Datentraeger"), datentraeger);
@@ -367,6 +427,10 @@ void TKatalogAnbindung::OrdnerGetilgt(const QString& ordner, bool istDelete) {
 }
 
 void TKatalogAnbindung::Bestaetigen() {
+    // Rows others wrote or removed meanwhile count from here on.
+    vertreten_.clear();
+    frischerOrdner_.clear();
+    frischeNamen_.clear();
     if (!transaktion_)
         return;
     const SqlErgebnis<void> e = transaktion_->bestaetigen();

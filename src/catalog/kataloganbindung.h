@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -83,6 +84,20 @@ private:
     // The volume of each drive a job wrote to: asked once per job, not per file.
     QHash<QString, QString> volumes_;
     QString volumeVon(const QString& pfad);
+    QString letzteWurzel_; // of the last volumeVon, as written
+    QString letztesVolume_;
     void pfListeErgaenzen(const QString& eintrag);
     qsizetype letzterOrt_ = 0; // in PFList: the place of the last copy
+    // Volumes with rows in Files, found since the last confirmation: the
+    // test for a copy's volume is asked once, not for every file. Any
+    // removal of rows empties it.
+    QSet<QString> vertreten_;
+    // Whether a copy's row can have an older twin to replace. A folder
+    // without rows when the first copy went there has, until the next
+    // confirmation, only the rows of this run's copies: their names are kept
+    // (stored forms), and a copy of another name needs no search for one.
+    bool aeltereZeileMoeglich(const TDateizeile& zeile);
+    QString frischerDatentraeger_;
+    QString frischerOrdner_;
+    QSet<QString> frischeNamen_;
 };

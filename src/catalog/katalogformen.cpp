@@ -3,6 +3,8 @@
 #include "core/log.h"
 #include "platform/germanformat.h"
 
+#include <ctime>
+
 namespace {
 
 const QString kIsoFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
@@ -88,7 +90,26 @@ QString DateTimeToIso(const QDateTime& t) {
 }
 
 QString FileTimeToLocalIso(const QDateTime& utc) {
-    return DateTimeToIso(utc.toLocalTime());
+    return DateTimeToIso(Ortszeit(utc));
+}
+
+QDateTime Ortszeit(const QDateTime& t) {
+    // Times before 1970 or after 2037 are rare and left to Qt, which has
+    // its own rules for instants the C library may not cover.
+    constexpr qint64 kBis = qint64(0x7fffffff) * 1000;
+    const qint64 ms = t.isValid() ? t.toMSecsSinceEpoch() : -1;
+    if (ms < 0 || ms > kBis)
+        return t.toLocalTime();
+    // localtime_r reads the zone once, where tzset reads it on every call.
+    static const bool zoneGelesen = (tzset(), true);
+    Q_UNUSED(zoneGelesen);
+    const std::time_t sekunden = std::time_t(ms / 1000);
+    std::tm teile{};
+    if (localtime_r(&sekunden, &teile) == nullptr)
+        return t.toLocalTime();
+    // With the offset of that moment, not of today: summer and winter time
+    // stay apart as toLocalTime keeps them.
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::OffsetFromUTC, int(teile.tm_gmtoff));
 }
 
 QString DateTimeToStrEx(const QDateTime& t) {
@@ -169,6 +190,13 @@ QString OrdnerSpeicherform(const QString& ordner) {
     if (!o.endsWith(u'\\'))
         o += u'\\';
     return Eingerahmt(o);
+}
+
+QList<std::pair<QString, QVariant>> ordnerUndDarunterWerte(const QString& ordner) {
+    const QString praefix = OrdnerSpeicherform(ordner).chopped(1);
+    return {{QStringLiteral("Praefix"), praefix},
+            {QStringLiteral("Ende"),
+             praefix.chopped(1) + QChar(char16_t(praefix.back().unicode() + 1))}};
 }
 
 QString DateizeileEinfuegenSql(const QString& tabelle) {

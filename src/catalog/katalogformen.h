@@ -16,7 +16,12 @@ class TLog;
 
 QString DateTimeToIso(const QDateTime& t);        // invalid: empty
 QString FileTimeToLocalIso(const QDateTime& utc); // a file time to local time
-QString DateTimeToStrEx(const QDateTime& t);      // "yyyymmddhhnnss"
+// A file time as the wall clock showed it then, the value toLocalTime gives,
+// read from the time zone the process started with: an intake or a
+// catalogued backup converts three times a file, and toLocalTime asks the
+// system for its zone file each time.
+QDateTime Ortszeit(const QDateTime& t);
+QString DateTimeToStrEx(const QDateTime& t); // "yyyymmddhhnnss"
 // Malformed text: beep and a log line naming the text.
 QDateTime IsoToDateTime(TLog& log, const QString& s);
 QDateTime StrToDateTimeEx(TLog& log, const QString& s); // "yyyymmddhhnnss"
@@ -39,6 +44,15 @@ QString Freigabewurzel(const QString& pfad);
 QString Eingerahmt(const QString& text);
 // A folder as the file rows keep it: adjusted, with a trailing "\", framed.
 QString OrdnerSpeicherform(const QString& ordner);
+
+// Rows of a folder and of the folders below it, as a literal prefix ending
+// in a backslash: C:\Fotos never takes C:\Fotos2 along, and "_" or "%" in a
+// name are those characters. Every folder that starts with the prefix sorts
+// between it and the prefix with its last character raised: the place index
+// finds them without reading every row of the volume. The condition binds
+// :Praefix and :Ende, the values for a folder in Windows form.
+inline const QString kOrdnerUndDarunter = QStringLiteral("Ordner >= :Praefix AND Ordner < :Ende");
+QList<std::pair<QString, QVariant>> ordnerUndDarunterWerte(const QString& ordner);
 
 // One file row of Files, ZFiles or FoundTable as its writer has it.
 struct TDateizeile {

@@ -93,14 +93,40 @@ void funktionFreigeben(void* p) {
 // --- TSqlAnweisung ---
 
 TSqlAnweisung::TSqlAnweisung(TSqlAnweisung&& other) noexcept
-    : stmt_(std::exchange(other.stmt_, nullptr)) {}
+    : stmt_(std::exchange(other.stmt_, nullptr)), parameter_(std::move(other.parameter_)),
+      naechster_(std::exchange(other.naechster_, 0)) {}
 
 TSqlAnweisung& TSqlAnweisung::operator=(TSqlAnweisung&& other) noexcept {
     if (this != &other) {
         sqlite3_finalize(stmt_);
         stmt_ = std::exchange(other.stmt_, nullptr);
+        parameter_ = std::move(other.parameter_);
+        naechster_ = std::exchange(other.naechster_, 0);
     }
     return *this;
+}
+
+int TSqlAnweisung::parameterIndex(const QString& name) {
+    if (parameter_.isEmpty()) {
+        const int n = sqlite3_bind_parameter_count(stmt_);
+        parameter_.reserve(n);
+        for (int i = 1; i <= n; ++i) {
+            const char* p = sqlite3_bind_parameter_name(stmt_, i);
+            parameter_ << (p != nullptr && p[0] == ':' ? QString::fromUtf8(p + 1) : QString());
+        }
+    }
+    // Rows are bound in the statement's order: the parameter after the last
+    // one bound is the one asked for, found without a search.
+    const auto passt = [&](qsizetype i) {
+        return !parameter_[i].isNull() && parameter_[i] == name;
+    };
+    qsizetype i = naechster_ < parameter_.size() && passt(naechster_) ? naechster_ : 0;
+    while (i < parameter_.size() && !passt(i))
+        ++i;
+    if (i == parameter_.size())
+        return 0;
+    naechster_ = i + 1;
+    return int(i + 1);
 }
 
 TSqlAnweisung::~TSqlAnweisung() {
@@ -116,7 +142,7 @@ SqlFehler TSqlAnweisung::fehler(int code) const {
 SqlErgebnis<void> TSqlAnweisung::binden(const QString& name, const QVariant& wert) {
     if (!stmt_)
         return SqlFehler{SQLITE_MISUSE, QStringLiteral("Keine Anweisung vorbereitet")};
-    const int i = sqlite3_bind_parameter_index(stmt_, (u':' + name).toUtf8().constData());
+    const int i = parameterIndex(name);
     if (i == 0)
         return SqlFehler{SQLITE_RANGE, QStringLiteral("Unbekannter Parameter :") + name};
     const TWertart art = wertart(wert);
@@ -170,6 +196,7 @@ SqlErgebnis<void> TSqlAnweisung::ausfuehren() {
 void TSqlAnweisung::zuruecksetzen() {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
+    naechster_ = 0;
 }
 
 int TSqlAnweisung::spaltenanzahl() const {
@@ -229,9 +256,13 @@ SqlErgebnis<void> TSqlVerbindung::oeffnen(const platform::WinPath& datei) {
         return SqlFehler{SQLITE_CANTOPEN,
                          QStringLiteral("Pfad nicht erreichbar: ") + datei.windows()};
     // The host path goes to SQLite byte for byte, as the platform resolved it.
-    // Without the connection's own mutex: it lives on the user-interface
-    // thread alone, and a search or a walk over a million rows would take
-    // and give it back for every value read.
+    // Before SQLite starts: otherwise it counts its memory under one lock
+    // for every allocation, which nothing here reads.
+    static const int ohneZaehlung = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(ohneZaehlung);
+    // Without the connection's own mutex: a connection is used by one
+    // thread, and a search or a walk over a million rows would take and give
+    // it back for every value read.
     const int rc =
         sqlite3_open_v2(datei.host().constData(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -94,8 +95,12 @@ private:
     friend class TSqlVerbindung;
     explicit TSqlAnweisung(sqlite3_stmt* stmt) : stmt_(stmt) {}
     SqlFehler fehler(int code) const;
+    // 1-based index of ":name", 0 when the statement has none.
+    int parameterIndex(const QString& name);
 
     sqlite3_stmt* stmt_ = nullptr;
+    QStringList parameter_; // the names after ":", read at the first binding
+    qsizetype naechster_ = 0;
 };
 
 // A user function: the argument values, as TSqlAnweisung::wert reads them,

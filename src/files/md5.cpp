@@ -50,27 +50,31 @@ std::optional<QString> MD5(TEngineState& state, const QString& dateipfad) {
         return std::nullopt;
     };
     const platform::WinPath ort = platform::WinPath::fromWindows(dateipfad);
-    const platform::Ergebnis<platform::PathState> zustand = platform::pathState(ort);
-    if (zustand.value() == platform::PathState::Missing) {
-        state.Log.ToLog(QStringLiteral("Funktion MD5: Datei ") + dateipfad +
-                        QStringLiteral(" nicht gefunden"));
-        return std::nullopt;
-    }
-    if (zustand.value() == platform::PathState::Unknown)
-        return nichtLesbar(zustand.message());
-
     Evp ctx = neuerKontext();
-    if (!ctx)
-        return nichtLesbar(QStringLiteral("MD5 nicht verfügbar"));
-    const platform::Ergebnis<platform::BlockRead> gelesen =
-        platform::readInBlocks(ort, kBlock, [&](QByteArrayView block) {
+    const auto lesen = [&]() -> platform::Ergebnis<platform::BlockRead> {
+        if (!ctx)
+            return platform::BlockRead::Stopped;
+        return platform::readInBlocks(ort, kBlock, [&](QByteArrayView block) {
             if (EVP_DigestUpdate(ctx.get(), block.data(), size_t(block.size())) != 1)
                 return false;
             platform::processPendingMessages();
             return true;
         });
-    if (!gelesen.ok())
+    };
+    const platform::Ergebnis<platform::BlockRead> gelesen = lesen();
+    // Whether the file is there at all is asked only when it could not be
+    // read: an intake with hashes reads thousands that are.
+    if (!gelesen.ok()) {
+        const platform::Ergebnis<platform::PathState> zustand = platform::pathState(ort);
+        if (zustand.value() == platform::PathState::Missing) {
+            state.Log.ToLog(QStringLiteral("Funktion MD5: Datei ") + dateipfad +
+                            QStringLiteral(" nicht gefunden"));
+            return std::nullopt;
+        }
+        if (zustand.value() == platform::PathState::Unknown)
+            return nichtLesbar(zustand.message());
         return nichtLesbar(gelesen.message());
+    }
     switch (gelesen.value()) {
     case platform::BlockRead::Stopped:
         return nichtLesbar(QStringLiteral("MD5 nicht verfügbar"));

@@ -79,8 +79,9 @@ Ergebnis<Dateistatus> examine(const QByteArray& host, const WinPath* where, bool
             return {fehlerAmPfad(e, host, drive), d};
     }
     Stored stored;
-    if (followed && (!where || where->streamsPossible()))
-        readStored(host.constData(), true, &stored, withCreation);
+    if (followed && (!where || where->streamsPossible()) &&
+        readStored(host.constData(), true, &stored, withCreation) == 0)
+        d.hasStreams = stored.hasStreams;
     d.isFolder = S_ISDIR(status.mode);
     d.size = d.isFolder || !followed ? 0 : status.size;
     d.attributes = attributesOf(status, dotName, stored);

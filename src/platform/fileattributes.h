@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 namespace platform {
 
 // GetFileAttributes of a Windows path: R from the owner's write bit, H from a
@@ -63,6 +65,9 @@ struct Dateistatus {
     quint32 attributes = INVALID_FILE_ATTRIBUTES;
     bool isFolder = false; // a link to a folder too
     bool isLink = false;   // the entry itself is a symbolic link
+    // Whether the file (a link's target) has named streams, where its
+    // extended attributes were listed; unknown otherwise.
+    std::optional<bool> hasStreams;
 };
 
 // The calls above on a resolved path. They report through the result, not

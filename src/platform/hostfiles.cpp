@@ -343,6 +343,9 @@ int readStored(const char* path, bool follow, Stored* stored, bool withCreation)
         } else if (std::strcmp(name, kArchiveStampXattr) == 0) {
             stored->hasArchiveStamp = getXattr(path, name, follow, &value) == 0 &&
                                       parseTimestamp(value, &stored->archiveStamp);
+        } else if (std::strncmp(name, kUserPrefix, sizeof kUserPrefix - 1) == 0 &&
+                   std::strcmp(name, kCreationXattr) != 0) {
+            stored->hasStreams = true;
         }
     }
     return 0;

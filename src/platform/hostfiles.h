@@ -106,6 +106,8 @@ struct Stored {
     timespec creation{};
     bool hasArchiveStamp = false;
     timespec archiveStamp{};
+    // Another user attribute: a named stream, which readStream reads.
+    bool hasStreams = false;
 };
 // One llistxattr for a file without extended attributes (the usual case on
 // Linux), a getxattr per stored value otherwise. A value that cannot be read

@@ -102,6 +102,8 @@ void TstKatalog::aeltererKatalogWirdAufgefrischt() {
                                 "'2019-01-01 10:00:00', '', '', '', ' pc ', ' Urlaub ', 'A', '')"),
                  QStringLiteral("INSERT INTO Files VALUES (' b.txt ', 20, ' USB ', ' E:\\x\\ ', "
                                 "'', '', '', '', ' pc ', '', 'RA', 'ff')"),
+                 // The place index of older versions, without the name.
+                 QStringLiteral("CREATE INDEX Files_Ort ON Files (Datenträger, Ordner)"),
                  QStringLiteral("INSERT INTO Found SELECT * FROM Files"),
                  QStringLiteral("INSERT INTO TextTable VALUES ('alt')"),
                  QStringLiteral("INSERT INTO LastSql VALUES ('SELECT 1')"),
@@ -120,7 +122,7 @@ void TstKatalog::aeltererKatalogWirdAufgefrischt() {
                               "StatusTable", "VmList", "ZDisks", "ZFiles"}));
         QCOMPARE(
             tabellen(k.Base(), QStringLiteral("index")),
-            QStringList({"Files_Hash", "Files_Name", "Files_Ort", "ZFiles_Name", "ZFiles_Ort"}));
+            QStringList({"Files_Hash", "Files_Name", "Files_Platz", "ZFiles_Name", "ZFiles_Ort"}));
         const SqlErgebnis<TZeilen> files = k.TExecute(
             QStringLiteral("SELECT Name, Größe, Ordner, Schlagwörter, Attribs FROM Files "
                            "ORDER BY rowid"));

@@ -21,6 +21,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void zweiteKopieErsetztZeile();
+    void wiederholteKopienImSelbenJob_data();
+    void wiederholteKopienImSelbenJob();
     void sonderzeichen_data();
     void sonderzeichen();
     void soloMatching_data();
@@ -114,6 +116,32 @@ void TstKatalogAnbindung::zweiteKopieErsetztZeile() {
         QCOMPARE(z[0][5].toString(), QStringLiteral(" Urlaub 'Rom'\r\nFamilie "));
     QVERIFY(katalog_->ModifiedFlag());
     QVERIFY(katalog_->GetModified()); // kept in the file, not only in memory
+}
+
+// Copies within one job, into folders new to the catalog and back again:
+// each file keeps one row, whatever order the copies came in.
+void TstKatalogAnbindung::wiederholteKopienImSelbenJob_data() {
+    QTest::addColumn<QStringList>("kopien");
+    QTest::newRow("nacheinander") << QStringList{"T:\\Z\\a", "T:\\Z\\b", "T:\\Z\\a"};
+    QTest::newRow("anderer Ordner dazwischen")
+        << QStringList{"T:\\Z\\a", "T:\\Y\\b", "T:\\Z\\a", "T:\\Y\\b"};
+    QTest::newRow("Name mit Leerzeichen") << QStringList{"T:\\Z\\a", "T:\\Z\\a "};
+}
+
+void TstKatalogAnbindung::wiederholteKopienImSelbenJob() {
+    QFETCH(QStringList, kopien);
+    anbindung_->JobBeginnt(QDateTime::currentDateTime());
+    QSet<QString> erwartet;
+    for (const QString& k : std::as_const(kopien)) {
+        anbindung_->DateiKopiert(datei(k));
+        erwartet << k.trimmed();
+    }
+    anbindung_->JobEndet();
+    QSet<QString> gefunden;
+    for (const QVariantList& z : orte())
+        gefunden << z[1].toString() + z[2].toString();
+    QCOMPARE(gefunden, erwartet);
+    QCOMPARE(orte().size(), erwartet.size());
 }
 
 void TstKatalogAnbindung::sonderzeichen_data() {

@@ -7,6 +7,7 @@ class TstKatalogformen : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void datumHinUndZurueck_data();
     void datumHinUndZurueck();
     void falscherText_data();
@@ -18,7 +19,14 @@ private Q_SLOTS:
     void adjustOrdner_data();
     void adjustOrdner();
     void speicherform();
+    void ortszeitWieToLocalTime();
 };
+
+// A zone with summer time, read before the first conversion: the fast
+// local time reads it once.
+void TstKatalogformen::initTestCase() {
+    qputenv("TZ", "Europe/Berlin");
+}
 
 void TstKatalogformen::datumHinUndZurueck_data() {
     QTest::addColumn<QDateTime>("zeit");
@@ -159,6 +167,37 @@ void TstKatalogformen::speicherform() {
         f.insert(name, wert);
     QCOMPARE(f[QStringLiteral("Schlagwörter")].toString(), QString());
     QCOMPARE(f[QStringLiteral("Ordner")].toString(), QStringLiteral(" E:\\Fotos\\ "));
+}
+
+// The wall clock of each moment as toLocalTime gives it, on both sides of the
+// switches to and from summer time and at the ends of the fast path.
+void TstKatalogformen::ortszeitWieToLocalTime() {
+    const auto utc = [](int j, int m, int t, int h, int min, int s, int ms = 0) {
+        return QDateTime(QDate(j, m, t), QTime(h, min, s, ms), Qt::UTC);
+    };
+    const QDateTime zeiten[] = {
+        utc(2021, 3, 28, 0, 59, 59),
+        utc(2021, 3, 28, 1, 0, 0),
+        utc(2021, 10, 31, 0, 59, 59),
+        utc(2021, 10, 31, 1, 0, 0),
+        utc(2021, 7, 1, 22, 30, 15, 999),
+        utc(1970, 1, 1, 0, 0, 0),
+        utc(1969, 12, 31, 23, 59, 59, 500),
+        utc(2038, 1, 19, 3, 14, 8),
+        utc(2100, 6, 1, 12, 0, 0),
+        QDateTime(QDate(2019, 5, 1), QTime(12, 0)), // already local
+    };
+    for (const QDateTime& t : zeiten) {
+        const QDateTime erwartet = t.toLocalTime();
+        const QDateTime o = Ortszeit(t);
+        QCOMPARE(o.date(), erwartet.date());
+        QCOMPARE(o.time(), erwartet.time());
+        QCOMPARE(o.toMSecsSinceEpoch(), t.toMSecsSinceEpoch());
+        QCOMPARE(FileTimeToLocalIso(t), DateTimeToIso(erwartet));
+    }
+    QVERIFY(!Ortszeit(QDateTime()).isValid());
+    QCOMPARE(DateTimeToIso(Ortszeit(utc(2021, 7, 1, 10, 0, 0))),
+             QStringLiteral("2021-07-01 12:00:00"));
 }
 
 QTEST_GUILESS_MAIN(TstKatalogformen)

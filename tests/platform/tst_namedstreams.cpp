@@ -1,3 +1,4 @@
+#include "platform/fileattributes.h"
 #include "platform/lasterror.h"
 #include "platform/namedstreams.h"
 #include "support/testdrives.h"
@@ -109,9 +110,17 @@ private Q_SLOTS:
     void attributesAreNoStreams() {
         QString host;
         const QString path = freshFile("T", &host);
+        // The look at a file tells whether it has streams, attributes aside.
+        const auto hatStroeme = [&] {
+            return dateistatus(WinPath::fromWindows(path)).value().hasStreams;
+        };
+        QCOMPARE(hatStroeme(), std::optional<bool>(false));
         QVERIFY(rawSet(host, "user.DOSATTRIB", "0x20"));
         QVERIFY(rawSet(host, "user.SiHofCTime", "1.0"));
+        QVERIFY(rawSet(host, "user.SiHofAClear", "1.0"));
+        QCOMPARE(hatStroeme(), std::optional<bool>(false));
         QVERIFY(rawSet(host, "user.SiHofDSc", "x"));
+        QCOMPARE(hatStroeme(), std::optional<bool>(true));
         QCOMPARE(listStreams(path), QStringList{"SiHofDSc"});
         QVERIFY(!writeStream(path, "dosattrib", "0x7"));
         QCOMPARE(lastError().code, int(ERROR_INVALID_NAME));
@@ -137,6 +146,7 @@ private Q_SLOTS:
     void fatVolumeHasNoStreams() {
         QString host;
         const QString path = freshFile("F", &host);
+        QCOMPARE(dateistatus(WinPath::fromWindows(path)).value().hasStreams, std::nullopt);
         QVERIFY(!writeStream(path, "SiHofDSc", "x"));
         QCOMPARE(lastError().code, int(ERROR_NOT_SUPPORTED));
         QVERIFY(rawNames(host).isEmpty());
