@@ -24,6 +24,7 @@
 #include "catalog/suchausdruck.h"
 #include "catalog/ui/konsolenfenster.h"
 #include "catalog/ui/konsolenmenues.h"
+#include "catalog/ui/konsolenverbund.h"
 #include "core/enginestate.h"
 #include "joblang/volumesliste.h"
 #include "platform/environment.h"
@@ -38,6 +39,7 @@
 #include <QTableView>
 
 #include <cstdio>
+#include <memory>
 
 #include <malloc.h>
 
@@ -117,7 +119,10 @@ int main(int argc, char** argv) {
     const qint64 heapVorher = heap();
     QElapsedTimer uhr;
     uhr.start();
-    TKonsole konsole(katalog);
+    // The console as the program builds it: window, logic, menus, search window.
+    const std::unique_ptr<TKonsole> gebaut(KonsoleAufbauen(katalog));
+    TKonsole& konsole = *gebaut;
+    TKonsolenverbund& verbund = *TKonsolenverbund::von(konsole);
     if (!KonsoleOeffnen(konsole, hauptfenster))
         return fehler(QStringLiteral("Konsole nicht geöffnet"));
     zeichnen(konsole);
@@ -132,15 +137,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // The window follows the console's logic as the program wires it.
-    TKonsolenLogik logik(katalog);
-    QObject::connect(&logik, &TKonsolenLogik::ausgabeGeaendert, &konsole,
-                     [&konsole](const TAusfuehrEntscheidung& d) {
-                         if (d.ansicht == TAnsicht::Hauptliste)
-                             konsole.ShowKatalog();
-                         else
-                             konsole.ShowQuery(d.anweisung);
-                     });
+    TKonsolenLogik& logik = verbund.Logik();
     QTableView* grid = konsole.ausgabeGrid();
     grid->setFocus();
 
@@ -191,25 +188,7 @@ int main(int argc, char** argv) {
         return gelaufen == zeilen ? 0 : 1;
     }
     if (fall == QLatin1String("menues")) {
-        TKonsolenknoepfe k;
-        k.fenster = &konsole;
-        k.raster = grid;
-        k.suchen = konsole.suchenButton();
-        k.aufnehmen = konsole.aufnehmenButton();
-        k.loeschen = konsole.loeschenButton();
-        k.speichern = konsole.speichernButton();
-        k.tools = konsole.toolsButton();
-        k.spalten = konsole.uebersichtButton();
-        TKonsolenbedienung bedienung(logik, k, [&konsole](TMenuelage& l) {
-            TAusgabeModell& m = konsole.Gezeigt();
-            const int zeile = konsole.ausgabeGrid()->currentIndex().row();
-            l.ausgewaehlt = int(m.AnzahlGewaehlt());
-            l.zeilenHash = m.Text(zeile, QStringLiteral("Hash"));
-            l.zeilenDatentraeger = m.Text(zeile, QStringLiteral("Datenträger"));
-            l.zeilenOrdner = m.Text(zeile, QStringLiteral("Ordner"));
-            l.zeilenName = m.Text(zeile, QStringLiteral("Name"));
-            l.ordnerGezeigt = !l.zeilenOrdner.isEmpty();
-        });
+        TKonsolenbedienung& bedienung = verbund.Bedienung();
         qint64 hoechstens = 0;
         QString zeilenText;
         for (int i = 0; i <= int(TKonsolenmenue::Zwischenablage); ++i) {

@@ -72,9 +72,10 @@ if [ "$(cat "$w/.stand" 2>/dev/null)" != "$zeilen" ]; then
   echo "$zeilen" >"$w/.stand"
 fi
 
-# What is searched: a name that every hundredth row has, a folder of 100 rows.
+# What is searched: a name that every hundredth row has, a folder of 100 rows
+# (the catalog has one folder a hundred rows: U0 up to U<rows/100 - 1>).
 name=d0042
-global=u4242
+global=u$((zeilen / 100 * 4242 / 10000))
 
 # --- measurements --------------------------------------------------------
 erg="$w/ergebnisse"
