@@ -5,8 +5,10 @@
 #include "core/enginestate.h"
 #include "joblang/anfrage.h"
 #include "platform/dialogport.h"
+#include "platform/drivetable.h"
 #include "platform/fileattributes.h"
 #include "platform/germanformat.h"
+#include "platform/volumes.h"
 
 namespace {
 
@@ -308,7 +310,14 @@ bool TKatalog::FileExistsEx(const QString& pfad, const TDateiprobe& probe) {
     const platform::WinPath ziel = platform::WinPath::fromWindows(pfad);
     bool ergebnis = false;
     if (pfad.size() >= 2 && pfad[1] == u':') {
-        ergebnis = laufwerkEingehaengt(state_.VolumesListe, pfad[0]) && probe(ziel);
+        // A fixed drive holds its folder whether or not its file system has
+        // a label (on Linux the root file system mostly has none), and
+        // looking there cannot hang: the catalog files in the program
+        // folder must stay reachable. Other drives are touched only when a
+        // mounted volume names them.
+        ergebnis = (laufwerkEingehaengt(state_.VolumesListe, pfad[0]) ||
+                    platform::getDriveType(pfad.left(2)) == platform::DRIVE_FIXED) &&
+                   probe(ziel);
     } else if (pfad.startsWith(QLatin1String("\\\\"))) {
         const QString wurzel = Freigabewurzel(pfad);
         if (OfflineListe.contains(wurzel, Qt::CaseInsensitive)) {

@@ -333,9 +333,18 @@ void TstKatalog::fileExistsExLaufwerk() {
         ++gefragt;
         return platform::pathState(p).ok();
     };
-    // A drive no mounted volume names is not touched.
-    QVERIFY(!k.FileExistsEx(datei, zaehlend));
+    // A removable drive no mounted volume names is not touched; a fixed
+    // drive without a label is looked at (the program folder's drive).
+    umgebung_->drives().add(u'W', QString(), QString(), QStringLiteral("wechselbar"));
+    umgebung_->drives().apply();
+    const QString wechsel = QStringLiteral("W:\\da.txt");
+    QFile w(umgebung_->drives().hostRoot(u'W') + QStringLiteral("/da.txt"));
+    QVERIFY(w.open(QIODevice::WriteOnly));
+    w.close();
+    QVERIFY(!k.FileExistsEx(wechsel, zaehlend));
     QCOMPARE(gefragt, 0);
+    QVERIFY(k.FileExistsEx(datei, zaehlend));
+    QCOMPARE(gefragt, 1);
     s.VolumesListe = {QStringLiteral("DATEN=t:\\")};
     QVERIFY(k.FileExistsEx(datei));
     QVERIFY(!k.FileExistsEx(QStringLiteral("T:\\Kataloge\\fehlt.txt")));
