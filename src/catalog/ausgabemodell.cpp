@@ -137,12 +137,7 @@ void TAusgabeModell::Schliessen() {
     fenster_.clear();
     alleGewaehlt_ = false;
     ausnahmen_.clear();
-    laufSuche_ = TSqlAnweisung();
-    laufSucheBereit_ = false;
-    laufBereich_ = TSqlAnweisung();
-    laufBereichBereit_ = false;
-    vorrat_.clear();
-    vorratAnfang_ = vorratEnde_ = 0;
+    vorratVergessen();
     endResetModel();
 }
 
@@ -152,12 +147,7 @@ SqlErgebnis<void> TAusgabeModell::laden() {
     zeilen_ = 0;
     fenster_.clear();
     hatRowid_ = false;
-    laufSuche_ = TSqlAnweisung();
-    laufSucheBereit_ = false;
-    laufBereich_ = TSqlAnweisung();
-    laufBereichBereit_ = false;
-    vorrat_.clear();
-    vorratAnfang_ = vorratEnde_ = 0;
+    vorratVergessen();
     lesesql_ = sql_;
     TSqlVerbindung& db = katalog_.Base();
     const QString rowidSql = mitRowid(sql_);
@@ -429,6 +419,13 @@ bool TAusgabeModell::GetString(TRowRecord& record, bool first, int aktuelleZeile
     return true;
 }
 
+void TAusgabeModell::vorratVergessen() {
+    laufSuche_.reset();
+    laufBereich_.reset();
+    vorrat_.clear();
+    vorratAnfang_ = vorratEnde_ = 0;
+}
+
 SqlErgebnis<void> TAusgabeModell::vorratLaden(qsizetype ab) {
     constexpr qsizetype kVorrat = kFenstergroesse;
     TSqlVerbindung& db = katalog_.Base();
@@ -442,9 +439,8 @@ SqlErgebnis<void> TAusgabeModell::vorratLaden(qsizetype ab) {
         steigend = laufRowids_[i] > laufRowids_[i - 1];
     const bool bereich =
         steigend && ende > ab && laufRowids_[ende - 1] - laufRowids_[ab] < 2 * kVorrat;
-    TSqlAnweisung& a = bereich ? laufBereich_ : laufSuche_;
-    bool& bereit = bereich ? laufBereichBereit_ : laufSucheBereit_;
-    if (!bereit) {
+    std::optional<TSqlAnweisung>& vorbereitet = bereich ? laufBereich_ : laufSuche_;
+    if (!vorbereitet) {
         SqlErgebnis<TSqlAnweisung> neu =
             db.vorbereiten(QStringLiteral("SELECT * FROM ") + umhuellt(lesesql_) +
                            QStringLiteral(" WHERE ") + kRowidSpalte +
@@ -452,9 +448,9 @@ SqlErgebnis<void> TAusgabeModell::vorratLaden(qsizetype ab) {
                                     : QStringLiteral(" IN (SELECT value FROM json_each(:ids))")));
         if (!neu.ok())
             return neu.fehler();
-        a = std::move(neu.value());
-        bereit = true;
+        vorbereitet = std::move(neu.value());
     }
+    TSqlAnweisung& a = *vorbereitet;
     if (bereich) {
         a.binden(QStringLiteral("von"), laufRowids_[ab]);
         a.binden(QStringLiteral("bis"), laufRowids_[ende - 1]);

@@ -153,10 +153,12 @@ private:
     // [vorratAnfang_, vorratEnde_) of the walk while the connection has
     // changed nothing since it was read.
     SqlErgebnis<void> vorratLaden(qsizetype ab);
-    TSqlAnweisung laufSuche_;
-    bool laufSucheBereit_ = false;
-    TSqlAnweisung laufBereich_;
-    bool laufBereichBereit_ = false;
+    // The rows and the statements of the walk dropped: another statement
+    // is shown or the model closed.
+    void vorratVergessen();
+    // Prepared at the first batch of their kind: one by id list, one by range.
+    std::optional<TSqlAnweisung> laufSuche_;
+    std::optional<TSqlAnweisung> laufBereich_;
     QHash<qint64, TRowRecord> vorrat_;
     qsizetype vorratAnfang_ = 0;
     qsizetype vorratEnde_ = 0;

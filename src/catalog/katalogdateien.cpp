@@ -37,13 +37,6 @@ QString ordnerVon(const QString& windowsPfad) {
     return windowsPfad.left(windowsPfad.lastIndexOf(u'\\'));
 }
 
-// File name without folder and extension, as the console shows it.
-QString anzeigename(const QString& windowsPfad) {
-    const QString datei = windowsPfad.mid(windowsPfad.lastIndexOf(u'\\') + 1);
-    const qsizetype punkt = datei.lastIndexOf(u'.');
-    return punkt > 0 ? datei.left(punkt) : datei;
-}
-
 // Files of the catalog's own making beside the working file; they never
 // carry a name a user would give a catalog.
 platform::WinPath nebendatei(TKatalog& katalog, const char* endung) {
@@ -319,6 +312,12 @@ QString dialogStart(TKatalog& katalog, const QString& name) {
 }
 
 } // namespace
+
+QString KatalogAnzeigename(const QString& katalogdatei) {
+    const QString datei = katalogdatei.mid(katalogdatei.lastIndexOf(u'\\') + 1);
+    const qsizetype punkt = datei.lastIndexOf(u'.');
+    return punkt > 0 ? datei.left(punkt) : datei;
+}
 
 SqlErgebnis<void> SaveBase(TKatalog& katalog, const QString& ziel) {
     TLog& log = katalog.State().Log;
@@ -608,7 +607,7 @@ void KatalogLoeschen(TKatalog& katalog) {
     const QString name = katalog.KatalogDateiname;
     if (platform::dialogPort().yesNo(QStringLiteral("Sicherhof"),
                                      QStringLiteral("Möchten Sie den Katalog \"") +
-                                         anzeigename(name) + u'"' + QStringLiteral("\r\n") +
+                                         KatalogAnzeigename(name) + u'"' + QStringLiteral("\r\n") +
                                          QStringLiteral("im Ordner \"") + ordnerVon(name) +
                                          QStringLiteral("\" ") + QStringLiteral("\r\n") +
                                          QStringLiteral("wirklich endgültig löschen?"),
@@ -639,10 +638,10 @@ void KatalogBeimSchliessenSichern(TKatalog& katalog) {
         QString frage = QStringLiteral("Der aktuelle Katalog wurde noch nicht gesichert.\r\n"
                                        "Soll er jetzt gesichert werden?\r\n");
         if (katalog.FileExistsEx(name))
-            frage += QStringLiteral("\r\n") +
-                     QStringLiteral("Dabei wird eine ältere Sicherung des") +
-                     QStringLiteral("\r\n") + QStringLiteral("Katalogs \"") + anzeigename(name) +
-                     QStringLiteral("\" überschrieben.") + QStringLiteral("\r\n");
+            frage +=
+                QStringLiteral("\r\n") + QStringLiteral("Dabei wird eine ältere Sicherung des") +
+                QStringLiteral("\r\n") + QStringLiteral("Katalogs \"") + KatalogAnzeigename(name) +
+                QStringLiteral("\" überschrieben.") + QStringLiteral("\r\n");
         if (platform::dialogPort().yesNo(QStringLiteral("Sicherhof"), frage, Answer::Yes) ==
             Answer::Yes) {
             log.ToLog(QStringLiteral("Nutzer hat Sichern angefordert"));

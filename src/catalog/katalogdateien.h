@@ -11,6 +11,9 @@
 // catalog: the working file, the current name and the modified state stay as
 // they were until the new file is complete and in place.
 
+// The name the windows show: the catalog file without folder and extension.
+QString KatalogAnzeigename(const QString& katalogdatei);
+
 // Saves the working file to name. changeName: name becomes the current
 // catalog; resetModified: the catalog counts as saved. Both happen only once
 // the file is in place. A read-only target is refused with a warning.

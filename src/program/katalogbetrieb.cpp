@@ -143,12 +143,6 @@ void KatalognameMerken(TEngineState& state) {
         state.Einstellungen.Katalogdatei = b->katalog.KatalogDateiname;
 }
 
-QString KatalogAnzeigename(const QString& katalogdatei) {
-    QString name = katalogdatei.mid(katalogdatei.lastIndexOf(u'\\') + 1);
-    const qsizetype punkt = name.lastIndexOf(u'.');
-    return punkt > 0 ? name.left(punkt) : name;
-}
-
 void KatalogSchliessen(TEngineState& state) {
     if (TKatalogBetrieb* b = betrieb(state)) {
         b->anbindung.Bestaetigen();

@@ -28,8 +28,6 @@ void KatalogSchliessen(TEngineState& state);
 // The current catalog file goes back into the settings, so the next start
 // opens the catalog this run ended with (an empty name: the default again).
 void KatalognameMerken(TEngineState& state);
-// The name the windows show: the catalog file without folder and extension.
-QString KatalogAnzeigename(const QString& katalogdatei);
 
 // The database folder, switched without a window: the caller has chosen the
 // folder. The catalog goes along: a sound catalog already in the new folder

@@ -1,4 +1,5 @@
 #include "catalog/katalog.h"
+#include "catalog/katalogdateien.h"
 #include "catalog/sqlite.h"
 #include "program/engineanbindung.h"
 #include "program/katalogbetrieb.h"

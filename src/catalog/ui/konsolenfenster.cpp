@@ -87,13 +87,6 @@ QString wahrheit(bool b) {
     return b ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-// The catalog's short name: the file name without folder and extension.
-QString Anzeigename(const QString& katalogdatei) {
-    QString name = katalogdatei.mid(katalogdatei.lastIndexOf(u'\\') + 1);
-    const qsizetype punkt = name.lastIndexOf(u'.');
-    return punkt > 0 ? name.left(punkt) : name;
-}
-
 } // namespace
 
 TKonsole::TKonsole(TKatalog& katalog, QWidget* parent)
@@ -284,7 +277,7 @@ bool TKonsole::UpdateKatalogausgabe() {
 }
 
 void TKonsole::KatalogfelderZeigen() {
-    katalogname_->setText(Anzeigename(katalog_.KatalogDateiname));
+    katalogname_->setText(KatalogAnzeigename(katalog_.KatalogDateiname));
     katalogdatum_->setText(katalog_.KatalogDatumErmitteln());
     katalogdatum_->setCursorPosition(0);
     eintraege_->setText(platform::formatThousands(katalog_.AnzahlDatensaetzeErmitteln()));

@@ -79,9 +79,7 @@ TKonsolenverbund::TKonsolenverbund(TKonsole& konsole, TDateiOeffner& oeffner)
 
     // What the logic decides, the window shows.
     connect(logik_, &TKonsolenLogik::ausgabeGeaendert, this, &TKonsolenverbund::ausgabeZeigen);
-    connect(logik_, &TKonsolenLogik::statusGeaendert, &konsole, [this](const QString& text) {
-        konsole_.SetStatus(text, text == kBitteWarten ? QColor(Qt::red) : QColor(Qt::black));
-    });
+    connect(logik_, &TKonsolenLogik::statusGeaendert, this, &TKonsolenverbund::statusZeigen);
     connect(logik_, &TKonsolenLogik::beschaeftigtGeaendert, this,
             [this](bool b) { beschaeftigtSpiegeln(true, b); });
     connect(&konsole, &TKonsole::beschaeftigtGeaendert, this,
@@ -92,9 +90,9 @@ TKonsolenverbund::TKonsolenverbund(TKonsole& konsole, TDateiOeffner& oeffner)
             [this] { konsole_.sqlButton()->setEnabled(false); });
     // What the catalog's commands report while they run (intake counters,
     // waits for a share) reaches the console's status field too.
-    connect(&state, &TEngineState::statuszeileChanged, &konsole, [this](const QString& text) {
+    connect(&state, &TEngineState::statuszeileChanged, this, [this](const QString& text) {
         if (konsole_.isVisible())
-            konsole_.SetStatus(text, text == kBitteWarten ? QColor(Qt::red) : QColor(Qt::black));
+            statusZeigen(text);
     });
     connect(&konsole, &TKonsole::katalogGewechselt, logik_, &TKonsolenLogik::ErgebnisVerwerfen);
 
@@ -304,6 +302,10 @@ void TKonsolenverbund::befehl(const TMenuepunkt& punkt) {
         Q_EMIT weiterreichen(punkt);
         break;
     }
+}
+
+void TKonsolenverbund::statusZeigen(const QString& text) {
+    konsole_.SetStatus(text, text == kBitteWarten ? QColor(Qt::red) : QColor(Qt::black));
 }
 
 // --- field colour ---

@@ -52,6 +52,7 @@ private:
     void rasterlage(TMenuelage& l);
     void dateiOeffnen(int zeile);
     void farbeAnwenden(quint32 rgb);
+    void statusZeigen(const QString& text);
     void beschaeftigtSpiegeln(bool vonLogik, bool beschaeftigt);
 
     TKonsole& konsole_;

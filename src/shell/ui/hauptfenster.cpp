@@ -1,6 +1,8 @@
 #include "shell/ui/hauptfenster.h"
 
+#include "catalog/katalogdateien.h"
 #include "catalog/ui/konsolenfenster.h"
+#include "catalog/ui/konsolenverbund.h"
 #include "core/enginestate.h"
 #include "core/programmversion.h"
 #include "engine/dauerbetrieb.h"
@@ -16,7 +18,6 @@
 #include "program/programmleben.h"
 #include "shell/ui/dauerbetriebleiste.h"
 #include "shell/ui/hauptmenues.h"
-#include "shell/ui/konsolenerzeugung.h"
 #include "shell/ui/laufwerkefenster.h"
 #include "shell/ui/mausknopf.h"
 #include "shell/ui/torturm.h"
@@ -720,7 +721,7 @@ TKatalog* THauptfenster::katalogBereit() {
 
 TKonsole* THauptfenster::konsoleHolen(TKatalog& katalog) {
     if (!konsole_) {
-        konsole_ = KonsoleErzeugen(katalog, this);
+        konsole_ = KonsoleAufbauen(katalog, this);
         connect(konsole_, &TKonsole::geschlossen, this, &THauptfenster::ZurueckZumHauptschirm);
         // The console's frame and work box reach what the main window offers.
         connect(konsole_, &TKonsole::turmsymbolAngefordert, this,
