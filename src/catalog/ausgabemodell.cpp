@@ -4,6 +4,7 @@
 #include "platform/germanformat.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -56,30 +57,89 @@ bool istGanzzahl(const QVariant& wert) {
     return wert.typeId() == QMetaType::LongLong || wert.typeId() == QMetaType::Int;
 }
 
-// The record of one row: the twelve columns at their places (-1: missing)
-// in the row read by wert, trimmed, and joined by TAB.
-template <typename F>
-void recordFuellen(TRowRecord& r, const std::array<int, 12>& plaetze, F wert) {
-    QString* const felder[] = {&r.Nam,     &r.Groesse, &r.DTraeger, &r.Ordner,
-                               &r.DDatum,  &r.EDatum,  &r.ZDatum,   &r.ADatum,
-                               &r.Rechner, &r.Schlagw, &r.Attribs,  &r.Hash};
-    qsizetype laenge = qsizetype(plaetze.size()) - 1;
-    for (size_t i = 0; i < plaetze.size(); ++i) {
-        if (plaetze[i] >= 0) {
-            QString t = wert(plaetze[i]);
-            *felder[i] = std::move(t).trimmed();
-            laenge += felder[i]->size();
-        }
+// Builds a record in place: the columns one after another into s with a
+// TAB between them, each trimmed where it was written.
+class TRecordBau {
+public:
+    // hoechstens: at least the UTF-16 units all columns together may take.
+    TRecordBau(TRowRecord& r, qsizetype hoechstens) : r_(r) {
+        r_.s = QString(hoechstens + qsizetype(r_.felder.size()) - 1, Qt::Uninitialized);
+        anfang_ = ende_ = r_.s.data();
     }
-    r.s.reserve(laenge);
-    for (size_t i = 0; i < plaetze.size(); ++i) {
+    ~TRecordBau() { r_.s.truncate(ende_ - anfang_); }
+    TRecordBau(const TRecordBau&) = delete;
+    TRecordBau& operator=(const TRecordBau&) = delete;
+
+    // schreiben(QChar* ziel) writes the column's text there and returns its end.
+    template <typename F> void Feld(size_t i, F schreiben) {
         if (i > 0)
-            r.s += u'\t';
-        r.s += *felder[i];
+            *ende_++ = u'\t';
+        QChar* von = ende_;
+        QChar* bis = schreiben(von);
+        QChar* a = von;
+        while (a < bis && a->isSpace())
+            ++a;
+        while (bis > a && (bis - 1)->isSpace())
+            --bis;
+        if (a > von)
+            std::copy(a, bis, von);
+        ende_ = von + (bis - a);
+        r_.felder[i] = {int(von - anfang_), int(ende_ - von)};
     }
+    void Leer(size_t i) {
+        Feld(i, [](QChar* ziel) { return ziel; });
+    }
+
+private:
+    TRowRecord& r_;
+    QChar* anfang_ = nullptr;
+    QChar* ende_ = nullptr;
+};
+
+// Spaces and control characters that trimming drops; bytes of these are
+// never part of a longer UTF-8 sequence.
+bool asciiRand(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 } // namespace
+
+void TAusgabeModell::recordAusWerten(TRowRecord& r, const QVariantList& zeile) const {
+    std::array<QString, 12> texte;
+    qsizetype laenge = 0;
+    for (size_t i = 0; i < feldplaetze_.size(); ++i)
+        if (feldplaetze_[i] >= 0) {
+            texte[i] = zeile.value(feldplaetze_[i]).toString();
+            laenge += texte[i].size();
+        }
+    TRecordBau bau(r, laenge);
+    for (size_t i = 0; i < texte.size(); ++i)
+        bau.Feld(i,
+                 [&](QChar* ziel) { return std::copy(texte[i].cbegin(), texte[i].cend(), ziel); });
+}
+
+void TAusgabeModell::recordAusAnweisung(TRowRecord& r, const TSqlAnweisung& a) const {
+    std::array<QByteArrayView, 12> texte;
+    qsizetype laenge = 0;
+    for (size_t i = 0; i < feldplaetze_.size(); ++i)
+        if (feldplaetze_[i] >= 0) {
+            QByteArrayView t = a.utf8(feldplaetze_[i]);
+            while (!t.isEmpty() && asciiRand(t.front()))
+                t = t.sliced(1);
+            while (!t.isEmpty() && asciiRand(t.back()))
+                t.chop(1);
+            texte[i] = t;
+            // A UTF-8 byte never makes more than one UTF-16 unit.
+            laenge += t.size();
+        }
+    // Every column on its own: a broken sequence at the end of one must not
+    // reach into the next, and a byte order mark is a character of the name.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    TRecordBau bau(r, laenge);
+    for (size_t i = 0; i < texte.size(); ++i)
+        bau.Feld(i, [&](QChar* ziel) { return utf8.appendToBuffer(ziel, texte[i]); });
+}
 
 QString BytesMeldung(TLog& log, const QString& text) {
     QString ziffern = text;
@@ -362,7 +422,11 @@ bool TAusgabeModell::GetString(TRowRecord& record, bool first, int aktuelleZeile
             if (hatRowid_)
                 laufRowids_.reserve(AnzahlGewaehlt());
             laufNummern_.reserve(AnzahlGewaehlt());
-            SqlErgebnis<TSqlAnweisung> a = katalog_.Base().vorbereiten(lesesql_);
+            SqlErgebnis<TSqlAnweisung> a = katalog_.Base().vorbereiten(
+                inRowidFolge()
+                    ? QStringLiteral("SELECT ") + kRowidSpalte + QStringLiteral(" FROM ") +
+                          umhuellt(lesesql_) + QStringLiteral(" ORDER BY ") + kRowidSpalte
+                    : lesesql_);
             for (int nummer = 0; a.ok(); ++nummer) {
                 const SqlErgebnis<bool> s = a.value().schritt();
                 if (!s.ok() || !s.value())
@@ -392,8 +456,7 @@ bool TAusgabeModell::GetString(TRowRecord& record, bool first, int aktuelleZeile
         if (spur)
             log.ToLogN(5, QStringLiteral("BMIndex jetzt ") + QString::number(i));
         if (!hatRowid_) {
-            const QVariantList& zeile = laufZeilen_[i];
-            recordFuellen(record, feldplaetze_, [&](int p) { return zeile.value(p).toString(); });
+            recordAusWerten(record, laufZeilen_[i]);
             gefunden = true;
         } else {
             // Read as it is now: a row deleted since the walk began is
@@ -402,10 +465,13 @@ bool TAusgabeModell::GetString(TRowRecord& record, bool first, int aktuelleZeile
                 vorratStand_ != katalog_.Base().eigeneAenderungen())
                 if (!vorratLaden(i).ok())
                     break;
-            const auto it = vorrat_.find(laufRowids_[i]);
-            if (it != vorrat_.end()) {
-                record = std::move(*it);
-                vorrat_.erase(it);
+            const qint64 id = laufRowids_[i];
+            const auto it =
+                std::lower_bound(vorrat_.begin(), vorrat_.end(), id,
+                                 [](const TVorratZeile& z, qint64 id) { return z.id < id; });
+            if (it != vorrat_.end() && it->id == id && !it->genommen) {
+                record = std::move(it->record);
+                it->genommen = true;
                 gefunden = true;
             }
         }
@@ -414,9 +480,38 @@ bool TAusgabeModell::GetString(TRowRecord& record, bool first, int aktuelleZeile
     }
     if (!gefunden)
         return false;
-    if (record.Nam.isEmpty())
+    if (record.Nam().isEmpty())
         log.ToLogN(5, QStringLiteral("GetString liefert Leerstring"));
     return true;
+}
+
+bool TAusgabeModell::inRowidFolge() const {
+    if (!hatRowid_ || !umhuellbar_)
+        return false;
+    // One scan of one table with neither index nor sorting: SQLite walks
+    // the table's tree, in ascending row ids unless told to turn round.
+    TSqlVerbindung& db = katalog_.Base();
+    SqlErgebnis<TSqlAnweisung> umgekehrt =
+        db.vorbereiten(QStringLiteral("PRAGMA reverse_unordered_selects"));
+    if (!umgekehrt.ok() || !umgekehrt.value().schritt().value() || umgekehrt.value().zahl(0) != 0)
+        return false;
+    SqlErgebnis<TSqlAnweisung> plan =
+        db.vorbereiten(QStringLiteral("EXPLAIN QUERY PLAN ") + lesesql_);
+    if (!plan.ok() || plan.value().spaltenanzahl() < 4)
+        return false;
+    static const QRegularExpression tabellenlauf(QStringLiteral("^SCAN [^ ]+$"));
+    int schritte = 0;
+    bool lauf = false;
+    for (;;) {
+        const SqlErgebnis<bool> s = plan.value().schritt();
+        if (!s.ok())
+            return false;
+        if (!s.value())
+            break;
+        ++schritte;
+        lauf = tabellenlauf.match(plan.value().text(3)).hasMatch();
+    }
+    return schritte == 1 && lauf;
 }
 
 void TAusgabeModell::vorratVergessen() {
@@ -427,9 +522,10 @@ void TAusgabeModell::vorratVergessen() {
 }
 
 SqlErgebnis<void> TAusgabeModell::vorratLaden(qsizetype ab) {
-    constexpr qsizetype kVorrat = kFenstergroesse;
+    constexpr qsizetype kVorrat = 1000;
     TSqlVerbindung& db = katalog_.Base();
     vorrat_.clear();
+    vorrat_.reserve(size_t(kVorrat));
     vorratAnfang_ = vorratEnde_ = ab;
     const qsizetype ende = std::min(ab + kVorrat, laufRowids_.size());
     // Ids that rise within a narrow range (every row of a table in its own
@@ -472,11 +568,14 @@ SqlErgebnis<void> TAusgabeModell::vorratLaden(qsizetype ab) {
         }
         if (!s.value())
             break;
-        TRowRecord r;
         // As text straight away: the row's values are not kept.
-        recordFuellen(r, feldplaetze_, [&](int p) { return a.text(p); });
-        vorrat_.emplace(a.zahl(0), std::move(r));
+        TVorratZeile& z = vorrat_.emplace_back();
+        z.id = a.zahl(0);
+        recordAusAnweisung(z.record, a);
     }
+    const auto vorZeile = [](const TVorratZeile& x, const TVorratZeile& y) { return x.id < y.id; };
+    if (!std::is_sorted(vorrat_.begin(), vorrat_.end(), vorZeile))
+        std::sort(vorrat_.begin(), vorrat_.end(), vorZeile);
     // Reset at once: a statement left open would keep the catalog from
     // changing its tables meanwhile.
     a.zuruecksetzen();

@@ -8,11 +8,14 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
 
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class TLog;
 
@@ -22,22 +25,29 @@ class TLog;
 // beeps and counts as -1.
 QString BytesMeldung(TLog& log, const QString& text);
 
-// The twelve columns of one catalog row, trimmed; s holds them joined by TAB
-// and is empty once no row is left.
+// The twelve columns of one catalog row, trimmed, joined by TAB in s; s is
+// empty once no row is left. The columns are read out of s: a walk over a
+// million rows builds one string a row instead of thirteen.
 struct TRowRecord {
     QString s;
-    QString Nam;
-    QString Groesse;
-    QString DTraeger;
-    QString Ordner;
-    QString DDatum;
-    QString EDatum;
-    QString ZDatum;
-    QString ADatum;
-    QString Rechner;
-    QString Schlagw;
-    QString Attribs;
-    QString Hash;
+    // Where each column lies in s: start and length.
+    std::array<std::pair<int, int>, 12> felder{};
+
+    QStringView Feld(int i) const {
+        return QStringView(s).mid(felder[size_t(i)].first, felder[size_t(i)].second);
+    }
+    QStringView Nam() const { return Feld(0); }
+    QStringView Groesse() const { return Feld(1); }
+    QStringView DTraeger() const { return Feld(2); }
+    QStringView Ordner() const { return Feld(3); }
+    QStringView DDatum() const { return Feld(4); }
+    QStringView EDatum() const { return Feld(5); }
+    QStringView ZDatum() const { return Feld(6); }
+    QStringView ADatum() const { return Feld(7); }
+    QStringView Rechner() const { return Feld(8); }
+    QStringView Schlagw() const { return Feld(9); }
+    QStringView Attribs() const { return Feld(10); }
+    QStringView Hash() const { return Feld(11); }
 };
 
 // The rows of one statement of the catalog for the console's grid. Rows are
@@ -153,13 +163,24 @@ private:
     // [vorratAnfang_, vorratEnde_) of the walk while the connection has
     // changed nothing since it was read.
     SqlErgebnis<void> vorratLaden(qsizetype ab);
+    // The statement's rows come in ascending row ids: its ids can then be
+    // read alone, sorted, without the columns.
+    bool inRowidFolge() const;
+    void recordAusWerten(TRowRecord& r, const QVariantList& zeile) const;
+    void recordAusAnweisung(TRowRecord& r, const TSqlAnweisung& a) const;
     // The rows and the statements of the walk dropped: another statement
     // is shown or the model closed.
     void vorratVergessen();
     // Prepared at the first batch of their kind: one by id list, one by range.
     std::optional<TSqlAnweisung> laufSuche_;
     std::optional<TSqlAnweisung> laufBereich_;
-    QHash<qint64, TRowRecord> vorrat_;
+    // The batch's rows sorted by their ids; a row is handed out once.
+    struct TVorratZeile {
+        qint64 id = 0;
+        bool genommen = false;
+        TRowRecord record;
+    };
+    std::vector<TVorratZeile> vorrat_;
     qsizetype vorratAnfang_ = 0;
     qsizetype vorratEnde_ = 0;
     qint64 vorratStand_ = -1;

@@ -1,8 +1,20 @@
 #include "catalog/sqlite.h"
 
+#include <QStringDecoder>
+
 #include <sqlite3.h>
 
 namespace {
+
+// Stored text as it was written: QString::fromUtf8 would drop a byte order
+// mark at the start, and a file name may begin with one.
+QString textAus(const unsigned char* t, int bytes) {
+    if (!t)
+        return {};
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8(QByteArrayView(reinterpret_cast<const char*>(t), bytes));
+}
 
 QVariant wertAus(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
@@ -11,8 +23,7 @@ QVariant wertAus(sqlite3_value* v) {
     case SQLITE_FLOAT:
         return QVariant(sqlite3_value_double(v));
     case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                                          sqlite3_value_bytes(v)));
+        return QVariant(textAus(sqlite3_value_text(v), sqlite3_value_bytes(v)));
     case SQLITE_BLOB:
         return QVariant(
             QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
@@ -212,8 +223,13 @@ bool TSqlAnweisung::istNull(int i) const {
 }
 
 QString TSqlAnweisung::text(int i) const {
+    const unsigned char* t = sqlite3_column_text(stmt_, i);
+    return t ? textAus(t, sqlite3_column_bytes(stmt_, i)) : QString();
+}
+
+QByteArrayView TSqlAnweisung::utf8(int i) const {
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
-    return t ? QString::fromUtf8(t, sqlite3_column_bytes(stmt_, i)) : QString();
+    return t ? QByteArrayView(t, sqlite3_column_bytes(stmt_, i)) : QByteArrayView();
 }
 
 qint64 TSqlAnweisung::zahl(int i) const {

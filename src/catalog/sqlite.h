@@ -2,6 +2,7 @@
 
 #include "platform/winpath.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -88,6 +89,9 @@ public:
     QString spaltenname(int i) const;
     bool istNull(int i) const;
     QString text(int i) const; // NULL reads as empty text
+    // The text as SQLite holds it, valid until the next step; what reads
+    // every cell of a million rows takes it from here without a copy.
+    QByteArrayView utf8(int i) const;
     qint64 zahl(int i) const;
     QVariant wert(int i) const;
 

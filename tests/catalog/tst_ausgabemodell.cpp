@@ -26,6 +26,8 @@ private Q_SLOTS:
     void langerLaufInRasterfolge_data();
     void langerLaufInRasterfolge();
     void anweisungOhneZeilenUndFehler();
+    void recordTexte_data();
+    void recordTexte();
 
 private:
     void zeilen(int anzahl, const QString& volume = QStringLiteral("DATEN"));
@@ -64,7 +66,7 @@ QStringList TstAusgabemodell::namenDerAuswahl(TAusgabeModell& modell) {
     QStringList namen;
     TRowRecord r;
     for (bool first = true; modell.GetString(r, first, 0); first = false)
-        namen << r.Nam;
+        namen << r.Nam().toString();
     return namen;
 }
 
@@ -168,7 +170,7 @@ void TstAusgabemodell::auswahlUeberlebtLoeschenUndAuffrischen() {
     TRowRecord r;
     int nummer = -1;
     QVERIFY(modell.GetString(r, true, 0, &nummer));
-    QCOMPARE(r.Nam, QStringLiteral("datei01"));
+    QCOMPARE(r.Nam().toString(), QStringLiteral("datei01"));
     QCOMPARE(nummer, 0);
     QVERIFY(katalog_->Base()
                 .ausfuehren(QStringLiteral("DELETE FROM Files WHERE Name = ' datei02 '"))
@@ -176,7 +178,7 @@ void TstAusgabemodell::auswahlUeberlebtLoeschenUndAuffrischen() {
     // Rows known by their values only are given as they were chosen.
     QStringList rest;
     while (modell.GetString(r, false, 0))
-        rest << r.Nam;
+        rest << r.Nam().toString();
     QCOMPARE(rest, rowid ? QStringList{"datei05"} : (QStringList{"datei02", "datei05"}));
     QVERIFY(r.s.isEmpty());
 }
@@ -188,8 +190,8 @@ void TstAusgabemodell::ohneAuswahlZaehltDieAktuelleZeile() {
     TRowRecord r;
     QVERIFY(modell.GetString(r, true, 1));
     // Trimmed; columns the statement lacks are empty.
-    QCOMPARE(r.Nam, QStringLiteral("datei01"));
-    QCOMPARE(r.Ordner, QStringLiteral("E:\\Ordner\\"));
+    QCOMPARE(r.Nam().toString(), QStringLiteral("datei01"));
+    QCOMPARE(r.Ordner().toString(), QStringLiteral("E:\\Ordner\\"));
     QCOMPARE(r.s, QStringLiteral("datei01\t2000\t\tE:\\Ordner\\\t\t\t\t\t\t\t\t"));
     QVERIFY(!modell.GetString(r, false, 1));
     QVERIFY(geloggt(umgebung_->state(), QStringLiteral("Selected: 1")));
@@ -256,7 +258,7 @@ void TstAusgabemodell::langerLaufInRasterfolge() {
     const QString geaendert = erwartet.at(151);
     TRowRecord r;
     QVERIFY(modell.GetString(r, true, 0));
-    QStringList gelaufen{r.Groesse};
+    QStringList gelaufen{r.Groesse().toString()};
     QVERIFY(katalog_->Base()
                 .ausfuehren(QStringLiteral("DELETE FROM Files WHERE Größe = ") + geloescht)
                 .ok());
@@ -266,9 +268,9 @@ void TstAusgabemodell::langerLaufInRasterfolge() {
                 .ok());
     QString rechner;
     while (modell.GetString(r, false, 0)) {
-        gelaufen << r.Groesse;
-        if (r.Groesse == geaendert)
-            rechner = r.Rechner;
+        gelaufen << r.Groesse().toString();
+        if (r.Groesse() == geaendert)
+            rechner = r.Rechner().toString();
     }
     erwartet.removeOne(geloescht);
     QCOMPARE(gelaufen, erwartet);
@@ -296,6 +298,63 @@ void TstAusgabemodell::anweisungOhneZeilenUndFehler() {
     QVERIFY(!modell.Offen());
     QCOMPARE(modell.rowCount(), 0);
     QCOMPARE(modell.columnCount(), 0);
+}
+
+void TstAusgabemodell::recordTexte_data() {
+    QTest::addColumn<QString>("name");     // as an SQL term
+    QTest::addColumn<QString>("erwartet"); // the record's Nam
+    QTest::newRow("gepolstert") << "' d0000.txt '"
+                                << "d0000.txt";
+    QTest::newRow("Tab innen, Tab und Zeilenende aussen")
+        << "char(9) || 'a' || char(9) || 'b' || char(10)"
+        << "a\tb";
+    QTest::newRow("Umlaute") << "' Ärger ü.txt '"
+                             << "Ärger ü.txt";
+    QTest::newRow("geschütztes Leerzeichen aussen") << "char(160) || 'x' || char(8239)"
+                                                    << "x";
+    QTest::newRow("Byte-Reihenfolge-Zeichen am Anfang")
+        << "char(65279) || 'x'" << QString(QChar(0xFEFF)) + QStringLiteral("x");
+    QTest::newRow("ungültiges UTF-8") << "CAST(X'41C3' AS TEXT)"
+                                      << "A\uFFFD";
+    QTest::newRow("leer") << "''"
+                          << "";
+    QTest::newRow("NULL") << "NULL"
+                          << "";
+    QTest::newRow("Zahl") << "12345"
+                          << "12345";
+}
+
+// The record of a row read by its id and of one known by its values agree,
+// column for column and in the joined line, with what trimming the stored
+// text gives.
+void TstAusgabemodell::recordTexte() {
+    QFETCH(QString, name);
+    QFETCH(QString, erwartet);
+    QVERIFY(katalog_->Base()
+                .ausfuehren(QStringLiteral("INSERT INTO Files (Name, Größe, Ordner, Hash) "
+                                           "VALUES (") +
+                            name + QStringLiteral(", 7, CAST(X'C3' AS TEXT) || ' \\', ' h ')"))
+                .ok());
+    const QString ordner = QStringLiteral("\uFFFD \\");
+    for (const QString& sql :
+         {QStringLiteral("SELECT * FROM Files"),
+          QStringLiteral("SELECT DISTINCT Hash, Name, Ordner, Größe FROM Files")}) {
+        TAusgabeModell modell(*katalog_);
+        QVERIFY(modell.Zeigen(sql).ok());
+        QCOMPARE(modell.HatRowid(), !sql.contains(QLatin1String("DISTINCT")));
+        modell.AlleWaehlen();
+        TRowRecord r;
+        QVERIFY(modell.GetString(r, true, 0));
+        QCOMPARE(r.Nam().toString(), erwartet);
+        QCOMPARE(r.Groesse().toString(), QStringLiteral("7"));
+        QCOMPARE(r.Ordner().toString(), ordner);
+        QCOMPARE(r.Hash().toString(), QStringLiteral("h"));
+        QVERIFY(r.Rechner().isEmpty());
+        QCOMPARE(r.s, erwartet + QStringLiteral("\t7\t\t") + ordner +
+                          QStringLiteral("\t\t\t\t\t\t\t\th"));
+        QVERIFY(!modell.GetString(r, false, 0));
+        QVERIFY(r.s.isEmpty());
+    }
 }
 
 QTEST_GUILESS_MAIN(TstAusgabemodell)

@@ -322,7 +322,7 @@ void TstKonsolenfenster::mausauswahlUeberlebtLoeschen() {
     QStringList namen;
     TRowRecord r;
     for (bool first = true; k.GetString(r, first, true); first = false)
-        namen << r.Nam;
+        namen << r.Nam().toString();
     QCOMPARE(namen, (QStringList{"datei01", "datei03", "datei05"}));
     QCOMPARE(k.statusFeld()->text(), QStringLiteral("4"));
 

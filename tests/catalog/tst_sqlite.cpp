@@ -70,7 +70,9 @@ void TstSqlite::parameterWerdenGebundenNichtEingefuegt() {
     QVERIFY(einfuegen.value().binden(QStringLiteral("Groesse"), QStringLiteral("1234")).ok());
     QVERIFY(einfuegen.value().ausfuehren().ok());
     einfuegen.value().zuruecksetzen();
-    QVERIFY(einfuegen.value().binden(QStringLiteral("Name"), QStringLiteral("Größe ä")).ok());
+    // A file name may begin with a byte order mark; it reads back with it.
+    const QString mitMarke = QString(QChar(0xFEFF)) + QStringLiteral("Größe ä");
+    QVERIFY(einfuegen.value().binden(QStringLiteral("Name"), mitMarke).ok());
     QVERIFY(einfuegen.value().ausfuehren().ok());
 
     SqlErgebnis<TSqlAnweisung> lesen = db_->vorbereiten(
@@ -83,7 +85,8 @@ void TstSqlite::parameterWerdenGebundenNichtEingefuegt() {
     QCOMPARE(a.zahl(1), 1234);
     QCOMPARE(a.text(2), QStringLiteral("integer"));
     QVERIFY(a.schritt().value());
-    QCOMPARE(a.text(0), QStringLiteral("Größe ä"));
+    QCOMPARE(a.text(0), mitMarke);
+    QCOMPARE(a.wert(0).toString(), mitMarke);
     QVERIFY(a.istNull(1)); // bindings were cleared
     QCOMPARE(a.text(1), QString());
     QVERIFY(!a.schritt().value());
