@@ -522,7 +522,7 @@ void TAusgabeModell::vorratVergessen() {
 }
 
 SqlErgebnis<void> TAusgabeModell::vorratLaden(qsizetype ab) {
-    constexpr qsizetype kVorrat = 1000;
+    constexpr qsizetype kVorrat = kVorratgroesse;
     TSqlVerbindung& db = katalog_.Base();
     vorrat_.clear();
     vorrat_.reserve(size_t(kVorrat));

@@ -124,6 +124,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     static constexpr int kFenstergroesse = 200;
+    // Rows of a walk read at a time.
+    static constexpr int kVorratgroesse = 1000;
 
 private:
     struct TFenster {

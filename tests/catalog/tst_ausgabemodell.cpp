@@ -231,9 +231,14 @@ void TstAusgabemodell::zeilenInFensternGelesen() {
 void TstAusgabemodell::langerLaufInRasterfolge_data() {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<bool>("absteigend");
-    QTest::newRow("Tabellenfolge") << "SELECT * FROM Files" << false;
-    QTest::newRow("absteigend") << "SELECT * FROM Files ORDER BY Größe DESC" << true;
-    QTest::newRow("gefiltert") << "SELECT * FROM Files WHERE Größe % 3000 <> 0" << false;
+    QTest::addColumn<QString>("vorher");
+    QTest::newRow("Tabellenfolge") << "SELECT * FROM Files" << false << "";
+    QTest::newRow("absteigend") << "SELECT * FROM Files ORDER BY Größe DESC" << true << "";
+    QTest::newRow("gefiltert") << "SELECT * FROM Files WHERE Größe % 3000 <> 0" << false << "";
+    // The table walked from its end: the grid's order is no longer the ids'.
+    QTest::newRow("Tabelle rückwärts")
+        << "SELECT * FROM Files" << true << "PRAGMA reverse_unordered_selects = ON";
+    QTest::newRow("Werte ohne Zeilennummer") << "SELECT DISTINCT * FROM Files" << false << "";
 }
 
 // A walk longer than the rows read at a time gives every chosen row once, in
@@ -242,8 +247,12 @@ void TstAusgabemodell::langerLaufInRasterfolge_data() {
 void TstAusgabemodell::langerLaufInRasterfolge() {
     QFETCH(QString, sql);
     QFETCH(bool, absteigend);
-    constexpr int kAnzahl = TAusgabeModell::kFenstergroesse * 2 + 50;
+    QFETCH(QString, vorher);
+    // Three batches of the walk's reading, the last one short.
+    constexpr int kAnzahl = TAusgabeModell::kVorratgroesse * 2 + 50;
     zeilen(kAnzahl);
+    if (!vorher.isEmpty())
+        QVERIFY(katalog_->Base().ausfuehren(vorher).ok());
     TAusgabeModell modell(*katalog_);
     QVERIFY(modell.Zeigen(sql).ok());
     modell.AlleWaehlen();
@@ -253,28 +262,40 @@ void TstAusgabemodell::langerLaufInRasterfolge() {
     for (int zeile = 0; zeile < modell.rowCount(); ++zeile)
         if (modell.Gewaehlt(zeile))
             erwartet << modell.Text(zeile, QStringLiteral("Größe"));
-    // Two rows ahead of the walk among those read with the first.
-    const QString geloescht = erwartet.at(150);
-    const QString geaendert = erwartet.at(151);
+    // Rows ahead of the walk changed twice: after the first row, and once
+    // the walk has handed out the last row of a batch.
+    const auto aendern = [&](const QString& loeschen, const QString& neu) {
+        QVERIFY(katalog_->Base()
+                    .ausfuehren(QStringLiteral("DELETE FROM Files WHERE Größe = ") + loeschen)
+                    .ok());
+        QVERIFY(katalog_->Base()
+                    .ausfuehren(
+                        QStringLiteral("UPDATE Files SET Rechner = ' neu ' WHERE Größe = ") + neu)
+                    .ok());
+    };
+    const int ahead = TAusgabeModell::kVorratgroesse + 10;
+    const QString batchende = erwartet.at(TAusgabeModell::kVorratgroesse);
+    const QStringList geloescht{erwartet.at(150), erwartet.at(ahead)};
+    const QStringList geaendert{erwartet.at(151), erwartet.at(ahead + 1)};
     TRowRecord r;
     QVERIFY(modell.GetString(r, true, 0));
     QStringList gelaufen{r.Groesse().toString()};
-    QVERIFY(katalog_->Base()
-                .ausfuehren(QStringLiteral("DELETE FROM Files WHERE Größe = ") + geloescht)
-                .ok());
-    QVERIFY(katalog_->Base()
-                .ausfuehren(QStringLiteral("UPDATE Files SET Rechner = ' neu ' WHERE Größe = ") +
-                            geaendert)
-                .ok());
-    QString rechner;
+    aendern(geloescht[0], geaendert[0]);
+    QStringList rechner;
     while (modell.GetString(r, false, 0)) {
         gelaufen << r.Groesse().toString();
-        if (r.Groesse() == geaendert)
-            rechner = r.Rechner().toString();
+        if (geaendert.contains(r.Groesse().toString()))
+            rechner << r.Rechner().toString();
+        if (r.Groesse() == batchende)
+            aendern(geloescht[1], geaendert[1]);
     }
-    erwartet.removeOne(geloescht);
+    if (modell.HatRowid()) {
+        for (const QString& g : geloescht)
+            erwartet.removeOne(g);
+        QCOMPARE(rechner, (QStringList{"neu", "neu"}));
+    }
+    // Rows known by their values only are given as they were chosen.
     QCOMPARE(gelaufen, erwartet);
-    QCOMPARE(rechner, QStringLiteral("neu"));
     QVERIFY(absteigend == (gelaufen.first().toInt() > gelaufen.last().toInt()));
 }
 
