@@ -116,6 +116,10 @@ SqlErgebnis<void> TKatalog::CreateConnection() {
 SqlErgebnis<void> TKatalog::CreateConnection(const platform::WinPath& datei) {
     Schliessen();
     SqlErgebnis<void> e = base_.oeffnen(datei);
+    // The console reads the whole working file for a walk or a search.
+    constexpr qint64 kAbbildHoechstens = qint64(1) << 30;
+    if (e.ok() && platform::onLocalFixedDisk(datei))
+        e = base_.abbilden(kAbbildHoechstens);
     if (e.ok())
         e = schemaAnlegen();
     if (e.ok())

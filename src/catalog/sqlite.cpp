@@ -266,6 +266,10 @@ SqlFehler TSqlVerbindung::fehler(int code) const {
             db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code))};
 }
 
+SqlErgebnis<void> TSqlVerbindung::abbilden(qint64 bytes) {
+    return ausfuehren(QStringLiteral("PRAGMA mmap_size = ") + QString::number(bytes));
+}
+
 SqlErgebnis<void> TSqlVerbindung::oeffnen(const platform::WinPath& datei) {
     schliessen();
     if (!datei.isValid())

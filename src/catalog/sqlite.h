@@ -129,6 +129,11 @@ public:
     SqlErgebnis<void> oeffnen(const platform::WinPath& datei);
     void schliessen();
     bool offen() const { return db_ != nullptr; }
+    // Reads the file's first bytes through a memory map instead of a system
+    // call a page: a walk over a million rows reads its pages twice. Only
+    // for a file on a local disk: an error reading a mapped page stops the
+    // program instead of failing one statement.
+    SqlErgebnis<void> abbilden(qint64 bytes);
 
     SqlErgebnis<TSqlAnweisung> vorbereiten(const QString& sql);
     // One statement, its values bound by name, run to its end. The

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -325,6 +326,16 @@ int getDriveType(const QString& windowsPath) {
     if (!drive || !QFileInfo(drive->hostFolder).isDir())
         return DRIVE_NO_ROOT_DIR;
     return drive->type;
+}
+
+bool onLocalFixedDisk(const WinPath& file) {
+    if (!file.isValid() || getDriveType(file.windows()) != DRIVE_FIXED)
+        return false;
+    static const QSet<QString> lokal{QStringLiteral("ext2"),  QStringLiteral("ext3"),
+                                     QStringLiteral("ext4"),  QStringLiteral("xfs"),
+                                     QStringLiteral("btrfs"), QStringLiteral("f2fs"),
+                                     QStringLiteral("zfs"),   QStringLiteral("tmpfs")};
+    return lokal.contains(actualFileSystem(QFileInfo(QFile::decodeName(file.host())).path()));
 }
 
 bool getDiskFreeSpace(const QString& windowsPath, qint64* freeBytes, qint64* totalBytes) {

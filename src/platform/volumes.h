@@ -48,6 +48,11 @@ Ergebnis<void> mediumState(const QString& windowsPath);
 // or when the host folder is missing.
 int getDriveType(const QString& windowsPath);
 
+// The file lies on a fixed drive in a local disk file system (ext4, xfs,
+// btrfs, ...): a memory map of it cannot lose its medium or its network
+// while mapped.
+bool onLocalFixedDisk(const WinPath& file);
+
 // GetDiskFreeSpaceEx: bytes free for the caller and in all.
 bool getDiskFreeSpace(const QString& windowsPath, qint64* freeBytes, qint64* totalBytes);
 

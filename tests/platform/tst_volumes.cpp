@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void resolvedVolumeInformation();
     void driveType_data();
     void driveType();
+    void localFixedDisk();
     void streams_data();
     void streams();
     void probeTouchesNothing();
@@ -194,6 +196,30 @@ void TestVolumes::driveType() {
     drives.addEntry("\\\\nas\\Daten=" + drives.add('S'));
     drives.apply();
     QCOMPARE(getDriveType(path), type);
+}
+
+// Only a fixed drive in a local disk file system may be read through a
+// memory map.
+void TestVolumes::localFixedDisk() {
+    TestDrives drives;
+    const QString t = drives.add('T');
+    drives.add('F', "STICK", "FAT32", "wechselbar|ordner");
+    drives.add('N', {}, {}, "netz");
+    drives.add('R', "CD", "udf", "cdrom");
+    drives.addMissing('M');
+    drives.addEntry("\\\\nas\\Daten=" + drives.add('S'));
+    drives.apply();
+    for (const char* pfad :
+         {"F:\\Database.sqlite", "N:\\Database.sqlite", "R:\\Database.sqlite",
+          "M:\\Database.sqlite", "Q:\\Database.sqlite", "\\\\nas\\Daten\\Database.sqlite"})
+        QVERIFY2(!onLocalFixedDisk(WinPath::fromWindows(QString::fromUtf8(pfad))), pfad);
+    // The temporary folder's own file system decides for the fixed drive.
+    const QByteArray art = QStorageInfo(t).fileSystemType();
+    const bool lokal =
+        QByteArrayList{"ext2", "ext3", "ext4", "xfs", "btrfs", "f2fs", "zfs", "tmpfs"}.contains(
+            art);
+    QCOMPARE(onLocalFixedDisk(WinPath::fromWindows(QStringLiteral("T:\\Kat\\Database.sqlite"))),
+             lokal);
 }
 
 void TestVolumes::streams_data() {
