@@ -126,32 +126,102 @@ QString bezeichner(const QString& name) {
     return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
 }
 
+// One number the file keeps in its header.
+SqlErgebnis<qint64> pragmaLesen(TSqlVerbindung& db, const QString& name) {
+    SqlErgebnis<TSqlAnweisung> a = db.vorbereiten(QStringLiteral("PRAGMA ") + name);
+    if (!a.ok())
+        return a.fehler();
+    const SqlErgebnis<bool> s = a.value().schritt();
+    if (!s.ok())
+        return s.fehler();
+    return s.value() ? a.value().zahl(0) : qint64(0);
+}
+
 // The saved catalog holds the tables only: the indexes double its size and
-// are built again when it is loaded.
-SqlErgebnis<void> ohneIndizes(const platform::WinPath& datei) {
+// are built again when it is loaded. A new file gets the working file's
+// tables, as they were created, and their rows; copying the whole file and
+// dropping the indexes from the copy wrote it twice over.
+SqlErgebnis<void> ohneIndizesKopieren(const platform::WinPath& arbeitsdatei,
+                                      const platform::WinPath& kopie) {
+    wegraeumen(kopie);
     TSqlVerbindung db;
-    SqlErgebnis<void> e = db.oeffnen(datei);
+    SqlErgebnis<void> e = db.oeffnen(kopie);
     // A scratch copy: a crash costs nothing but the copy, which the next
     // save makes again, so its writes need neither journal nor disk syncs.
     if (e.ok())
         e = db.ausfuehren(QStringLiteral("PRAGMA journal_mode = OFF"));
     if (e.ok())
         e = db.ausfuehren(QStringLiteral("PRAGMA synchronous = OFF"));
+    // The host path byte for byte, whatever its names hold.
+    if (e.ok())
+        e = db.ausfuehren(QStringLiteral("ATTACH DATABASE :datei AS arbeit"),
+                          {{QStringLiteral("datei"), arbeitsdatei.host()}});
     if (!e.ok())
         return e;
-    SqlFehler f;
-    const QStringList indizes = namenLesen(
-        db,
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"),
-        &f);
-    if (f.code != 0)
-        return f;
-    for (const QString& index : indizes) {
-        e = db.ausfuehren(QStringLiteral("DROP INDEX ") + bezeichner(index));
+    // The header's settings as the working file has them.
+    for (const char* einstellung : {"page_size", "auto_vacuum", "user_version", "application_id"}) {
+        const QString name = QString::fromLatin1(einstellung);
+        const SqlErgebnis<qint64> wert = pragmaLesen(db, QStringLiteral("arbeit.") + name);
+        if (!wert.ok())
+            return wert.fehler();
+        e = db.ausfuehren(QStringLiteral("PRAGMA main.") + name + QStringLiteral(" = ") +
+                          QString::number(wert.value()));
         if (!e.ok())
             return e;
     }
-    return db.ausfuehren(QStringLiteral("VACUUM"));
+    SqlFehler f;
+    const QStringList tabellen =
+        namenLesen(db,
+                   QStringLiteral("SELECT name FROM arbeit.sqlite_master WHERE type = 'table' AND "
+                                  "substr(name, 1, 7) <> 'sqlite_' ORDER BY rowid"),
+                   &f);
+    if (f.code != 0)
+        return f;
+    // Views and triggers after the rows, so no trigger runs for them.
+    const QStringList anweisungen =
+        namenLesen(db,
+                   QStringLiteral("SELECT sql FROM arbeit.sqlite_master WHERE type = 'table' AND "
+                                  "substr(name, 1, 7) <> 'sqlite_' ORDER BY rowid"),
+                   &f);
+    const QStringList spaeter = namenLesen(
+        db,
+        QStringLiteral("SELECT sql FROM arbeit.sqlite_master WHERE type IN ('view', 'trigger') "
+                       "AND sql IS NOT NULL ORDER BY type = 'trigger', rowid"),
+        &f);
+    if (f.code != 0)
+        return f;
+    TSqlTransaktion t(db);
+    if (!t.beginn().ok())
+        return t.beginn();
+    for (qsizetype i = 0; i < tabellen.size(); ++i) {
+        e = db.ausfuehren(anweisungen.at(i));
+        if (e.ok())
+            e = db.ausfuehren(QStringLiteral("INSERT INTO main.") + bezeichner(tabellen.at(i)) +
+                              QStringLiteral(" SELECT * FROM arbeit.") +
+                              bezeichner(tabellen.at(i)));
+        if (!e.ok())
+            return e;
+    }
+    // Counters of AUTOINCREMENT tables, made with those tables.
+    const SqlErgebnis<bool> zaehler = db.liefertZeile(
+        QStringLiteral("SELECT 1 FROM arbeit.sqlite_master WHERE name = 'sqlite_sequence'"), {});
+    if (!zaehler.ok())
+        return zaehler.fehler();
+    if (zaehler.value()) {
+        e = db.ausfuehren(QStringLiteral(
+            "INSERT INTO main.sqlite_sequence SELECT * FROM arbeit.sqlite_sequence"));
+        if (!e.ok())
+            return e;
+    }
+    for (const QString& sql : spaeter) {
+        e = db.ausfuehren(sql);
+        if (!e.ok())
+            return e;
+    }
+    e = t.bestaetigen();
+    if (e.ok())
+        e = db.ausfuehren(QStringLiteral("DETACH DATABASE arbeit"));
+    return e;
 }
 
 SqlErgebnis<void> packen(TKatalog& katalog, const platform::WinPath& quelle,
@@ -343,11 +413,7 @@ SqlErgebnis<void> SaveBase(TKatalog& katalog, const QString& ziel) {
     const platform::WinPath kopie = nebendatei(katalog, ".speichern");
     const platform::WinPath archiv = nebendatei(katalog, ".zip");
     const auto ablauf = [&]() -> SqlErgebnis<void> {
-        const platform::Ergebnis<void> c =
-            platform::copyFile(katalog.DatabaseFilename(), kopie, false);
-        if (!c.ok())
-            return fehler(c.message());
-        SqlErgebnis<void> e = ohneIndizes(kopie);
+        SqlErgebnis<void> e = ohneIndizesKopieren(katalog.DatabaseFilename(), kopie);
         if (!e.ok())
             return e;
         if (gepackt(ziel)) {

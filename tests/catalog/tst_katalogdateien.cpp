@@ -183,6 +183,15 @@ void TstKatalogdateien::rundreise() {
     QFETCH(QString, endung);
     katalogMitZeilen();
     TKatalog& k = *katalog_;
+    // What free SQL may have added goes along: a table, a view, a trigger
+    // and the header's user version.
+    for (const char* sql :
+         {"CREATE TABLE Eigene (x Text COLLATE NOCASE, y)",
+          "INSERT INTO Eigene VALUES ('a', 1), ('B', 2)",
+          "CREATE VIEW EigeneSicht AS SELECT x FROM Eigene WHERE y > 1",
+          "CREATE TRIGGER EigenerAusloeser AFTER INSERT ON Eigene BEGIN SELECT 1; END",
+          "PRAGMA user_version = 7"})
+        QVERIFY2(k.Base().ausfuehren(QString::fromUtf8(sql)).ok(), sql);
     const QMap<QString, TZeilen> vorher = inhalt(k);
     const QString name = kKataloge + QStringLiteral("\\Reise") + endung;
     QVERIFY(KatalogSpeichern(k, name, true, true).ok());
@@ -217,6 +226,14 @@ void TstKatalogdateien::rundreise() {
     QCOMPARE(k.KatalogDateiname, name);
     QVERIFY(!k.ModifiedFlag());
     QCOMPARE(k.AnzahlDatensaetze, qint64(2));
+    QCOMPARE(k.TExecute(QStringLiteral("SELECT x FROM EigeneSicht")).value(),
+             TZeilen{QVariantList{QStringLiteral("B")}});
+    QCOMPARE(k.TExecute(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = "
+                                       "'EigenerAusloeser'"))
+                 .value(),
+             TZeilen{QVariantList{qint64(1)}});
+    QCOMPARE(k.TExecute(QStringLiteral("PRAGMA user_version")).value(),
+             TZeilen{QVariantList{qint64(7)}});
     QVERIFY(!QFile::exists(host(kDb) + QStringLiteral("/Database.sqlite.laden")));
 
     // Without a working file (deleted by hand) the catalog comes in all the same.
