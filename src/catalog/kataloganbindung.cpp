@@ -7,6 +7,7 @@
 #include "platform/fileattributes.h"
 #include "platform/volumes.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -165,22 +166,28 @@ void TKatalogAnbindung::pfListeErgaenzen(const QString& eintrag) {
     // place for every folder of the job.
     if (letzterOrt_ < PFList.size() && eintrag.startsWith(PFList.at(letzterOrt_)))
         return;
-    for (qsizetype i = 0; i < PFList.size(); ++i) {
-        QString& vorhanden = PFList[i];
-        if (eintrag.startsWith(vorhanden)) {
-            letzterOrt_ = i;
+    // The list is kept sorted and its places end with the folder's
+    // backslash (or the volume's ";"): a place above this one is one of its
+    // own beginnings up to such a character, the first in the list the
+    // shortest; a place below it starts right where it would stand.
+    for (qsizetype n = 1; n <= eintrag.size(); ++n) {
+        if (n < eintrag.size() && eintrag[n - 1] != u'\\' && eintrag[n - 1] != u';')
+            continue;
+        const QStringView anfang = QStringView(eintrag).left(n);
+        const auto it = std::lower_bound(PFList.cbegin(), PFList.cend(), anfang,
+                                         [](const QString& a, QStringView b) { return a < b; });
+        if (it != PFList.cend() && *it == anfang) {
+            letzterOrt_ = it - PFList.cbegin();
             return; // a place above it is listed
         }
-        if (vorhanden.startsWith(eintrag)) {
-            vorhanden = eintrag;
-            PFList.removeDuplicates();
-            letzterOrt_ = PFList.indexOf(eintrag);
-            return;
-        }
     }
-    PFList << eintrag;
-    PFList.sort();
-    letzterOrt_ = PFList.indexOf(eintrag);
+    const qsizetype stelle =
+        std::lower_bound(PFList.cbegin(), PFList.cend(), eintrag) - PFList.cbegin();
+    if (stelle < PFList.size() && PFList.at(stelle).startsWith(eintrag))
+        PFList[stelle] = eintrag;
+    else
+        PFList.insert(stelle, eintrag);
+    letzterOrt_ = stelle;
 }
 
 void TKatalogAnbindung::UpdateDisks() {
@@ -337,8 +344,8 @@ void TKatalogAnbindung::ProcessFile(const QString& pfad, const QDateTime& aufnah
         state_.Log.LeavingN(5, QStringLiteral("ProcessFile"));
         return;
     }
-    TKopie kopie{pfad, platform::WinPath::fromWindows(pfad), aufnahme,
-                 datentraeger.isEmpty() ? volumeVon(pfad) : datentraeger, state_.Maschinenname};
+    TKopie kopie{pfad, aufnahme, datentraeger.isEmpty() ? volumeVon(pfad) : datentraeger,
+                 state_.Maschinenname};
     const SqlErgebnis<bool> vertreten =
         !state_.Einstellungen.CheckDBOption || vertreten_.contains(kopie.datentraeger)
             ? SqlErgebnis<bool>(true)
@@ -350,7 +357,7 @@ void TKatalogAnbindung::ProcessFile(const QString& pfad, const QDateTime& aufnah
     } else if (!vertreten.value()) {
         // Said only of a file that is there, as a row would only be.
         const platform::Ergebnis<platform::Dateistatus> status =
-            platform::eintragsstatus(kopie.ort);
+            platform::eintragsstatus(platform::WinPath::fromWindows(pfad));
         if (status.ok() && !status.value().isFolder)
             state_.Log.ToLog(QStringLiteral("Datenträger ") + kopie.datentraeger +
                              QStringLiteral(" nicht im Katalog vertreten. Datei ") + nameVon(pfad) +
@@ -372,7 +379,8 @@ void TKatalogAnbindung::ProcessFile(const QString& pfad, const QDateTime& aufnah
 }
 
 void TKatalogAnbindung::zeileEintragen(const TKopie& kopie, bool mitHash) {
-    const platform::Ergebnis<platform::Dateistatus> status = platform::eintragsstatus(kopie.ort);
+    const platform::Ergebnis<platform::Dateistatus> status =
+        platform::eintragsstatus(platform::WinPath::fromWindows(kopie.pfad));
     if (!status.ok() || status.value().isFolder)
         return;
     TDateizeile zeile;

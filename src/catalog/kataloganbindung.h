@@ -2,7 +2,6 @@
 
 #include "catalog/katalog.h"
 #include "core/katalogmelder.h"
-#include "platform/winpath.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -83,7 +82,6 @@ private:
     // A copy on its way to its row, with what the pass knew of it.
     struct TKopie {
         QString pfad;
-        platform::WinPath ort;
         QDateTime aufnahme;
         QString datentraeger;
         QString rechner;
