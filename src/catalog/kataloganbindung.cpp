@@ -14,14 +14,14 @@ namespace {
 
 constexpr qint64 kBestaetigungsabstandMs = 1000;
 
-// A second of a first backup's rows dirties more pages than SQLite's default
-// cache holds (2 MB). Once the cache is full SQLite writes pages to the file
-// before the commit, and each such spill syncs the journal first: a few
-// hundred disk syncs in a backup of 100,000 small files instead of a few per
-// commit. While the hook's transaction is open the cache may hold that many
-// dirty pages instead; after the commit the pages above the cache's size are
-// freed again. A negative value counts KiB, as cache_size does; 1 is SQLite's
-// own setting (spill once the cache is full).
+// A second of a first backup's rows can dirty more pages than SQLite's
+// default cache holds (2 MB). Once the cache is full SQLite writes pages to
+// the file before the commit, and each such spill syncs the journal first,
+// on top of the syncs of the commit itself. While the hook's transaction is
+// open the cache may hold that many dirty pages instead; after the commit the
+// pages above the cache's size are freed again. A negative value counts
+// KiB, as cache_size does; 1 is SQLite's own setting (spill once the cache
+// is full).
 const QString kSpillErstAb = QStringLiteral("PRAGMA cache_spill = -65536");
 const QString kSpillWieUeblich = QStringLiteral("PRAGMA cache_spill = 1");
 
