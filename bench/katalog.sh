@@ -3,7 +3,7 @@
 # the same run and prints a Markdown table: the best of N rounds of each
 # side, their ratio, the target and whether it is met.
 #
-#   bench/katalog.sh [klein|voll|<files> <catalog rows>] [--runden N]
+#   bench/katalog.sh [klein|voll|<files> <catalog rows>] [--runden N] [--nur <case>]
 #
 #   klein: 10,000 files of 1 KiB, a catalog of 100,000 rows (about a minute)
 #   voll:  100,000 files of 1 KiB, a catalog of 1,000,000 rows
@@ -20,6 +20,9 @@
 #   first backup         of the tree to a volume the catalog holds, against the
 #                        same batch pass of the program with no catalog
 #
+# --nur runs one case alone, named as its rows in ergebnisse/: aufnahme-md5,
+# aufnahme, neuaufnahme, speichern, laden, sicherung or speicher (the RSS).
+#
 # Installs hyperfine, time, zip, unzip and sqlite3 when missing (sudo when not
 # root) and builds Sicherhof (Release) into build/ unless SICHERHOF_BIN names a
 # binary, and bench_katalog into build-bench/ (SICHERHOF_BENCH_BUILD). Trees,
@@ -35,13 +38,20 @@ build="$top/build"
 
 dateien=10000 zeilen=100000
 runden=3
+nur=""
 aufruf="bench/katalog.sh $*"
-verwendung="Aufruf: $0 [klein|voll|<Dateien> <Katalogzeilen>] [--runden N]"
+verwendung="Aufruf: $0 [klein|voll|<Dateien> <Katalogzeilen>] [--runden N] [--nur <Fall>]"
 while (($#)); do
   case "$1" in
     voll) dateien=100000 zeilen=1000000; shift ;;
     klein) dateien=10000 zeilen=100000; shift ;;
     --runden) runden=$2; shift 2 ;;
+    --nur)
+      case "${2:-}" in
+        aufnahme-md5 | aufnahme | neuaufnahme | speichern | laden | sicherung | speicher) nur=$2 ;;
+        *) echo "$verwendung" >&2; exit 2 ;;
+      esac
+      shift 2 ;;
     [0-9]*)
       (($# >= 2)) || { echo "$verwendung" >&2; exit 2; }
       dateien=$1 zeilen=$2; shift 2 ;;
@@ -126,10 +136,13 @@ mkdir -p "$erg"
 last() { echo "$(cut -d' ' -f1-3 /proc/loadavg), CPU-Druck $(awk '/^some/ { sub("avg60=", "", $3); print $3 " %" }' /proc/pressure/cpu 2>/dev/null)"; }
 last_vorher=$(last)
 
+# gewaehlt <case>: whether the run measures it.
+gewaehlt() { [ -z "$nur" ] || [ "$nur" = "$1" ]; }
 # messen <name> <hyperfine options...>: the first command is ours, the
 # second the peer.
 messen() {
   local name=$1; shift
+  gewaehlt "$name" || return 0
   hyperfine --shell bash --style basic --runs "$runden" --warmup 1 --export-json "$erg/$name.json" \
     --export-csv "$erg/$name.csv" "$@"
 }
@@ -167,11 +180,13 @@ messen sicherung \
   -n "Erste Sicherung mit Katalog" "SICHERHOF_HOME=$sw/Mit XDG_RUNTIME_DIR=$sw/Mit/.laufzeit $sb $sw/baum-neu.dsd /B" \
   -n "ohne Katalog" "SICHERHOF_HOME=$sw/Ohne XDG_RUNTIME_DIR=$sw/Ohne/.laufzeit $sb $sw/baum-neu.dsd /B"
 # One more pass with the catalog, to see that the hooks did their work.
-rm -rf "$w/Neu"
-cp "$w/Kat/Saat.sqlite" "$w/Kat/Sicherung/Database.sqlite"
-SICHERHOF_HOME=$w/Mit XDG_RUNTIME_DIR=$w/Mit/.laufzeit "$bin" "$w/baum-neu.dsd" /B >/dev/null
-katalogzeilen=$(sqlite3 "$w/Kat/Sicherung/Database.sqlite" "SELECT count(*) FROM Files")
-rm -rf "$w/Neu"
+if gewaehlt sicherung; then
+  rm -rf "$w/Neu"
+  cp "$w/Kat/Saat.sqlite" "$w/Kat/Sicherung/Database.sqlite"
+  SICHERHOF_HOME=$w/Mit XDG_RUNTIME_DIR=$w/Mit/.laufzeit "$bin" "$w/baum-neu.dsd" /B >/dev/null
+  katalogzeilen=$(sqlite3 "$w/Kat/Sicherung/Database.sqlite" "SELECT count(*) FROM Files")
+  rm -rf "$w/Neu"
+fi
 
 # Highest RSS of an intake with MD5, for the tree and a tenth of it.
 spitze() { # <folder>
@@ -183,8 +198,10 @@ spitze() { # <folder>
   done
   echo "$max"
 }
-kib_teil=$(spitze "$w/Teil")
-kib_baum=$(spitze "$w/Baum")
+if gewaehlt speicher; then
+  kib_teil=$(spitze "$w/Teil")
+  kib_baum=$(spitze "$w/Baum")
+fi
 last_nachher=$(last)
 
 # --- table ---------------------------------------------------------------
@@ -192,6 +209,7 @@ erfuellt() { awk "BEGIN { exit !($1) }" && echo ok || echo FAILED; }
 quot() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 zeile() { # <measurement> <label> <target text> <limit in s as awk term of the peer's v>
   local s v grenze
+  gewaehlt "$1" || return 0
   s=$(bestes "$1" 1) v=$(bestes "$1" 2)
   grenze=$(awk -v v="$v" "BEGIN { printf \"%.3f\", $4 }")
   echo "| $2 | $s | $v | $(quot "$s" "$v") | $3 = $grenze | $(erfuellt "$s <= $grenze") |" \
@@ -217,9 +235,13 @@ tabelle="$w/ergebnis.md"
   zeile laden "Laden .shzip / \`unzip\` + Indizes (\`sqlite3\`)" "≤ 1,3 × Vergleich" '1.3 * v'
   zeile sicherung "Erste Sicherung auf katalogisierten Datenträger / ohne Katalog" "≤ 1,1 × Vergleich" '1.1 * v'
   echo
-  echo "Speicher der Aufnahme mit MD5 (höchste RSS): $kib_baum KiB für $dateien Dateien, $kib_teil KiB für $teil Dateien;" \
-    "flach (höchstens 10 % mehr für die zehnfache Zahl): $(erfuellt "$kib_baum <= 1.1 * $kib_teil")."
-  echo "Katalogzeilen nach der ersten Sicherung: $katalogzeilen (1000 vorher, $dateien Dateien kopiert)."
+  if gewaehlt speicher; then
+    echo "Speicher der Aufnahme mit MD5 (höchste RSS): $kib_baum KiB für $dateien Dateien, $kib_teil KiB für $teil Dateien;" \
+      "flach (höchstens 10 % mehr für die zehnfache Zahl): $(erfuellt "$kib_baum <= 1.1 * $kib_teil")."
+  fi
+  if gewaehlt sicherung; then
+    echo "Katalogzeilen nach der ersten Sicherung: $katalogzeilen (1000 vorher, $dateien Dateien kopiert)."
+  fi
 } >"$tabelle"
 echo
 cat "$tabelle"

@@ -7,11 +7,23 @@
 #include "platform/fileattributes.h"
 #include "platform/volumes.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 constexpr qint64 kBestaetigungsabstandMs = 1000;
+
+// A second of a first backup's rows can dirty more pages than SQLite's
+// default cache holds (2 MB). Once the cache is full SQLite writes pages to
+// the file before the commit, and each such spill syncs the journal first,
+// on top of the syncs of the commit itself. While the hook's transaction is
+// open the cache may hold that many dirty pages instead; after the commit the
+// pages above the cache's size are freed again. A negative value counts
+// KiB, as cache_size does; 1 is SQLite's own setting (spill once the cache
+// is full).
+const QString kSpillErstAb = QStringLiteral("PRAGMA cache_spill = -65536");
+const QString kSpillWieUeblich = QStringLiteral("PRAGMA cache_spill = 1");
 
 QString ordnerVon(const QString& pfad) {
     return pfad.left(pfad.lastIndexOf(u'\\') + 1);
@@ -61,8 +73,33 @@ QString Dateihash(TEngineState& state, const QString& pfad) {
 TKatalogAnbindung::TKatalogAnbindung(TEngineState& state, TKatalog& katalog)
     : state_(state), katalog_(katalog) {}
 
+bool TKatalogAnbindung::nebenherBereit() {
+    // Asked once, at the first copy: bindings that never see one (those of
+    // an intake or a console command) start no thread. With one core the
+    // thread would only take turns with the pass; a connection already
+    // handed to another binding's thread stays with it.
+    if (!nebenherGefragt_) {
+        nebenherGefragt_ = true;
+        if (std::thread::hardware_concurrency() > 1 &&
+            katalog_.Base().vorgangSetzen([this] { abwarten(); })) {
+            nebenher_ = true;
+            arbeiter_ = std::thread([this] { arbeiten(); });
+        }
+    }
+    return nebenher_;
+}
+
 TKatalogAnbindung::~TKatalogAnbindung() {
     Bestaetigen();
+    if (!nebenher_)
+        return;
+    {
+        const std::lock_guard<std::mutex> l(sperre_);
+        ende_ = true;
+    }
+    arbeitDa_.notify_one();
+    arbeiter_.join();
+    katalog_.Base().vorgangLoesen();
 }
 
 bool TKatalogAnbindung::KenntDatei(const QString& ordner, const QString& name) {
@@ -86,6 +123,7 @@ void TKatalogAnbindung::DateiGeloescht(const QString& pfad, const QDateTime&) {
 }
 
 void TKatalogAnbindung::JobBeginnt(const QDateTime& zeitstempel) {
+    abwarten();
     jobZeitstempel_ = zeitstempel;
     volumes_.clear(); // a medium may have been changed between jobs
     letzteWurzel_.clear();
@@ -95,6 +133,7 @@ void TKatalogAnbindung::JobBeginnt(const QDateTime& zeitstempel) {
 }
 
 void TKatalogAnbindung::JobEndet() {
+    abwarten();
     UpdateDisks();
     Bestaetigen();
     jobZeitstempel_ = QDateTime();
@@ -127,22 +166,28 @@ void TKatalogAnbindung::pfListeErgaenzen(const QString& eintrag) {
     // place for every folder of the job.
     if (letzterOrt_ < PFList.size() && eintrag.startsWith(PFList.at(letzterOrt_)))
         return;
-    for (qsizetype i = 0; i < PFList.size(); ++i) {
-        QString& vorhanden = PFList[i];
-        if (eintrag.startsWith(vorhanden)) {
-            letzterOrt_ = i;
+    // The list is kept sorted and its places end with the folder's
+    // backslash (or the volume's ";"): a place above this one is one of its
+    // own beginnings up to such a character, the first in the list the
+    // shortest; a place below it starts right where it would stand.
+    for (qsizetype n = 1; n <= eintrag.size(); ++n) {
+        if (n < eintrag.size() && eintrag[n - 1] != u'\\' && eintrag[n - 1] != u';')
+            continue;
+        const QStringView anfang = QStringView(eintrag).left(n);
+        const auto it = std::lower_bound(PFList.cbegin(), PFList.cend(), anfang,
+                                         [](const QString& a, QStringView b) { return a < b; });
+        if (it != PFList.cend() && *it == anfang) {
+            letzterOrt_ = it - PFList.cbegin();
             return; // a place above it is listed
         }
-        if (vorhanden.startsWith(eintrag)) {
-            vorhanden = eintrag;
-            PFList.removeDuplicates();
-            letzterOrt_ = PFList.indexOf(eintrag);
-            return;
-        }
     }
-    PFList << eintrag;
-    PFList.sort();
-    letzterOrt_ = PFList.indexOf(eintrag);
+    const qsizetype stelle =
+        std::lower_bound(PFList.cbegin(), PFList.cend(), eintrag) - PFList.cbegin();
+    if (stelle < PFList.size() && PFList.at(stelle).startsWith(eintrag))
+        PFList[stelle] = eintrag;
+    else
+        PFList.insert(stelle, eintrag);
+    letzterOrt_ = stelle;
 }
 
 void TKatalogAnbindung::UpdateDisks() {
@@ -299,66 +344,150 @@ void TKatalogAnbindung::ProcessFile(const QString& pfad, const QDateTime& aufnah
         state_.Log.LeavingN(5, QStringLiteral("ProcessFile"));
         return;
     }
-    const platform::Ergebnis<platform::Dateistatus> status =
-        platform::eintragsstatus(platform::WinPath::fromWindows(pfad));
-    if (status.ok() && !status.value().isFolder) {
-        TDateizeile zeile;
-        zeile.Name = nameVon(pfad);
-        zeile.Ordner = ordnerVon(pfad);
-        zeile.Datentraeger = datentraeger.isEmpty() ? volumeVon(pfad) : datentraeger;
-        zeile.Groesse = status.value().size;
-        zeile.DDatum = Ortszeit(status.value().times.lastWrite);
-        zeile.EDatum = Ortszeit(status.value().times.creation);
-        zeile.ZDatum = Ortszeit(status.value().times.lastAccess);
-        zeile.ADatum = aufnahme;
-        zeile.Rechner = state_.Maschinenname;
-        zeile.Attribs = status.value().attributes;
-        // The look at the copy listed its streams: a file without any has
-        // no keywords to read.
-        if (status.value().hasStreams.value_or(true))
-            TSchlagwortStrom::HasADS(pfad, &zeile.Schlagwoerter);
-        // With the console's hash mode on, a copy's row carries its digest
-        // as an intake with hashes would give it.
-        if (state_.Einstellungen.UseHash)
-            zeile.Hash = Dateihash(state_, pfad);
-        const SqlErgebnis<bool> vertreten =
-            !state_.Einstellungen.CheckDBOption || vertreten_.contains(zeile.Datentraeger)
-                ? SqlErgebnis<bool>(true)
-                : katalog_.Base().liefertZeile(
-                      QStringLiteral(
-                          "SELECT 1 FROM Files WHERE Datenträger = :Datentraeger LIMIT 1"),
-                      {{QStringLiteral("Datentraeger"), Eingerahmt(zeile.Datentraeger)}});
-        if (!vertreten.ok()) {
-            fehler(QStringLiteral("ProcessFiles"), vertreten.message());
-        } else if (!vertreten.value()) {
-            state_.Log.ToLog(QStringLiteral("Datenträger ") + zeile.Datentraeger +
-                             QStringLiteral(" nicht im Katalog vertreten. Datei ") + zeile.Name +
+    TKopie kopie{pfad, aufnahme, datentraeger.isEmpty() ? volumeVon(pfad) : datentraeger,
+                 state_.Maschinenname};
+    const SqlErgebnis<bool> vertreten =
+        !state_.Einstellungen.CheckDBOption || vertreten_.contains(kopie.datentraeger)
+            ? SqlErgebnis<bool>(true)
+            : katalog_.Base().liefertZeile(
+                  QStringLiteral("SELECT 1 FROM Files WHERE Datenträger = :Datentraeger LIMIT 1"),
+                  {{QStringLiteral("Datentraeger"), Eingerahmt(kopie.datentraeger)}});
+    if (!vertreten.ok()) {
+        fehler(QStringLiteral("ProcessFiles"), vertreten.message());
+    } else if (!vertreten.value()) {
+        // Said only of a file that is there, as a row would only be.
+        const platform::Ergebnis<platform::Dateistatus> status =
+            platform::eintragsstatus(platform::WinPath::fromWindows(pfad));
+        if (status.ok() && !status.value().isFolder)
+            state_.Log.ToLog(QStringLiteral("Datenträger ") + kopie.datentraeger +
+                             QStringLiteral(" nicht im Katalog vertreten. Datei ") + nameVon(pfad) +
                              QStringLiteral(" wird deswegen nicht in DB übernommen"));
-        } else if (schreibbereit()) {
-            // One row per file and place: a later copy replaces the earlier.
-            pfListeErgaenzen(zeile.Datentraeger + u';' + zeile.Ordner);
-            // The old row goes only together with the new one coming: the
-            // new row is written first, a failed insert changes nothing, and
-            // when the old rows cannot go the new one goes again. (A
-            // savepoint around the pair would copy every page the row
-            // touches, for every file.)
-            TSqlVerbindung& db = katalog_.Base();
-            const bool aeltereMoeglich = aeltereZeileMoeglich(zeile);
-            SqlErgebnis<void> e = katalog_.DateizeileSchreiben(TListe::Hauptliste, zeile);
-            if (e.ok()) {
-                vertreten_.insert(zeile.Datentraeger);
-                if (aeltereMoeglich)
-                    e = zeileEntfernen(db, pfad, zeile.Datentraeger, true);
-                if (!e.ok())
-                    db.ausfuehren(
-                        QStringLiteral("DELETE FROM Files WHERE rowid = last_insert_rowid()"));
-            }
-            if (!e.ok())
-                fehler(QStringLiteral("ProcessFiles"), e.message());
-            nachSchreiben();
-        }
+    } else if (schreibbereit()) {
+        vertreten_.insert(kopie.datentraeger);
+        // One row per file and place: a later copy replaces the earlier.
+        pfListeErgaenzen(kopie.datentraeger + u';' + ordnerVon(pfad));
+        // With the console's hash mode on, a copy's row carries its digest
+        // as an intake with hashes would give it; reading the file and
+        // logging it stay on this thread.
+        if (state_.Einstellungen.UseHash || !nebenherBereit())
+            zeileEintragen(kopie, state_.Einstellungen.UseHash);
+        else
+            uebergeben(std::move(kopie));
+        nachSchreiben();
     }
     state_.Log.LeavingN(5, QStringLiteral("ProcessFile"));
+}
+
+void TKatalogAnbindung::zeileEintragen(const TKopie& kopie, bool mitHash) {
+    const platform::Ergebnis<platform::Dateistatus> status =
+        platform::eintragsstatus(platform::WinPath::fromWindows(kopie.pfad));
+    if (!status.ok() || status.value().isFolder)
+        return;
+    TDateizeile zeile;
+    zeile.Name = nameVon(kopie.pfad);
+    zeile.Ordner = ordnerVon(kopie.pfad);
+    zeile.Datentraeger = kopie.datentraeger;
+    zeile.Groesse = status.value().size;
+    zeile.DDatum = Ortszeit(status.value().times.lastWrite);
+    zeile.EDatum = Ortszeit(status.value().times.creation);
+    zeile.ZDatum = Ortszeit(status.value().times.lastAccess);
+    zeile.ADatum = kopie.aufnahme;
+    zeile.Rechner = kopie.rechner;
+    zeile.Attribs = status.value().attributes;
+    // The look at the copy listed its streams: a file without any has
+    // no keywords to read.
+    if (status.value().hasStreams.value_or(true))
+        TSchlagwortStrom::HasADS(kopie.pfad, &zeile.Schlagwoerter);
+    if (mitHash)
+        zeile.Hash = Dateihash(state_, kopie.pfad);
+    // The old row goes only together with the new one coming: the new row
+    // is written first, a failed insert changes nothing, and when the old
+    // rows cannot go the new one goes again. (A savepoint around the pair
+    // would copy every page the row touches, for every file.)
+    TSqlVerbindung& db = katalog_.Base();
+    const bool aeltereMoeglich = aeltereZeileMoeglich(zeile);
+    SqlErgebnis<void> e = katalog_.DateizeileSchreiben(TListe::Hauptliste, zeile);
+    if (e.ok()) {
+        if (aeltereMoeglich)
+            e = zeileEntfernen(db, kopie.pfad, zeile.Datentraeger, true);
+        if (!e.ok())
+            db.ausfuehren(QStringLiteral("DELETE FROM Files WHERE rowid = last_insert_rowid()"));
+    }
+    if (!e.ok())
+        melden(QStringLiteral("ProcessFiles"), e.message());
+}
+
+namespace {
+
+// Set on the second thread: its own calls on the connection do not wait.
+thread_local bool imArbeiter = false;
+
+// Copies handed over before the second thread is woken: one wake-up for a
+// batch, not one for every small file.
+constexpr std::size_t kStapel = 32;
+
+} // namespace
+
+void TKatalogAnbindung::melden(const QString& wo, const QString& meldung) {
+    if (imArbeiter)
+        meldungen_ << QStringLiteral("In Form08.") + wo + QStringLiteral(" Exception \"") +
+                          meldung + u'"';
+    else
+        fehler(wo, meldung);
+}
+
+void TKatalogAnbindung::uebergeben(TKopie kopie) {
+    bool wecken = false;
+    {
+        const std::lock_guard<std::mutex> l(sperre_);
+        eingang_.push_back(std::move(kopie));
+        wecken = wartet_ && eingang_.size() >= kStapel;
+    }
+    unterwegs_ = true;
+    if (wecken)
+        arbeitDa_.notify_one();
+}
+
+void TKatalogAnbindung::abwarten() {
+    if (imArbeiter || !unterwegs_)
+        return;
+    QStringList meldungen;
+    {
+        std::unique_lock<std::mutex> l(sperre_);
+        if (!eingang_.empty() || arbeitet_) {
+            abholen_ = true;
+            arbeitDa_.notify_one();
+            fertig_.wait(l, [this] { return !abholen_ && eingang_.empty() && !arbeitet_; });
+        }
+        meldungen.swap(meldungen_);
+    }
+    unterwegs_ = false;
+    for (const QString& m : std::as_const(meldungen))
+        state_.Log.ToLog(m);
+}
+
+void TKatalogAnbindung::arbeiten() {
+    imArbeiter = true;
+    std::unique_lock<std::mutex> l(sperre_);
+    for (;;) {
+        wartet_ = true;
+        arbeitDa_.wait(l, [this] { return ende_ || abholen_ || eingang_.size() >= kStapel; });
+        wartet_ = false;
+        while (!eingang_.empty()) {
+            std::deque<TKopie> stapel;
+            stapel.swap(eingang_);
+            arbeitet_ = true;
+            l.unlock();
+            for (const TKopie& kopie : stapel)
+                zeileEintragen(kopie, false);
+            l.lock();
+            arbeitet_ = false;
+        }
+        abholen_ = false;
+        fertig_.notify_all();
+        if (ende_)
+            return;
+    }
 }
 
 bool TKatalogAnbindung::aeltereZeileMoeglich(const TDateizeile& zeile) {
@@ -427,6 +556,7 @@ void TKatalogAnbindung::OrdnerGetilgt(const QString& ordner, bool istDelete) {
 }
 
 void TKatalogAnbindung::Bestaetigen() {
+    abwarten();
     // Rows others wrote or removed meanwhile count from here on.
     vertreten_.clear();
     frischerOrdner_.clear();
@@ -435,6 +565,9 @@ void TKatalogAnbindung::Bestaetigen() {
         return;
     const SqlErgebnis<void> e = transaktion_->bestaetigen();
     transaktion_.reset();
+    // An intake runs in one transaction over a whole volume: with the higher
+    // mark its cache would grow with the volume.
+    katalog_.Base().ausfuehren(kSpillWieUeblich);
     if (!e.ok())
         fehler(QStringLiteral("Bestaetigen"), e.message());
 }
@@ -445,10 +578,12 @@ bool TKatalogAnbindung::schreibbereit() {
     // The modified state is kept in its own short transaction, before the
     // rows it speaks of.
     katalog_.setModifiedFlag(true);
+    katalog_.Base().ausfuehren(kSpillErstAb); // without it only slower
     transaktion_ = std::make_unique<TSqlTransaktion>(katalog_.Base());
     if (!transaktion_->beginn().ok()) {
         fehler(QStringLiteral("BEGIN"), transaktion_->beginn().message());
         transaktion_.reset();
+        katalog_.Base().ausfuehren(kSpillWieUeblich);
         return false;
     }
     seitBestaetigung_.start();

@@ -10,7 +10,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 class TEngineState;
 
@@ -24,6 +28,9 @@ QString Dateihash(TEngineState& state, const QString& pfad);
 // the job's end and at least every second, so a first backup of many files
 // does not wait for a disk sync per file and a crash loses at most a second.
 // Every value travels as a bound parameter: names hold ', ", % and _.
+// The look at each copy and its row go to a second thread, which works on
+// the catalog's connection while the pass copies on; anything else that
+// uses the connection, the confirmation included, waits for it first.
 class TKatalogAnbindung final : public TKatalogMelder {
 public:
     TKatalogAnbindung(TEngineState& state, TKatalog& katalog);
@@ -72,6 +79,39 @@ public:
     bool DTGelistet(const QString& datentraeger) const;
 
 private:
+    // A copy on its way to its row, with what the pass knew of it.
+    struct TKopie {
+        QString pfad;
+        QDateTime aufnahme;
+        QString datentraeger;
+        QString rechner;
+    };
+    // The copy's row (its look at the file included), on either thread;
+    // the digest only on this one, as it logs.
+    void zeileEintragen(const TKopie& kopie, bool mitHash);
+    void melden(const QString& wo, const QString& meldung);
+
+    // The second thread: copies handed over wait in eingang_ and are taken
+    // in batches; abwarten (on this thread) returns once all are in and
+    // logs what went wrong meanwhile.
+    void uebergeben(TKopie kopie);
+    void abwarten();
+    void arbeiten();
+    std::thread arbeiter_;
+    bool nebenherBereit();
+    bool nebenherGefragt_ = false;
+    bool nebenher_ = false;  // the connection waits for arbeiter_
+    bool unterwegs_ = false; // copies handed over since the last abwarten
+    std::mutex sperre_;
+    std::condition_variable arbeitDa_;
+    std::condition_variable fertig_;
+    std::deque<TKopie> eingang_;
+    bool arbeitet_ = false;
+    bool wartet_ = false;
+    bool abholen_ = false;
+    bool ende_ = false;
+    QStringList meldungen_; // written by arbeiter_, read after abwarten
+
     bool schreibbereit();
     void nachSchreiben();
     void fehler(const QString& wo, const QString& meldung);

@@ -104,13 +104,14 @@ void funktionFreigeben(void* p) {
 // --- TSqlAnweisung ---
 
 TSqlAnweisung::TSqlAnweisung(TSqlAnweisung&& other) noexcept
-    : stmt_(std::exchange(other.stmt_, nullptr)), parameter_(std::move(other.parameter_)),
-      naechster_(std::exchange(other.naechster_, 0)) {}
+    : stmt_(std::exchange(other.stmt_, nullptr)), abwarten_(std::move(other.abwarten_)),
+      parameter_(std::move(other.parameter_)), naechster_(std::exchange(other.naechster_, 0)) {}
 
 TSqlAnweisung& TSqlAnweisung::operator=(TSqlAnweisung&& other) noexcept {
     if (this != &other) {
         sqlite3_finalize(stmt_);
         stmt_ = std::exchange(other.stmt_, nullptr);
+        abwarten_ = std::move(other.abwarten_);
         parameter_ = std::move(other.parameter_);
         naechster_ = std::exchange(other.naechster_, 0);
     }
@@ -141,6 +142,8 @@ int TSqlAnweisung::parameterIndex(const QString& name) {
 }
 
 TSqlAnweisung::~TSqlAnweisung() {
+    if (stmt_)
+        warten();
     sqlite3_finalize(stmt_);
 }
 
@@ -153,6 +156,7 @@ SqlFehler TSqlAnweisung::fehler(int code) const {
 SqlErgebnis<void> TSqlAnweisung::binden(const QString& name, const QVariant& wert) {
     if (!stmt_)
         return SqlFehler{SQLITE_MISUSE, QStringLiteral("Keine Anweisung vorbereitet")};
+    warten();
     const int i = parameterIndex(name);
     if (i == 0)
         return SqlFehler{SQLITE_RANGE, QStringLiteral("Unbekannter Parameter :") + name};
@@ -186,6 +190,7 @@ SqlErgebnis<void> TSqlAnweisung::binden(const QString& name, const QVariant& wer
 SqlErgebnis<bool> TSqlAnweisung::schritt() {
     if (!stmt_)
         return SqlFehler{SQLITE_MISUSE, QStringLiteral("Keine Anweisung vorbereitet")};
+    warten();
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW)
         return true;
@@ -205,6 +210,7 @@ SqlErgebnis<void> TSqlAnweisung::ausfuehren() {
 }
 
 void TSqlAnweisung::zuruecksetzen() {
+    warten();
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
     naechster_ = 0;
@@ -303,6 +309,7 @@ SqlErgebnis<void> TSqlVerbindung::oeffnen(const platform::WinPath& datei) {
 }
 
 void TSqlVerbindung::schliessen() {
+    warten();
     kompiliert_.clear();
     zeilenzahl_.reset();
     if (!db_)
@@ -315,6 +322,7 @@ void TSqlVerbindung::schliessen() {
 SqlErgebnis<TSqlAnweisung> TSqlVerbindung::vorbereiten(const QString& sql) {
     if (!db_)
         return SqlFehler{SQLITE_MISUSE, QStringLiteral("Keine Datenbank geöffnet")};
+    warten();
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, nullptr);
@@ -324,7 +332,7 @@ SqlErgebnis<TSqlAnweisung> TSqlVerbindung::vorbereiten(const QString& sql) {
     }
     if (!stmt) // only white space or a comment
         return SqlFehler{SQLITE_MISUSE, QStringLiteral("Leere Anweisung")};
-    return TSqlAnweisung(stmt);
+    return TSqlAnweisung(stmt, abwarten_);
 }
 
 SqlErgebnis<void> TSqlVerbindung::ausfuehren(const QString& sql) {
@@ -335,6 +343,7 @@ SqlErgebnis<void> TSqlVerbindung::funktionRegistrieren(const QString& name, int 
                                                        TSqlFunktion funktion) {
     if (!db_)
         return SqlFehler{SQLITE_MISUSE, QStringLiteral("Keine Datenbank geöffnet")};
+    warten();
     auto* kopie = new TSqlFunktion(std::move(funktion));
     // SQLite frees the copy, also when registering fails.
     const int rc = sqlite3_create_function_v2(
@@ -349,6 +358,7 @@ SqlErgebnis<void> TSqlVerbindung::rohfunktionRegistrieren(const QString& name, i
                                                           TSqlRohfunktion funktion) {
     if (!db_)
         return SqlFehler{SQLITE_MISUSE, QStringLiteral("Keine Datenbank geöffnet")};
+    warten();
     const int rc = sqlite3_create_function_v2(db_, name.toUtf8().constData(), argumente,
                                               SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funktion,
                                               nullptr, nullptr, nullptr);
@@ -382,16 +392,19 @@ std::pair<qint64, qint64> TSqlVerbindung::aenderungsstand() {
 }
 
 qint64 TSqlVerbindung::eigeneAenderungen() const {
+    warten();
     return db_ ? qint64(sqlite3_total_changes64(db_)) : -1;
 }
 
 void TSqlVerbindung::zeilenzahlMerken(const QString& sql, qint64 anzahl) {
+    warten();
     if (!db_)
         return;
     zeilenzahl_ = TZeilenzahl{ohneSchluss(sql), anzahl, aenderungsstand()};
 }
 
 std::optional<qint64> TSqlVerbindung::gemerkteZeilenzahl(const QString& sql) {
+    warten();
     if (!db_ || !zeilenzahl_ || zeilenzahl_->stand.second < 0 ||
         zeilenzahl_->stand != aenderungsstand() || zeilenzahl_->sql != ohneSchluss(sql))
         return std::nullopt;
@@ -399,7 +412,19 @@ std::optional<qint64> TSqlVerbindung::gemerkteZeilenzahl(const QString& sql) {
 }
 
 bool TSqlVerbindung::inTransaktion() const {
+    warten();
     return db_ && !sqlite3_get_autocommit(db_);
+}
+
+bool TSqlVerbindung::vorgangSetzen(TSqlAbwarten abwarten) {
+    if (*abwarten_)
+        return false;
+    *abwarten_ = std::move(abwarten);
+    return true;
+}
+
+void TSqlVerbindung::vorgangLoesen() {
+    *abwarten_ = TSqlAbwarten();
 }
 
 QString TSqlVerbindung::bibliotheksversion() {
@@ -429,6 +454,7 @@ SqlErgebnis<void> TSqlTransaktion::bestaetigen() {
 }
 
 TSqlAnweisung* TSqlVerbindung::kompiliert(const QString& sql, SqlFehler& f) {
+    warten(); // the statements kept are shared with the second thread's work
     auto it = kompiliert_.find(sql);
     if (it == kompiliert_.end()) {
         SqlErgebnis<TSqlAnweisung> a = vorbereiten(sql);

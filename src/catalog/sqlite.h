@@ -66,8 +66,16 @@ private:
     bool ok_ = true;
 };
 
+// Work a second thread does on a connection for a while: every call of any
+// other thread waits for it first (see TSqlVerbindung::vorgangSetzen). The
+// function answers at once when called on the working thread itself.
+using TSqlAbwarten = std::function<void()>;
+
 // A prepared statement. Parameters are named in the text (":Name") and bound
 // by that name without its colon; the statement is finalised with the object.
+// Binding, stepping and resetting wait for its connection's second thread;
+// reading a column does not: it follows a step, and the second thread only
+// gets work from the thread that owns the connection.
 class TSqlAnweisung {
 public:
     TSqlAnweisung() = default;
@@ -97,12 +105,18 @@ public:
 
 private:
     friend class TSqlVerbindung;
-    explicit TSqlAnweisung(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    TSqlAnweisung(sqlite3_stmt* stmt, std::shared_ptr<const TSqlAbwarten> abwarten)
+        : stmt_(stmt), abwarten_(std::move(abwarten)) {}
     SqlFehler fehler(int code) const;
+    void warten() const {
+        if (abwarten_ && *abwarten_)
+            (*abwarten_)();
+    }
     // 1-based index of ":name", 0 when the statement has none.
     int parameterIndex(const QString& name);
 
     sqlite3_stmt* stmt_ = nullptr;
+    std::shared_ptr<const TSqlAbwarten> abwarten_;
     QStringList parameter_; // the names after ":", read at the first binding
     qsizetype naechster_ = 0;
 };
@@ -168,14 +182,26 @@ public:
 
     static QString bibliotheksversion();
 
+    // Hands the connection to a second thread's work until vorgangLoesen:
+    // from then on every call here and on its statements first runs
+    // abwarten, which waits until that work is done (and returns at once on
+    // the working thread). False while another work holds it.
+    bool vorgangSetzen(TSqlAbwarten abwarten);
+    void vorgangLoesen();
+
 private:
     SqlFehler fehler(int code) const;
+    void warten() const {
+        if (*abwarten_)
+            (*abwarten_)();
+    }
     TSqlAnweisung* kompiliert(const QString& sql, SqlFehler& f);
 
     // Changes of this connection and of others since the file was opened.
     std::pair<qint64, qint64> aenderungsstand();
 
     sqlite3* db_ = nullptr;
+    std::shared_ptr<TSqlAbwarten> abwarten_ = std::make_shared<TSqlAbwarten>();
     std::unordered_map<QString, TSqlAnweisung> kompiliert_;
     struct TZeilenzahl {
         QString sql;

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void ordnerGetilgt_data();
     void ordnerGetilgt();
     void jobEndeHaeltZeilenFest();
+    void zeilenVorJedemWeiterenZugriff();
     void diskZeilenDerKopien();
     void hashDerKopie_data();
     void hashDerKopie();
@@ -293,6 +294,29 @@ void TstKatalogAnbindung::jobEndeHaeltZeilenFest() {
     QVERIFY(zweiter.CreateConnection().ok());
     QCOMPARE(zweiter.AnzahlDatensaetzeErmitteln(), 50);
     QVERIFY(zweiter.ModifiedFlag());
+}
+
+void TstKatalogAnbindung::zeilenVorJedemWeiterenZugriff() {
+    // The rows are written beside the pass; whatever uses the connection
+    // next finds them all, a statement prepared before them included.
+    SqlErgebnis<TSqlAnweisung> zaehlen =
+        katalog_->Base().vorbereiten(QStringLiteral("SELECT count(*) FROM Files"));
+    QVERIFY(zaehlen.ok());
+    anbindung_->JobBeginnt(QDateTime::currentDateTime());
+    for (int i = 0; i < 100; ++i)
+        anbindung_->DateiKopiert(datei(QStringLiteral("T:\\Z\\U%1\\%2.txt").arg(i / 10).arg(i)));
+    QVERIFY(zaehlen.value().schritt().value());
+    QCOMPARE(zaehlen.value().zahl(0), 100);
+    zaehlen.value().zuruecksetzen();
+    anbindung_->DateiKopiert(datei(QStringLiteral("T:\\Z\\U0\\0.txt")));
+    QCOMPARE(katalog_->TExecute(QStringLiteral("SELECT count(*) FROM Files")).value(),
+             TZeilen({{100}}));
+    QVERIFY(katalog_->Base().inTransaktion());
+    QCOMPARE(anbindung_->PFList.size(), 10);
+    anbindung_->JobEndet();
+    TKatalog zweiter(umgebung_->state());
+    QVERIFY(zweiter.CreateConnection().ok());
+    QCOMPARE(zweiter.AnzahlDatensaetzeErmitteln(), 100);
 }
 
 void TstKatalogAnbindung::misslungeneZeileBehaeltDieAlte() {
