@@ -109,6 +109,15 @@ platform::WinPath TKatalog::DatabaseFilenameErmitteln(const TEngineState& state)
     return platform::WinPath::fromWindows(ordner + QStringLiteral("\\Database.sqlite"));
 }
 
+void TKatalog::SetAbbilden(bool an) {
+    abbilden_ = an;
+    if (!base_.offen())
+        return;
+    constexpr qint64 kAbbildHoechstens = qint64(1) << 30;
+    // Without the map the file is read as before: nothing to report.
+    base_.abbilden(an && platform::onLocalFixedDisk(databaseFilename_) ? kAbbildHoechstens : 0);
+}
+
 SqlErgebnis<void> TKatalog::CreateConnection() {
     return CreateConnection(databaseFilename_);
 }
@@ -116,10 +125,8 @@ SqlErgebnis<void> TKatalog::CreateConnection() {
 SqlErgebnis<void> TKatalog::CreateConnection(const platform::WinPath& datei) {
     Schliessen();
     SqlErgebnis<void> e = base_.oeffnen(datei);
-    // The console reads the whole working file for a walk or a search.
-    constexpr qint64 kAbbildHoechstens = qint64(1) << 30;
-    if (e.ok() && platform::onLocalFixedDisk(datei))
-        e = base_.abbilden(kAbbildHoechstens);
+    if (e.ok() && abbilden_)
+        SetAbbilden(true);
     if (e.ok())
         e = schemaAnlegen();
     if (e.ok())

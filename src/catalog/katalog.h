@@ -40,6 +40,11 @@ public:
     // Opens DatabaseFilename.
     SqlErgebnis<void> CreateConnection();
     void Schliessen();
+    // While the console shows the catalog, a working file on a local fixed
+    // disk is read through a memory map: a search or a walk reads all of it,
+    // page by page. Kept over a reconnection; off again, the program's memory
+    // no longer counts the file's pages.
+    void SetAbbilden(bool an);
     TSqlVerbindung& Base() { return base_; }
     TEngineState& State() { return state_; }
 
@@ -100,5 +105,6 @@ private:
     platform::WinPath databaseFilename_;
     TSqlVerbindung base_;
     bool modifiedFlag_ = false;
+    bool abbilden_ = false;
     QElapsedTimer showtime_;
 };

@@ -93,7 +93,15 @@ void TstKonsolenfenster::oeffnenUndSchliessen() {
     hauptfenster.setGeometry(40, 50, 900, 650);
     hauptfenster.show();
     TKonsole k(*katalog_);
+    // While the console shows it, a working file on a local disk is read
+    // through a memory map; closed, the map goes.
+    const auto abbildung = [&] {
+        return katalog_->TExecute(QStringLiteral("PRAGMA mmap_size")).value().value(0).value(0);
+    };
+    QCOMPARE(abbildung().toLongLong(), 0);
     QVERIFY(KonsoleOeffnen(k, hauptfenster));
+    QCOMPARE(abbildung().toLongLong() > 0,
+             platform::onLocalFixedDisk(katalog_->DatabaseFilename()));
     QVERIFY(k.isVisible());
     QVERIFY(!hauptfenster.isVisible());
     QCOMPARE(k.geometry(), hauptfenster.geometry());
@@ -168,6 +176,9 @@ void TstKonsolenfenster::oeffnenUndSchliessen() {
     QVERIFY(!k.isVisible());
     QVERIFY(hauptfenster.isVisible());
     QCOMPARE(hauptfenster.pos(), k.pos());
+    if (!katalog_->Base().offen())
+        QVERIFY(katalog_->CreateConnection().ok());
+    QCOMPARE(abbildung().toLongLong(), 0);
 }
 
 void TstKonsolenfenster::fundeRosaUndUmschalten() {

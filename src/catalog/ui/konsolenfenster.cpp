@@ -880,13 +880,18 @@ bool KonsoleOeffnen(TKonsole& konsole, QWidget& hauptfenster) {
     TKatalog& katalog = konsole.Katalog();
     TEngineState& s = katalog.State();
     FVolumesListeOk(s);
-    if (!katalog.Base().offen() && !katalog.CreateConnection().ok())
+    katalog.SetAbbilden(true);
+    if (!katalog.Base().offen() && !katalog.CreateConnection().ok()) {
+        katalog.SetAbbilden(false);
         return false;
+    }
     katalog.AnzahlDatensaetzeErmitteln();
     konsole.setGeometry(hauptfenster.geometry());
     konsole.setWindowState(hauptfenster.windowState());
-    if (!konsole.UpdateKatalogausgabe())
+    if (!konsole.UpdateKatalogausgabe()) {
+        katalog.SetAbbilden(false);
         return false;
+    }
     // Shown first: the overview layout divides the grid's real width.
     konsole.show();
     konsole.KatalogfelderZeigen();
@@ -897,6 +902,7 @@ bool KonsoleOeffnen(TKonsole& konsole, QWidget& hauptfenster) {
         [&konsole, &hauptfenster] {
             hauptfenster.setGeometry(konsole.geometry());
             hauptfenster.setWindowState(konsole.windowState());
+            konsole.Katalog().SetAbbilden(false);
             KatalogBeimSchliessenSichern(konsole.Katalog());
             hauptfenster.show();
         },
