@@ -369,9 +369,13 @@ void TKatalogAnbindung::ProcessFile(const QString& pfad, const QDateTime& aufnah
         // With the console's hash mode on, a copy's row carries its digest
         // as an intake with hashes would give it; reading the file and
         // logging it stay on this thread.
-        if (state_.Einstellungen.UseHash || !nebenherBereit())
+        if (state_.Einstellungen.UseHash || !nebenherBereit()) {
+            // The hash mode may have been switched on while copies were on
+            // their way: the caches of places are the second thread's until
+            // it has written them.
+            abwarten();
             zeileEintragen(kopie, state_.Einstellungen.UseHash);
-        else
+        } else
             uebergeben(std::move(kopie));
         nachSchreiben();
     }
