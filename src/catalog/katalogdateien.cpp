@@ -122,6 +122,17 @@ QStringList namenLesen(TSqlVerbindung& db, const QString& sql, SqlFehler* f) {
     }
 }
 
+// A column of sqlite_master for the tables of a schema, SQLite's own left
+// out, in the order they were made.
+QStringList tabellenLesen(TSqlVerbindung& db, const char* schema, const char* spalte,
+                          SqlFehler* f) {
+    return namenLesen(db,
+                      QStringLiteral("SELECT %1 FROM %2.sqlite_master WHERE type = 'table' AND "
+                                     "substr(name, 1, 7) <> 'sqlite_' ORDER BY rowid")
+                          .arg(QLatin1String(spalte), QLatin1String(schema)),
+                      f);
+}
+
 QString bezeichner(const QString& name) {
     return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
 }
@@ -170,19 +181,9 @@ SqlErgebnis<void> ohneIndizesKopieren(const platform::WinPath& arbeitsdatei,
             return e;
     }
     SqlFehler f;
-    const QStringList tabellen =
-        namenLesen(db,
-                   QStringLiteral("SELECT name FROM arbeit.sqlite_master WHERE type = 'table' AND "
-                                  "substr(name, 1, 7) <> 'sqlite_' ORDER BY rowid"),
-                   &f);
-    if (f.code != 0)
-        return f;
+    const QStringList tabellen = tabellenLesen(db, "arbeit", "name", &f);
+    const QStringList anweisungen = tabellenLesen(db, "arbeit", "sql", &f);
     // Views and triggers after the rows, so no trigger runs for them.
-    const QStringList anweisungen =
-        namenLesen(db,
-                   QStringLiteral("SELECT sql FROM arbeit.sqlite_master WHERE type = 'table' AND "
-                                  "substr(name, 1, 7) <> 'sqlite_' ORDER BY rowid"),
-                   &f);
     const QStringList spaeter = namenLesen(
         db,
         QStringLiteral("SELECT sql FROM arbeit.sqlite_master WHERE type IN ('view', 'trigger') "
@@ -569,11 +570,7 @@ SqlErgebnis<void> TabellenLeeren(TKatalog& katalog) {
         if (!t.beginn().ok())
             return t.beginn();
         SqlFehler f;
-        const QStringList tabellen =
-            namenLesen(db,
-                       QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                      "AND substr(name, 1, 7) <> 'sqlite_'"),
-                       &f);
+        const QStringList tabellen = tabellenLesen(db, "main", "name", &f);
         if (f.code != 0)
             return f;
         for (const QString& tabelle : tabellen) {

@@ -45,7 +45,6 @@ private Q_SLOTS:
     void resolvedVolumeInformation();
     void driveType_data();
     void driveType();
-    void localFixedDisk();
     void streams_data();
     void streams();
     void probeTouchesNothing();
@@ -188,20 +187,6 @@ void TestVolumes::driveType() {
     QFETCH(int, type);
 
     TestDrives drives;
-    drives.add('T');
-    drives.add('F', "STICK", "FAT32", "wechselbar|ordner");
-    drives.add('N', {}, {}, "netz");
-    drives.add('R', "CD", "udf", "cdrom");
-    drives.addMissing('M');
-    drives.addEntry("\\\\nas\\Daten=" + drives.add('S'));
-    drives.apply();
-    QCOMPARE(getDriveType(path), type);
-}
-
-// Only a fixed drive in a local disk file system may be read through a
-// memory map.
-void TestVolumes::localFixedDisk() {
-    TestDrives drives;
     const QString t = drives.add('T');
     drives.add('F', "STICK", "FAT32", "wechselbar|ordner");
     drives.add('N', {}, {}, "netz");
@@ -209,17 +194,16 @@ void TestVolumes::localFixedDisk() {
     drives.addMissing('M');
     drives.addEntry("\\\\nas\\Daten=" + drives.add('S'));
     drives.apply();
-    for (const char* pfad :
-         {"F:\\Database.sqlite", "N:\\Database.sqlite", "R:\\Database.sqlite",
-          "M:\\Database.sqlite", "Q:\\Database.sqlite", "\\\\nas\\Daten\\Database.sqlite"})
-        QVERIFY2(!onLocalFixedDisk(WinPath::fromWindows(QString::fromUtf8(pfad))), pfad);
-    // The temporary folder's own file system decides for the fixed drive.
+    QCOMPARE(getDriveType(path), type);
+    // Only a fixed drive in a local disk file system may be read through a
+    // memory map; for the test's fixed drive its temporary folder decides.
     const QByteArray art = QStorageInfo(t).fileSystemType();
     const bool lokal =
+        type == DRIVE_FIXED &&
         QByteArrayList{"ext2", "ext3", "ext4", "xfs", "btrfs", "f2fs", "zfs", "tmpfs"}.contains(
             art);
-    QCOMPARE(onLocalFixedDisk(WinPath::fromWindows(QStringLiteral("T:\\Kat\\Database.sqlite"))),
-             lokal);
+    const QString datei = path + (path.endsWith(u'\\') ? "" : "\\") + "Database.sqlite";
+    QCOMPARE(onLocalFixedDisk(WinPath::fromWindows(datei)), lokal);
 }
 
 void TestVolumes::streams_data() {
