@@ -86,9 +86,6 @@ public:
         ende_ = von + (bis - a);
         r_.felder[i] = {int(von - anfang_), int(ende_ - von)};
     }
-    void Leer(size_t i) {
-        Feld(i, [](QChar* ziel) { return ziel; });
-    }
 
 private:
     TRowRecord& r_;
@@ -491,9 +488,9 @@ bool TAusgabeModell::inRowidFolge() const {
     // One scan of one table with neither index nor sorting: SQLite walks
     // the table's tree, in ascending row ids unless told to turn round.
     TSqlVerbindung& db = katalog_.Base();
-    SqlErgebnis<TSqlAnweisung> umgekehrt =
-        db.vorbereiten(QStringLiteral("PRAGMA reverse_unordered_selects"));
-    if (!umgekehrt.ok() || !umgekehrt.value().schritt().value() || umgekehrt.value().zahl(0) != 0)
+    const SqlErgebnis<qint64> umgekehrt =
+        db.zahlLesen(QStringLiteral("PRAGMA reverse_unordered_selects"));
+    if (!umgekehrt.ok() || umgekehrt.value() != 0)
         return false;
     SqlErgebnis<TSqlAnweisung> plan =
         db.vorbereiten(QStringLiteral("EXPLAIN QUERY PLAN ") + lesesql_);

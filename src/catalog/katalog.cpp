@@ -115,7 +115,7 @@ void TKatalog::SetAbbilden(bool an) {
         return;
     constexpr qint64 kAbbildHoechstens = qint64(1) << 30;
     // Without the map the file is read as before: nothing to report.
-    base_.abbilden(an && platform::onLocalFixedDisk(databaseFilename_) ? kAbbildHoechstens : 0);
+    base_.abbilden(an && platform::onLocalFixedDisk(base_.datei()) ? kAbbildHoechstens : 0);
 }
 
 SqlErgebnis<void> TKatalog::CreateConnection() {

@@ -137,17 +137,6 @@ QString bezeichner(const QString& name) {
     return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
 }
 
-// One number the file keeps in its header.
-SqlErgebnis<qint64> pragmaLesen(TSqlVerbindung& db, const QString& name) {
-    SqlErgebnis<TSqlAnweisung> a = db.vorbereiten(QStringLiteral("PRAGMA ") + name);
-    if (!a.ok())
-        return a.fehler();
-    const SqlErgebnis<bool> s = a.value().schritt();
-    if (!s.ok())
-        return s.fehler();
-    return s.value() ? a.value().zahl(0) : qint64(0);
-}
-
 // The saved catalog holds the tables only: the indexes double its size and
 // are built again when it is loaded. A new file gets the working file's
 // tables, as they were created, and their rows; copying the whole file and
@@ -172,7 +161,7 @@ SqlErgebnis<void> ohneIndizesKopieren(const platform::WinPath& arbeitsdatei,
     // The header's settings as the working file has them.
     for (const char* einstellung : {"page_size", "auto_vacuum", "user_version", "application_id"}) {
         const QString name = QString::fromLatin1(einstellung);
-        const SqlErgebnis<qint64> wert = pragmaLesen(db, QStringLiteral("arbeit.") + name);
+        const SqlErgebnis<qint64> wert = db.zahlLesen(QStringLiteral("PRAGMA arbeit.") + name);
         if (!wert.ok())
             return wert.fehler();
         e = db.ausfuehren(QStringLiteral("PRAGMA main.") + name + QStringLiteral(" = ") +

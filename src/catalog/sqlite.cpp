@@ -297,6 +297,7 @@ SqlErgebnis<void> TSqlVerbindung::oeffnen(const platform::WinPath& datei) {
         schliessen();
         return f;
     }
+    datei_ = datei;
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 1, nullptr);
     // A file last used in write-ahead mode keeps that mode until told otherwise.
@@ -317,6 +318,7 @@ void TSqlVerbindung::schliessen() {
     // Statements still alive belong to their owners; close_v2 waits for them.
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    datei_ = platform::WinPath();
 }
 
 SqlErgebnis<TSqlAnweisung> TSqlVerbindung::vorbereiten(const QString& sql) {
@@ -483,6 +485,16 @@ SqlErgebnis<void> TSqlVerbindung::ausfuehren(const QString& sql,
     // Reset at once: a kept statement must not hold a lock or a value.
     a->zuruecksetzen();
     return e;
+}
+
+SqlErgebnis<qint64> TSqlVerbindung::zahlLesen(const QString& sql) {
+    SqlErgebnis<TSqlAnweisung> a = vorbereiten(sql);
+    if (!a.ok())
+        return a.fehler();
+    const SqlErgebnis<bool> s = a.value().schritt();
+    if (!s.ok())
+        return s.fehler();
+    return s.value() ? a.value().zahl(0) : qint64(0);
 }
 
 SqlErgebnis<bool> TSqlVerbindung::liefertZeile(const QString& sql,

@@ -143,6 +143,8 @@ public:
     SqlErgebnis<void> oeffnen(const platform::WinPath& datei);
     void schliessen();
     bool offen() const { return db_ != nullptr; }
+    // The file open now (invalid when closed).
+    const platform::WinPath& datei() const { return datei_; }
     // Reads the file's first bytes through a memory map instead of a system
     // call a page: a walk over a million rows reads its pages twice. Only
     // for a file on a local disk: an error reading a mapped page stops the
@@ -157,6 +159,9 @@ public:
     SqlErgebnis<void> ausfuehren(const QString& sql);
     SqlErgebnis<void> ausfuehren(const QString& sql,
                                  const QList<std::pair<QString, QVariant>>& werte);
+    // The first column of the statement's first row as a number, 0 when it
+    // gives none (a setting read by PRAGMA).
+    SqlErgebnis<qint64> zahlLesen(const QString& sql);
     // Whether the statement gives a row; kept as ausfuehren keeps it.
     SqlErgebnis<bool> liefertZeile(const QString& sql,
                                    const QList<std::pair<QString, QVariant>>& werte);
@@ -201,6 +206,7 @@ private:
     std::pair<qint64, qint64> aenderungsstand();
 
     sqlite3* db_ = nullptr;
+    platform::WinPath datei_;
     std::shared_ptr<TSqlAbwarten> abwarten_ = std::make_shared<TSqlAbwarten>();
     std::unordered_map<QString, TSqlAnweisung> kompiliert_;
     struct TZeilenzahl {
