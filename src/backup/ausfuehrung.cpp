@@ -225,6 +225,11 @@ void TAusfuehrung::auftragAusfuehren(const QString& zeile, int n, bool& fehler,
     }
     const QString& von = a->Von;
     const QString& nach = a->Nach;
+    if (!laufwerkBereit(von) || !laufwerkBereit(nach)) {
+        s_.IncTZaehler(TZaehler::Gescheitert);
+        fehler = true;
+        return;
+    }
     bool uebersprungen = false;
     const auto wieGeplant = [&](const QString& pfad, bool loeschen) {
         uebersprungen = !zielWieGeplant(pfad, loeschen, n, fehler);
@@ -284,6 +289,8 @@ void TAusfuehrung::auftragAusfuehren(const QString& zeile, int n, bool& fehler,
             kopierquelle_.reset();
             if (a->Auftragsart == 6)
                 schritt([&] { return Kopierauftrag(von, nach, true, n, true); });
+            else if (job_.FassungBehalten.contains(nach))
+                schritt([&] { return ErsetzauftragSammelnd(von, nach, true, true); });
             else
                 schritt([&] { return Ersetzauftrag(von, nach, true, true); });
             schritt([&] { return quelleNachKopieLoeschen(von, nach); });
@@ -309,6 +316,41 @@ void TAusfuehrung::auftragAusfuehren(const QString& zeile, int n, bool& fehler,
     }
 }
 
+// One look at the drive's root when the orders move on to another folder,
+// and again before a folder is made: a medium pulled mid-job leaves its bare
+// mount folder under the same name, and whatever went on there would land
+// on the system disk while the sources of a move were deleted. Logs once;
+// the order that finds it counts its failure.
+bool TAusfuehrung::laufwerkBereit(const QString& pfad, bool erneut) {
+    if (laufwerkVerloren_)
+        return false;
+    if (pfad.isEmpty())
+        return true;
+    for (Wache& w : wachen_) {
+        if (!pfad.startsWith(w.wurzel.wurzel, Qt::CaseInsensitive))
+            continue;
+        const QString ordner = ordnerVon(pfad);
+        if (!erneut && ordner == w.ordner)
+            return true;
+        const platform::Ergebnis<platform::FileIdentity> jetzt =
+            platform::fileIdentity(platform::WinPath::fromWindows(w.wurzel.wurzel));
+        if (jetzt.ok() && jetzt.value().device == w.wurzel.device &&
+            jetzt.value().inode == w.wurzel.inode) {
+            w.ordner = ordner;
+            return true;
+        }
+        laufwerkVerloren_ = true;
+        const QString text = (w.wurzel.ziel ? QStringLiteral("Ziel ") : QStringLiteral("Quelle ")) +
+                             Anfuehrung(w.wurzel.anzeige) +
+                             QStringLiteral(" ist nicht mehr bereit");
+        s_.Log.ToLog(text + (jetzt.ok() ? QString() : Fehlerzusatz(jetzt.code())) +
+                     QStringLiteral("; der Job wird abgebrochen"));
+        s_.Ergebnisliste << QStringLiteral("== ") + text;
+        return false;
+    }
+    return true;
+}
+
 // After a failed copy the kept old version goes back to its place.
 void TAusfuehrung::altversionZurueck(const QString& kopie, const QString& ziel) {
     const platform::Ergebnis<void> zurueck = platform::moveFile(
@@ -328,6 +370,10 @@ void TAusfuehrung::Ausfuehrungsteil(const QStringList& liste, bool& fehler) {
     const QStringList auftraege = liste;
     const int anzahl = int(auftraege.size());
 
+    wachen_.clear();
+    for (const TSicherungsjob::TLaufwerkswurzel& w : job_.Laufwerkswurzeln)
+        wachen_.append({w, QString()});
+    laufwerkVerloren_ = false;
     // Orders whose planner recorded nothing are held against the state at
     // the start, so no order acts on what an earlier one or a user changed.
     bekannterZielordner_.clear();
@@ -355,6 +401,8 @@ void TAusfuehrung::Ausfuehrungsteil(const QStringList& liste, bool& fehler) {
             fehler = true;
         if (!fehler)
             ++ausgefuehrt;
+        if (laufwerkVerloren_)
+            break;
     }
     job_.AuftragsZielstaende.clear();
     zielordnerMerken_ = false;
@@ -382,7 +430,7 @@ bool TAusfuehrung::Kopierauftrag(const QString& von, const QString& nach, bool n
     if (!ordner.isEmpty() && !zielordnerUngeprueft_) {
         const platform::WinPath ordnerPfad = ort(nach).parent();
         if (DFZustand(s_, ordner, ordnerPfad) != platform::PathState::Exists &&
-            !platform::createDirectories(ordnerPfad).ok()) {
+            (!laufwerkBereit(nach, true) || !platform::createDirectories(ordnerPfad).ok())) {
             s_.Log.ToLog(QStringLiteral("Kann Ordner ") + ordner +
                          QStringLiteral(" nicht anlegen"));
             Anfrage(s_,
@@ -466,6 +514,8 @@ bool TAusfuehrung::ErsetzauftragSammelnd(const QString& von, const QString& nach
                      Anfuehrung(nach) + QStringLiteral(" gescheitert."));
         if (t != nach)
             altversionZurueck(t, nach);
+    } else if (t != nach && job_.FassungBehalten.contains(nach)) {
+        s_.Log.ToLog(QStringLiteral("Abweichendes Ziel behalten als ") + Anfuehrung(t));
     } else if (t != nach) {
         s_.Log.ToLogT(QStringLiteral("Altversion: ") + t);
     }
@@ -528,7 +578,10 @@ bool TAusfuehrung::KopierErfolg(const QString& von, const QString& nach, bool da
         if (!kopiert.ok() && zielordnerUngeprueft_ &&
             kopiert.code() == platform::ERROR_PATH_NOT_FOUND) {
             zielordnerUngeprueft_ = false;
-            const platform::Ergebnis<void> angelegt = platform::createDirectories(ziel.parent());
+            const platform::Ergebnis<void> angelegt =
+                laufwerkBereit(nach, true)
+                    ? platform::createDirectories(ziel.parent())
+                    : platform::Ergebnis<void>(platform::Fehler{platform::ERROR_NOT_READY, ENODEV});
             kopiert = angelegt.ok()
                           ? platform::copyFile(quelle, ziel, keinErsatz, dauerhaft,
                                                s_.Einstellungen.FixCreationDateOption, merken)

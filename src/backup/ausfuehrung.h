@@ -98,6 +98,7 @@ private:
     bool quelleNochDa(const QString& pfad);
     void altversionZurueck(const QString& kopie, const QString& ziel);
     void zaehlen(bool ok, bool nichtGezaehlt);
+    bool laufwerkBereit(const QString& pfad, bool erneut = false);
 
     TEngineState& s_;
     TSicherungsjob& job_;
@@ -126,6 +127,14 @@ private:
     };
     Ordner ordner_[2];
     int naechsterOrdner_ = 0;
+    // The drive roots the job found ready, each with the folder of the last
+    // order that looked at it; once one is gone the job ends.
+    struct Wache {
+        TSicherungsjob::TLaufwerkswurzel wurzel;
+        QString ordner;
+    };
+    QList<Wache> wachen_;
+    bool laufwerkVerloren_ = false;
 };
 
 // Saves the order list as MyDir + "AuftragsListe-<date time>.txt".

@@ -173,6 +173,7 @@ bool TPlanung::Planen(QString& botschaft) {
     quellDateien_ = zielDateien_ = 0;
     waisen_.clear();
     job_.Quellwurzel.reset();
+    laufwerkswurzelnMerken();
     if (!einzeldatei && WaisenGesetzt(s_))
         if (const platform::Ergebnis<platform::FileIdentity> wurzel =
                 platform::fileIdentity(quelle_.pfad);
@@ -197,6 +198,23 @@ bool TPlanung::Planen(QString& botschaft) {
     }
     s_.ErrorFlag = s_.ErrorFlag || fehlerVorher || lesefehler_;
     return true;
+}
+
+void TPlanung::laufwerkswurzelnMerken() {
+    job_.Laufwerkswurzeln.clear();
+    job_.FassungBehalten.clear();
+    const auto merken = [&](const QString& ordner, bool ziel) {
+        if (ordner.isEmpty() || platform::isBlindDestination(ordner + u'\\'))
+            return;
+        const QString wurzel = RootLaufwerk(ordner) + u'\\';
+        const platform::Ergebnis<platform::FileIdentity> id =
+            platform::fileIdentity(platform::WinPath::fromWindows(wurzel));
+        if (wurzel.size() > 1 && id.ok())
+            job_.Laufwerkswurzeln.append(
+                {wurzel, ordner + u'\\', ziel, id.value().device, id.value().inode});
+    };
+    merken(job_.DestiBase, true);
+    merken(job_.SourceBase.endsWith(u'\\') ? job_.SourceBase.chopped(1) : job_.SourceBase, false);
 }
 
 void TPlanung::waisenZuruecknehmen() {
@@ -658,15 +676,9 @@ void TPlanung::QuellDateiVergleichen(const QString& quelle, const QDateTime& qt,
                 if (dateiGleichAlt(qt, zt, s_.Einstellungen.Delta)) {
                     if (protokolliert)
                         s_.Log.ToLog(zeile() + QStringLiteral("gleich.-"));
-                    // A move broken off after its copy: copied once more (the
-                    // copy is whole or not there) and the source deleted while
-                    // it is the file that was read.
-                    if (loeschen && g.daten.size == groesse) {
-                        s_.Log.ToLog(
-                            QStringLiteral("Unvollendetes Verlagern wird abgeschlossen: ") +
-                            Anfuehrung(quelle));
-                        eintragen(2, quelle, ziel, vorhanden(g.daten.size, zt));
-                    }
+                    if (loeschen && g.daten.size == groesse)
+                        unvollendetesVerlagern(quelle, ziel, quellStand,
+                                               vorhanden(g.daten.size, zt));
                 } else {
                     if (protokolliert)
                         s_.Log.ToLog(zeile() + (qt > zt ? QStringLiteral("Quelle jünger.-")
@@ -681,6 +693,44 @@ void TPlanung::QuellDateiVergleichen(const QString& quelle, const QDateTime& qt,
     }
     if (loeschen && !andereAktion)
         eintragen(0, quelle, {}, quellStand);
+}
+
+// A move broken off between its copy and the deletion of its source left
+// the file on both sides, alike in size and time. Only the bytes tell
+// whether the destination is that copy: then the move is finished by
+// deleting the source, once the copy is surely on disk. Otherwise the
+// destination is another file that merely looks alike; it is kept as a
+// version before the source moves in. Neither side's content is lost.
+void TPlanung::unvollendetesVerlagern(const QString& quelle, const QString& ziel,
+                                      const Stand& quellStand, const Stand& zielStand) {
+    const platform::WinPath q = platform::WinPath::fromWindows(quelle);
+    const platform::WinPath z = platform::WinPath::fromWindows(ziel);
+    const platform::Ergebnis<bool> gleich = platform::sameContent(q, z);
+    if (!gleich.ok()) {
+        fehlschlag(QStringLiteral("Unvollendetes Verlagern nicht abgeschlossen, Vergleich "
+                                  "gescheitert: ") +
+                   Anfuehrung(quelle) + Fehlerzusatz(gleich.code()));
+        return;
+    }
+    if (!gleich.value()) {
+        s_.Log.ToLog(QStringLiteral("Unvollendetes Verlagern: ") + Anfuehrung(ziel) +
+                     QStringLiteral(" hat anderen Inhalt als ") + Anfuehrung(quelle) +
+                     QStringLiteral(" und wird als Fassung behalten"));
+        job_.FassungBehalten.insert(ziel);
+        eintragen(3, quelle, ziel, zielStand);
+        return;
+    }
+    if (const platform::Ergebnis<void> sicher = platform::flushFile(z); !sicher.ok()) {
+        fehlschlag(QStringLiteral("Unvollendetes Verlagern nicht abgeschlossen, Kopie nicht "
+                                  "gesichert: ") +
+                   Anfuehrung(ziel) + Fehlerzusatz(sicher.code()));
+        return;
+    }
+    s_.Log.ToLog(QStringLiteral("Unvollendetes Verlagern wird abgeschlossen: ") +
+                 Anfuehrung(quelle) +
+                 QStringLiteral("; die Kopie ist gleich, die Quelle wird "
+                                "gelöscht"));
+    eintragen(4, quelle, {}, quellStand);
 }
 
 // A link is the same as its copy when both are links with the same target

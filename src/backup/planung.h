@@ -151,6 +151,9 @@ private:
     // Takes back the orphan deletions of the job when the source looked
     // empty or they would be too many without the user's yes.
     void loeschungenPruefen();
+    void laufwerkswurzelnMerken();
+    void unvollendetesVerlagern(const QString& quelle, const QString& ziel, const Stand& quellStand,
+                                const Stand& zielStand);
     void waisenZuruecknehmen();
 
     TEngineState& s_;

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "platform/winpath.h"
 #include "platform/fileoperations.h"
+#include "platform/winpath.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -49,6 +50,24 @@ struct TSicherungsjob {
     // source is still that folder, not an empty mount folder or a folder
     // that took the old name.
     std::optional<platform::FileIdentity> Quellwurzel;
+
+    // The drive roots of destination and source as the job found them
+    // ready (device and inode), destination first: execution writes and
+    // deletes on a drive only while its root is still that folder, so a
+    // medium pulled mid-job never gets files written into its bare mount
+    // folder, nor the sources of its moves deleted.
+    struct TLaufwerkswurzel {
+        QString wurzel;  // "E:\" or "\\srv\share\", as the order lines write it
+        QString anzeige; // the job's folder on it, for the message
+        bool ziel = true;
+        quint64 device = 0;
+        quint64 inode = 0;
+    };
+    QList<TLaufwerkswurzel> Laufwerkswurzeln;
+    // Destinations an unfinished move left with other bytes than its source
+    // under the same size and time: execution keeps each as a version
+    // ("name (°n).ext") before the source moves in.
+    QSet<QString> FassungBehalten;
 
     // What planning saw of an order's target: missing, or present with this
     // size and last-write time (UTC). Execution carries out the order only

@@ -1087,6 +1087,71 @@ Ergebnis<BlockRead> readInBlocks(const WinPath& path, qsizetype blockSize,
 
 namespace {
 
+// Fills the buffer as far as the file goes: fewer bytes only at its end.
+ssize_t readFull(int fd, char* data, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += size_t(n);
+    }
+    return ssize_t(done);
+}
+
+} // namespace
+
+Ergebnis<bool> sameContent(const WinPath& a, const WinPath& b) {
+    if (!a.isValid())
+        return notResolved(a);
+    if (!b.isValid())
+        return notResolved(b);
+    Fd fa(::open(a.host().constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (fa.get() < 0)
+        return fehlerAmPfad(errno, a.host(), a.drive());
+    Fd fb(::open(b.host().constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (fb.get() < 0)
+        return fehlerAmPfad(errno, b.host(), b.drive());
+    struct stat sa {};
+    struct stat sb {};
+    if (::fstat(fa.get(), &sa) != 0 || ::fstat(fb.get(), &sb) != 0)
+        return fehlerAusErrno(errno);
+    if (!S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode))
+        return fehlerAusErrno(EISDIR);
+    if (sa.st_size != sb.st_size)
+        return false;
+    constexpr size_t kBlock = 1 << 20;
+    QByteArray pa(kBlock, Qt::Uninitialized);
+    QByteArray pb(kBlock, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t na = readFull(fa.get(), pa.data(), kBlock);
+        const ssize_t nb = readFull(fb.get(), pb.data(), kBlock);
+        if (na < 0 || nb < 0)
+            return fehlerAusErrno(errno);
+        if (na != nb || std::memcmp(pa.constData(), pb.constData(), size_t(na)) != 0)
+            return false;
+        if (na == 0)
+            return true;
+    }
+}
+
+Ergebnis<void> flushFile(const WinPath& path) {
+    if (!path.isValid())
+        return notResolved(path);
+    Fd file(::open(path.host().constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (file.get() < 0)
+        return fehlerAmPfad(errno, path.host(), path.drive());
+    if (::fsync(file.get()) != 0)
+        return fehlerAusErrno(errno);
+    return {};
+}
+
+namespace {
+
 // The mode a file created now gets: what the umask leaves of rw-rw-rw-.
 // /proc tells the umask without changing it (umask() would, for a moment,
 // for every thread).

@@ -127,6 +127,13 @@ enum class BlockRead { Complete, Stopped, ChangedMeanwhile };
 Ergebnis<BlockRead> readInBlocks(const WinPath& path, qsizetype blockSize,
                                  const std::function<bool(QByteArrayView)>& block);
 
+// Whether two regular files hold the same bytes, read side by side (links
+// followed); fails when either cannot be opened or read.
+Ergebnis<bool> sameContent(const WinPath& a, const WinPath& b);
+
+// Flushes one file's content and metadata to disk (fsync).
+Ergebnis<void> flushFile(const WinPath& path);
+
 // Whether new files can be made in the folder: a file named prefix, a
 // random part and ".Flag" is created (never one that exists) and removed.
 bool folderAcceptsNewFiles(const WinPath& folder, const QString& prefix);

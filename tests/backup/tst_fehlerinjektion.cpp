@@ -6,6 +6,7 @@
 #include "platform/fileoperations.h"
 #include "platform/pathmapping.h"
 #include "support/katalogattrappe.h"
+#include "support/logpruefung.h"
 #include "support/scripteddialogport.h"
 #include "support/testumgebung.h"
 
@@ -131,12 +132,14 @@ private Q_SLOTS:
     void verlagernNurUnveraendert();
     void unterbrochenesVerlagern_data();
     void unterbrochenesVerlagern();
+    void mediumGezogen_data();
+    void mediumGezogen();
 };
 
 void TstFehlerinjektion::init() {
     port_.questions.clear();
     umgebung_ = std::make_unique<TestUmgebung>(TestUmgebung::Optionen{
-        .laufwerke = QStringLiteral("TH"), .myDir = QStringLiteral("H:\\"), .dialog = &port_});
+        .laufwerke = QStringLiteral("THM"), .myDir = QStringLiteral("H:\\"), .dialog = &port_});
     d_ = &umgebung_->drives();
     s_ = &umgebung_->state();
     s_->Einstellungen.PapierkorbOption = false;
@@ -513,16 +516,26 @@ void TstFehlerinjektion::verlagernNurUnveraendert() {
 
 void TstFehlerinjektion::unterbrochenesVerlagern_data() {
     QTest::addColumn<QByteArray>("ziel");
-    QTest::addColumn<bool>("abgeschlossen");
-    QTest::newRow("Kopie gleich: Quelle geht") << QByteArray("inhalt") << true;
-    QTest::newRow("Kopie anders lang: Quelle bleibt") << QByteArray("inh") << false;
+    QTest::addColumn<QByteArray>("quelleNachher");
+    QTest::addColumn<QByteArray>("zielNachher");
+    QTest::addColumn<QByteArray>("fassung");
+    QTest::newRow("Kopie gleich: Quelle geht")
+        << QByteArray("inhalt") << kFehlt << QByteArray("inhalt") << kFehlt;
+    QTest::newRow("Kopie anders lang: Quelle bleibt")
+        << QByteArray("inh") << QByteArray("inhalt") << QByteArray("inh") << kFehlt;
+    // Same size and time, other bytes: another file, not the move's copy.
+    QTest::newRow("gleich lang, anderer Inhalt: Ziel wird Fassung")
+        << QByteArray("INHALT") << kFehlt << QByteArray("inhalt") << QByteArray("INHALT");
 }
 
 // A move broken off between its copy and the deletion of its source leaves
-// the file on both sides; the next pass finishes it when the copy is equal.
+// the file on both sides; the next pass finishes it when the copy is equal
+// byte for byte, and never loses a destination that only looks alike.
 void TstFehlerinjektion::unterbrochenesVerlagern() {
     QFETCH(QByteArray, ziel);
-    QFETCH(bool, abgeschlossen);
+    QFETCH(QByteArray, quelleNachher);
+    QFETCH(QByteArray, zielNachher);
+    QFETCH(QByteArray, fassung);
 
     const QString q = QStringLiteral("T:\\Q\\a.txt");
     const QString z = QStringLiteral("T:\\Z\\a.txt");
@@ -534,9 +547,76 @@ void TstFehlerinjektion::unterbrochenesVerlagern() {
     bool fehler = false;
     TAusfuehrung(*s_, job_).Ausfuehrungsteil(s_->Auftragsliste, fehler);
     QVERIFY(!fehler);
-    QCOMPARE(lesen(q), abgeschlossen ? kFehlt : QByteArray("inhalt"));
-    QCOMPARE(lesen(z), ziel);
+    QCOMPARE(lesen(q), quelleNachher);
+    QCOMPARE(lesen(z), zielNachher);
+    QCOMPARE(lesen(QStringLiteral("T:\\Z\\a (°1).txt")), fassung);
     QCOMPARE(reste(), QStringList());
+}
+
+void TstFehlerinjektion::mediumGezogen_data() {
+    QTest::addColumn<quint16>("code");
+    QTest::addColumn<int>("art");
+    QTest::addColumn<bool>("zielGezogen");
+    QTest::newRow("Verlagern, Ziel gezogen") << quint16(0x193) << 5 << true;
+    QTest::newRow("Standard, Ziel gezogen") << quint16(0x083) << 1 << true;
+    QTest::newRow("Verlagern, Quelle gezogen") << quint16(0x193) << 5 << false;
+}
+
+// A medium pulled after the first copy leaves its bare mount folder under
+// the drive's name: nothing more may be written there, and no further
+// source of a move deleted. Here the drive's folder is swapped for an empty
+// one, which is what the mount folder is to the program.
+void TstFehlerinjektion::mediumGezogen() {
+    QFETCH(quint16, code);
+    QFETCH(int, art);
+    QFETCH(bool, zielGezogen);
+
+    const QStringList namen = {QStringLiteral("1\\a.txt"), QStringLiteral("2\\b.txt"),
+                               QStringLiteral("3\\c.txt")};
+    for (const QString& n : namen)
+        schreiben(QStringLiteral("T:\\Q\\") + n, n.toUtf8(), kBasis);
+    job(code, art);
+    job_.DestiBase = QStringLiteral("M:\\Z");
+    QString botschaft;
+    QVERIFY(TPlanung(*s_, job_).Planen(botschaft));
+    QCOMPARE(s_->Auftragsliste.size(), 3);
+
+    const QChar gezogen = zielGezogen ? u'M' : u'T';
+    const QString mount = d_->hostRoot(gezogen);
+    const QString medium = mount + QStringLiteral("-medium");
+    KatalogAttrappe katalog;
+    int kopien = 0;
+    katalog.dateiKopiert = [&](const QString&) {
+        if (++kopien == 1)
+            QVERIFY(QDir().rename(mount, medium) && QDir().mkdir(mount));
+    };
+    s_->setKatalog(&katalog);
+    const qint64 gescheitert = s_->TZaehlerValue(TEngineState::TZaehler::Gescheitert);
+    bool fehler = false;
+    TAusfuehrung(*s_, job_).Ausfuehrungsteil(s_->Auftragsliste, fehler);
+    s_->setKatalog(nullptr);
+
+    QVERIFY(fehler);
+    QCOMPARE(kopien, 1);
+    QCOMPARE(s_->TZaehlerValue(TEngineState::TZaehler::Gescheitert),
+             gescheitert + (art == 5 ? 2 : 1));
+    QVERIFY(geloggt(*s_, zielGezogen ? QStringLiteral("Ziel \"M:\\Z\\\" ist nicht mehr bereit; "
+                                                      "der Job wird abgebrochen")
+                                     : QStringLiteral("Quelle \"T:\\Q\\\" ist nicht mehr bereit; "
+                                                      "der Job wird abgebrochen")));
+    // The bare folder stays empty.
+    QCOMPARE(QDir(mount).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
+    // Every file is somewhere: the first on the medium, the others where
+    // they were.
+    const QString quellen = zielGezogen ? d_->hostRoot('T') : medium;
+    const QString ziele = zielGezogen ? medium : d_->hostRoot('M');
+    QCOMPARE(lesen(QStringLiteral("M:\\Z\\1\\a.txt")).isNull(), zielGezogen);
+    QVERIFY(QFile::exists(ziele + QStringLiteral("/Z/1/a.txt")));
+    // The first move's source stays too: its copy went away with the
+    // medium before the source was to be deleted (a failure of its own).
+    for (const char* rest : {"/Q/1/a.txt", "/Q/2/b.txt", "/Q/3/c.txt"})
+        QVERIFY2(QFile::exists(quellen + QLatin1String(rest)), rest);
 }
 
 QTEST_GUILESS_MAIN(TstFehlerinjektion)

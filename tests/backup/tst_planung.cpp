@@ -286,8 +286,9 @@ const Fall kFaelle[] = {
     {"neuer.txt", false, {"3", "3", "3", "3", "7", "3", "0", "4"}},
     {"schreibgeschuetzt.txt", false, {"3", "3", "3", "3", "7", "3", "0", "4"}},
     {"system.txt", false, {"2", "2", "2", "2", "6", "2", "0", "4"}},
-    // 1.5 s: equal; a move broken off after its copy is finished.
-    {"toleranz.txt", false, {"-", "-", "-", "-", "6", "-", "0", "4"}},
+    // 1.5 s: equal; a move broken off after its copy (the same bytes) is
+    // finished by deleting its source.
+    {"toleranz.txt", false, {"-", "-", "-", "-", "4", "-", "0", "4"}},
     {"umstellung.txt", false, {"3", "3", "3", "3", "7", "3", "0", "4"}},
     // In one fixed folder it meets fehlt.txt's order, so it replaces.
     {"Unter\\fehlt.txt", false, {"2", "2", "2", "2", "6", "3", "0", "4"}},
