@@ -18,6 +18,7 @@
 #include "platform/lasterror.h"
 #include "platform/textfiles.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -253,7 +254,9 @@ void TAusfuehrung::auftragAusfuehren(const QString& zeile, int n, bool& fehler,
             schritt([&] { return Loeschauftrag(von, false); });
         break;
     case 2:
-        if (zielFehlteBeiPlanung(nach)) {
+        if (nach.endsWith(u'\\')) {
+            schritt([&] { return Ordnerauftrag(von, nach, false); });
+        } else if (zielFehlteBeiPlanung(nach)) {
             zielMussFehlen_ = n;
             schritt([&] { return Kopierauftrag(von, nach, false, n); });
             zielMussFehlen_ = 0;
@@ -285,7 +288,11 @@ void TAusfuehrung::auftragAusfuehren(const QString& zeile, int n, bool& fehler,
         // A move: copied (or replaced as code 3 does, keeping the old version
         // under bit 8) and counted once; the source goes only after its copy
         // is on disk.
-        if (wieGeplant(nach, false)) {
+        if (nach.endsWith(u'\\')) {
+            // A folder is made; the source's folders stay where they are.
+            schritt([&] { return Ordnerauftrag(von, nach, true); });
+            zaehlen(!fehler, false);
+        } else if (wieGeplant(nach, false)) {
             kopierquelle_.reset();
             if (a->Auftragsart == 6)
                 schritt([&] { return Kopierauftrag(von, nach, true, n, true); });
@@ -351,6 +358,72 @@ bool TAusfuehrung::laufwerkBereit(const QString& pfad, bool erneut) {
     return true;
 }
 
+bool TAusfuehrung::Ordnerauftrag(const QString& von, const QString& nach, bool nichtGezaehlt) {
+    const QString ordner = nach.chopped(1);
+    const platform::Ergebnis<void> angelegt =
+        laufwerkBereit(nach, true)
+            ? platform::createFolderAs(platform::WinPath::fromWindows(ordner),
+                                       platform::WinPath::fromWindows(von.chopped(1)))
+            : platform::Ergebnis<void>(platform::Fehler{platform::ERROR_NOT_READY, ENODEV});
+    if (!angelegt.ok()) {
+        s_.Log.ToLog(QStringLiteral("Kann Ordner ") + ordner + QStringLiteral(" nicht anlegen") +
+                     Fehlerzusatz(angelegt.code()));
+        Anfrage(s_, QStringLiteral("Fehlgeschlagener Job %1, Ordnerauftrag:").arg(s_.Jobindex) +
+                        kCrLf + kCrLf + ordner + kCrLf);
+        zaehlen(false, nichtGezaehlt);
+        return false;
+    }
+    s_.Log.ToLog(QStringLiteral("Ordner angelegt: ") + Anfuehrung(nach));
+    s_.Ergebnisliste << QStringLiteral("-> ") + nach;
+    ordnerBeschrieben(ordner);
+    zaehlen(true, nichtGezaehlt);
+    return true;
+}
+
+// A folder of the destination tree that this execution changed, with every
+// folder above it up to the job's destination: each gets its source
+// folder's time once the orders are through.
+void TAusfuehrung::ordnerBeschrieben(QString ordner) {
+    if (job_.DestiBase.isEmpty() ||
+        (ordner != job_.DestiBase && !ordner.startsWith(job_.DestiBase + u'\\')))
+        return;
+    while (ordner.size() >= job_.DestiBase.size()) {
+        if (beschrieben_.contains(ordner))
+            return;
+        beschrieben_.insert(ordner);
+        if (ordner.size() == job_.DestiBase.size())
+            return;
+        ordner.truncate(ordner.lastIndexOf(u'\\'));
+    }
+}
+
+void TAusfuehrung::OrdnerzeitenUebertragen() {
+    const bool baumTreu = job_.SourceName.isEmpty() && !FestzielGesetzt(s_);
+    QStringList ordner(beschrieben_.cbegin(), beschrieben_.cend());
+    beschrieben_.clear();
+    if (!baumTreu || ordner.isEmpty())
+        return;
+    // Deepest first: setting a folder's time does not touch its parent's.
+    std::sort(ordner.begin(), ordner.end(), [](const QString& a, const QString& b) {
+        const qsizetype ta = a.count(u'\\');
+        const qsizetype tb = b.count(u'\\');
+        return ta != tb ? ta > tb : a < b;
+    });
+    for (const QString& z : std::as_const(ordner)) {
+        const QString q = job_.SourceBase + z.mid(job_.DestiBase.size());
+        const platform::Ergebnis<platform::Dateistatus> quelle =
+            platform::eintragsstatus(platform::WinPath::fromWindows(q + u'\\'), true);
+        if (!quelle.ok() || !(quelle.value().attributes & platform::FILE_ATTRIBUTE_DIRECTORY))
+            continue; // a folder the source does not have, such as a fallback folder
+        const platform::Ergebnis<void> gesetzt =
+            platform::setFileTimes(platform::WinPath::fromWindows(z + u'\\'), QDateTime(),
+                                   QDateTime(), quelle.value().times.lastWrite);
+        if (!gesetzt.ok())
+            s_.Log.ToLog(QStringLiteral("Ordnerzeit nicht übertragen: ") + Anfuehrung(z) +
+                         Fehlerzusatz(gesetzt.code()));
+    }
+}
+
 // After a failed copy the kept old version goes back to its place.
 void TAusfuehrung::altversionZurueck(const QString& kopie, const QString& ziel) {
     const platform::Ergebnis<void> zurueck = platform::moveFile(
@@ -370,6 +443,7 @@ void TAusfuehrung::Ausfuehrungsteil(const QStringList& liste, bool& fehler) {
     const QStringList auftraege = liste;
     const int anzahl = int(auftraege.size());
 
+    beschrieben_.clear();
     wachen_.clear();
     for (const TSicherungsjob::TLaufwerkswurzel& w : job_.Laufwerkswurzeln)
         wachen_.append({w, QString()});
@@ -407,6 +481,7 @@ void TAusfuehrung::Ausfuehrungsteil(const QStringList& liste, bool& fehler) {
     job_.AuftragsZielstaende.clear();
     zielordnerMerken_ = false;
     bekannterZielordner_.clear();
+    OrdnerzeitenUebertragen();
     s_.Log.ToLogT(QStringLiteral("Verlassen des Ausführungsteils. %1 von %2 Aufträgen ausgeführt")
                       .arg(ausgefuehrt)
                       .arg(anzahl));
@@ -607,6 +682,7 @@ bool TAusfuehrung::KopierErfolg(const QString& von, const QString& nach, bool da
         }
     }
     if (ok) {
+        ordnerBeschrieben(ordnerVon(nach));
         s_.Katalog->DateiKopiert(nach);
         s_.Ergebnisliste << QStringLiteral("-> ") + nach;
     } else {
@@ -628,6 +704,7 @@ bool TAusfuehrung::Loeschauftrag(const QString& pfad, bool nichtGezaehlt) {
     }
     const bool zeigen = !nichtGezaehlt;
     if (LoeschErfolg(s_, pfad, PapierkorbOption(s_), zeigen, true, false)) {
+        ordnerBeschrieben(ordnerVon(pfad));
         zaehlen(true, nichtGezaehlt);
         return true;
     }
@@ -644,6 +721,8 @@ bool TAusfuehrung::Loeschauftrag(const QString& pfad, bool nichtGezaehlt) {
     }
     s_.Ergebnisliste << QStringLiteral("== Attribute zurückgesetzt: ") + pfad;
     const bool ok = LoeschErfolg(s_, pfad, PapierkorbOption(s_), zeigen, true, false);
+    if (ok)
+        ordnerBeschrieben(ordnerVon(pfad));
     zaehlen(ok, nichtGezaehlt);
     return ok;
 }

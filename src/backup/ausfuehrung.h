@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -61,6 +62,15 @@ public:
     bool KopierErfolg(const QString& von, const QString& nach, bool dauerhaft = false,
                       bool nichtUeberschreiben = false);
 
+    // Makes the folder nach ("\\" at the end) with the mode of the source
+    // folder von, as an order of its own.
+    bool Ordnerauftrag(const QString& von, const QString& nach, bool nichtGezaehlt);
+
+    // Gives every destination folder this execution wrote into the last
+    // write time of its source folder, deepest first; not where the job
+    // collects into one fixed folder or copies one file.
+    void OrdnerzeitenUebertragen();
+
     // Deletes one file (into the recycle bin with its option). Bit 9 clears
     // the attributes and tries once more when the first attempt fails.
     // Nothing happens for a blind destination, which counts as success.
@@ -99,6 +109,7 @@ private:
     void altversionZurueck(const QString& kopie, const QString& ziel);
     void zaehlen(bool ok, bool nichtGezaehlt);
     bool laufwerkBereit(const QString& pfad, bool erneut = false);
+    void ordnerBeschrieben(QString ordner);
 
     TEngineState& s_;
     TSicherungsjob& job_;
@@ -134,6 +145,8 @@ private:
         QString ordner;
     };
     QList<Wache> wachen_;
+    // Destination folders written into, for OrdnerzeitenUebertragen.
+    QSet<QString> beschrieben_;
     bool laufwerkVerloren_ = false;
 };
 

@@ -31,6 +31,14 @@ bool DateiZulaessig(TEngineState& state, const QString& maske, const QString& pf
     return SoloMatching(state, ordner, name);
 }
 
+bool AllesZulaessig(const TEngineState& state, const QString& maske) {
+    const bool jederName =
+        maske.isEmpty() || maske == QLatin1String("\\*.*") || maske == QLatin1String("\\*");
+    return jederName && state.Whitelist.isEmpty() && state.PWhitelist.isEmpty() &&
+           state.Blacklist.isEmpty() && state.PBlacklist.isEmpty() && !state.SoloFlag &&
+           !state.VonZeitpunkt.isValid() && !state.BisZeitpunkt.isValid();
+}
+
 bool ImZeitfenster(const TEngineState& state, const QDateTime& zeit) {
     if (state.VonZeitpunkt.isValid() && zeit < state.VonZeitpunkt)
         return false;

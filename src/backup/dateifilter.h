@@ -20,6 +20,11 @@ bool SoloMatching(const TEngineState& state, const QString& ordner, const QStrin
 // the folder white and black lists and the solo test, in this order.
 bool DateiZulaessig(TEngineState& state, const QString& maske, const QString& pfad);
 
+// No filter of the job holds back a file: the mask takes every name and
+// the lists, the time window and the solo test are off. Only then does a
+// folder of the source stand for itself, empty or not.
+bool AllesZulaessig(const TEngineState& state, const QString& maske);
+
 // Inside the time window VonZeitpunkt ... BisZeitpunkt; an open (invalid)
 // end lets everything through on its side. Times compare as instants, so
 // a local window and a UTC file time agree across a clock change.

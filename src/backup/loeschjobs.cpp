@@ -45,7 +45,10 @@ void unterordnerSammeln(const QString& ordner, QStringList& liste) {
     }
 }
 
-void ordnerKetteEntfernen(TEngineState& state, const QString& ordner, const QString& grenze) {
+// quelle: the folder the tree below grenze is a copy of (empty: none); a
+// folder the source has stays, empty or not.
+void ordnerKetteEntfernen(TEngineState& state, const QString& ordner, const QString& grenze,
+                          const QString& quelle) {
     QString f = ordner;
     while (!f.isEmpty()) {
         if (f != grenze && !f.startsWith(grenze + u'\\'))
@@ -53,6 +56,9 @@ void ordnerKetteEntfernen(TEngineState& state, const QString& ordner, const QStr
         if (geschuetzterOrdner(state, f))
             return;
         state.IncTZaehler(TZaehler::Geprueft);
+        if (!quelle.isEmpty() && platform::pathState(quelle + f.mid(grenze.size()) + u'\\') ==
+                                     platform::PathState::Exists)
+            return;
         if (!platform::removeDirectory(f))
             return;
         state.Log.ToLogT(QStringLiteral("Ordner gelöscht: ") + Anfuehrung(f));
@@ -154,16 +160,19 @@ bool LoeschbestaetigungEinholen(TEngineState& state) {
                        platform::DialogPort::Answer::No) == platform::DialogPort::Answer::Yes;
 }
 
-void LeereOrdnerLoeschen(TEngineState& state, const QString& start) {
+void LeereOrdnerLoeschen(TEngineState& state, const QString& start, const QString& quelle) {
     platform::processPendingMessages();
     QString s = start;
     if (s.endsWith(u'\\'))
         s.chop(1);
     if (s.isEmpty() || platform::isBlindDestination(s))
         return;
+    QString q = quelle;
+    if (q.endsWith(u'\\'))
+        q.chop(1);
     QStringList liste;
     unterordnerSammeln(s, liste);
     liste << s;
     for (const QString& ordner : liste)
-        ordnerKetteEntfernen(state, ordner, s);
+        ordnerKetteEntfernen(state, ordner, s, q);
 }

@@ -38,5 +38,8 @@ bool LoeschbestaetigungEinholen(TEngineState& state);
 // never above start, and never removes a drive's root, MyDir or the home
 // folder. Hidden and system folders count; folders behind symbolic links
 // are not entered. Every attempt counts Geprüft, every removal Erteilt and
-// Erledigt.
-void LeereOrdnerLoeschen(TEngineState& state, const QString& start);
+// Erledigt. quelle: the source folder of a backup into start; a folder
+// whose counterpart there exists stays, as a copy of that folder (the
+// climb ends there too).
+void LeereOrdnerLoeschen(TEngineState& state, const QString& start,
+                         const QString& quelle = QString());

@@ -183,6 +183,7 @@ bool TPlanung::Planen(QString& botschaft) {
         Einzeldateibehandlung();
     } else {
         weiche_ = 1;
+        ordnerAbbilden_ = ordnerAbbildenGilt();
         scanDir(quelle_, job_.DestiBase, ziel_);
         if (irgendeinBit(
                 s_, {TOptionsbit::QuellErgaenz, TOptionsbit::Waisen, TOptionsbit::LeereLoeschen})) {
@@ -190,6 +191,7 @@ bool TPlanung::Planen(QString& botschaft) {
                 s_.Log.ToLogN(20, QStringLiteral("Kein Zielbaum zu durchsuchen"));
             } else {
                 weiche_ = 2;
+                ordnerAbbilden_ = ordnerAbbildenGilt();
                 bildGueltig_ = false;
                 scanDir(ziel_, job_.SourceBase, quelle_);
                 loeschungenPruefen();
@@ -313,8 +315,7 @@ void TPlanung::scanDir(const Ort& vonOrt, const QString& nach, const Ort& gegenu
     const QString& von = vonOrt.text;
     s_.Log.EnteringN(15, QStringLiteral("ScanDir"));
     const auto verlassen = [&] { s_.Log.LeavingN(15, QStringLiteral("ScanDir")); };
-    if (s_.Einstellungen.AuftragsLimit > 0 &&
-        s_.Auftragsliste.size() >= s_.Einstellungen.AuftragsLimit) {
+    if (auftragslimitErreicht()) {
         s_.Log.ToLog(QStringLiteral("Auftragslimit überschritten. Abbruch"));
         return verlassen();
     }
@@ -414,7 +415,11 @@ void TPlanung::scanDir(const Ort& vonOrt, const QString& nach, const Ort& gegenu
         ende = true;
     // A fixed destination keeps every copy in its one folder.
     const bool festziel = weiche_ == 1 && FestzielGesetzt(s_);
-    for (const platform::FindData& eintrag : std::as_const(ordner)) {
+    // Which folders the other side lacks is asked of its listing before the
+    // walk goes down, which loads other listings.
+    const QList<bool> fehlt = ende || festziel ? QList<bool>() : fehlendeOrdner(ordner, gegenueber);
+    for (qsizetype i = 0; i < ordner.size(); ++i) {
+        const platform::FindData& eintrag = ordner[i];
         if (s_.StopFlag || ende)
             break;
         if (!(eintrag.attributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -427,10 +432,47 @@ void TPlanung::scanDir(const Ort& vonOrt, const QString& nach, const Ort& gegenu
         }
         if (laufwerksVerwaltung(von, eintrag.name, true))
             continue;
-        scanDir(vonOrt.unter(eintrag.name), nach,
-                festziel ? gegenueber : gegenueber.unter(eintrag.name));
+        const Ort unten = festziel ? gegenueber : gegenueber.unter(eintrag.name);
+        // A folder the limit keeps the walk out of gets no order either.
+        if (!fehlt.isEmpty() && fehlt[i] && !auftragslimitErreicht())
+            eintragen(2, von + u'\\' + eintrag.name + u'\\', unten.text + u'\\', fehlend());
+        scanDir(vonOrt.unter(eintrag.name), nach, unten);
     }
     verlassen();
+}
+
+// A folder stands for itself only where the job keeps the tree and lets
+// every file through; then one the other side lacks is made there, empty
+// or not, as an order of its own.
+QList<bool> TPlanung::fehlendeOrdner(const QList<platform::FindData>& ordner,
+                                     const Ort& gegenueber) {
+    QList<bool> fehlt;
+    if (!ordnerAbbilden_)
+        return fehlt;
+    fehlt.reserve(ordner.size());
+    for (const platform::FindData& eintrag : ordner) {
+        const QString pfad = gegenueber.text + u'\\' + eintrag.name;
+        fehlt.append((eintrag.attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                     nameVerwendbar(eintrag.name) && !kopierrest(eintrag.name) &&
+                     pfad.size() <= kGegenstueckMaxLaenge &&
+                     nachsehen(pfad, weiche_ == 2).befund == Befund::Fehlt);
+    }
+    return fehlt;
+}
+
+bool TPlanung::auftragslimitErreicht() const {
+    return s_.Einstellungen.AuftragsLimit > 0 &&
+           s_.Auftragsliste.size() >= s_.Einstellungen.AuftragsLimit;
+}
+
+bool TPlanung::ordnerAbbildenGilt() const {
+    if (!job_.SourceName.isEmpty() || job_.DestiBase.isEmpty() ||
+        platform::isBlindDestination(job_.DestiBase + u'\\') || FestzielGesetzt(s_) ||
+        !UnterordnerGesetzt(s_))
+        return false;
+    if (!(weiche_ == 1 ? ZielErgaenzGesetzt(s_) : QuellErgaenzGesetzt(s_)))
+        return false;
+    return AllesZulaessig(s_, job_.Maske);
 }
 
 void TPlanung::kopierrestMerken(const platform::WinPath& pfad, bool imZiel) {

@@ -152,6 +152,9 @@ private:
     // empty or they would be too many without the user's yes.
     void loeschungenPruefen();
     void laufwerkswurzelnMerken();
+    bool ordnerAbbildenGilt() const;
+    bool auftragslimitErreicht() const;
+    QList<bool> fehlendeOrdner(const QList<platform::FindData>& ordner, const Ort& gegenueber);
     void unvollendetesVerlagern(const QString& quelle, const QString& ziel, const Stand& quellStand,
                                 const Stand& zielStand);
     void waisenZuruecknehmen();
@@ -160,6 +163,8 @@ private:
     TSicherungsjob& job_;
     TOrdnerleser leser_;
     int weiche_ = 0;
+    // Folders the other side lacks get orders of their own (ordnerAbbildenGilt).
+    bool ordnerAbbilden_ = false;
     Ort quelle_; // the job's source folder
     Ort ziel_;   // the job's destination folder
     // The folder that holds the counterparts of the files at hand.

@@ -436,7 +436,9 @@ void Job(TEngineState& state, const QString& zeile, int n, TJobZeilenart art) {
     state.setLaufenderJob(-1, state.Jobindex);
     if (ausgefuehrt && LeereLoeschenGesetzt(state) && !job.DestiBase.isEmpty() && !state.StopFlag &&
         !state.AbschnittIstBlockiert)
-        LeereOrdnerLoeschen(state, job.DestiBase);
+        LeereOrdnerLoeschen(state, job.DestiBase,
+                            job.SourceName.isEmpty() && !FestzielGesetzt(state) ? job.SourceBase
+                                                                                : QString());
     Dauerprotokoll(state, t[0], t[1], t[2], t[3]);
     state.Katalog->JobEndet();
     if (state.FehlerAnzahl != fehlerVorher)

@@ -1139,6 +1139,30 @@ Ergebnis<bool> sameContent(const WinPath& a, const WinPath& b) {
     }
 }
 
+Ergebnis<void> createFolderAs(const WinPath& folder, const WinPath& model) {
+    if (!model.isValid())
+        return notResolved(model);
+    struct stat vorbild {};
+    if (::stat(model.host().constData(), &vorbild) != 0)
+        return fehlerAmPfad(errno, model.host(), model.drive());
+    if (!S_ISDIR(vorbild.st_mode))
+        return fehlerAusErrno(ENOTDIR);
+    if (folder.isRoot())
+        return createDirectories(folder);
+    if (const Ergebnis<void> eltern = createDirectories(folder.parent()); !eltern.ok())
+        return eltern;
+    QByteArray host = folder.host();
+    while (host.size() > 1 && host.endsWith('/'))
+        host.chop(1);
+    // Made closed and opened up to the model's mode once it is ours.
+    if (::mkdir(host.constData(), 0700) != 0)
+        return errno == EEXIST ? createDirectories(folder) : fehlerAusErrno(errno);
+    [[maybe_unused]] const int owned = ::chown(host.constData(), vorbild.st_uid, vorbild.st_gid);
+    if (::chmod(host.constData(), vorbild.st_mode & 07777) != 0 && errno != EPERM)
+        return fehlerAusErrno(errno);
+    return {};
+}
+
 Ergebnis<void> flushFile(const WinPath& path) {
     if (!path.isValid())
         return notResolved(path);

@@ -131,6 +131,11 @@ Ergebnis<BlockRead> readInBlocks(const WinPath& path, qsizetype blockSize,
 // followed); fails when either cannot be opened or read.
 Ergebnis<bool> sameContent(const WinPath& a, const WinPath& b);
 
+// Makes a folder with its missing parents and gives it the mode (and,
+// where allowed, the owner) of model, a folder elsewhere. A folder already
+// there is left as it is.
+Ergebnis<void> createFolderAs(const WinPath& folder, const WinPath& model);
+
 // Flushes one file's content and metadata to disk (fsync).
 Ergebnis<void> flushFile(const WinPath& path);
 

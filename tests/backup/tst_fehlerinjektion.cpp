@@ -579,7 +579,7 @@ void TstFehlerinjektion::mediumGezogen() {
     job_.DestiBase = QStringLiteral("M:\\Z");
     QString botschaft;
     QVERIFY(TPlanung(*s_, job_).Planen(botschaft));
-    QCOMPARE(s_->Auftragsliste.size(), 3);
+    QCOMPARE(s_->Auftragsliste.size(), 6); // three folders, three files
 
     const QChar gezogen = zielGezogen ? u'M' : u'T';
     const QString mount = d_->hostRoot(gezogen);

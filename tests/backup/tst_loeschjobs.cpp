@@ -244,6 +244,7 @@ void TstLoeschjobs::leereOrdner_data() {
     QTest::addColumn<QStringList>("gehen");
     QTest::addColumn<int>("entfernt");
     QTest::addColumn<bool>("mitVerweis");
+    QTest::addColumn<QString>("quelle");
 
     QTest::newRow("gemischt") << "T:\\Eltern\\Ziel"
                               << QStringList{"T:\\Eltern\\Ziel\\a", "T:\\Eltern\\Ziel\\b\\c\\d",
@@ -252,16 +253,22 @@ void TstLoeschjobs::leereOrdner_data() {
                               << QStringList{"T:\\Eltern\\Ziel\\e\\x.txt"}
                               << QStringList{"T:\\Eltern\\Ziel\\a", "T:\\Eltern\\Ziel\\b",
                                              "T:\\Eltern\\Ziel\\.v"}
-                              << 5 << true;
+                              << 5 << true << QString();
     QTest::newRow("alles leer: Ziel geht, Eltern bleiben")
         << "T:\\Eltern\\Ziel\\" << QStringList{"T:\\Eltern\\Ziel\\a\\b"} << QStringList()
-        << QStringList{"T:\\Eltern"} << QStringList{"T:\\Eltern\\Ziel"} << 3 << false;
+        << QStringList{"T:\\Eltern"} << QStringList{"T:\\Eltern\\Ziel"} << 3 << false << QString();
     QTest::newRow("Laufwerkswurzel bleibt")
         << "T:\\" << QStringList{"T:\\a\\b", "T:\\c"} << QStringList() << QStringList{"T:\\"}
-        << QStringList{"T:\\a", "T:\\c"} << 3 << false;
+        << QStringList{"T:\\a", "T:\\c"} << 3 << false << QString();
     QTest::newRow("Programmordner bleibt")
         << "H:\\" << QStringList{"H:\\leer"} << QStringList() << QStringList{"H:\\Programm"}
-        << QStringList{"H:\\leer"} << 1 << false;
+        << QStringList{"H:\\leer"} << 1 << false << QString();
+    // A backup keeps the empty folders its source has; only those without
+    // a counterpart go.
+    QTest::newRow("Quelle hat den leeren Ordner")
+        << "T:\\Z" << QStringList{"T:\\Z\\leer\\tief", "T:\\Z\\waise\\tief", "T:\\Q\\leer\\tief"}
+        << QStringList() << QStringList{"T:\\Z\\leer\\tief", "T:\\Z"} << QStringList{"T:\\Z\\waise"}
+        << 2 << false << "T:\\Q";
 }
 
 // Empty folders go, deepest first through the climb to their parents; the
@@ -274,6 +281,7 @@ void TstLoeschjobs::leereOrdner() {
     QFETCH(QStringList, gehen);
     QFETCH(int, entfernt);
     QFETCH(bool, mitVerweis);
+    QFETCH(QString, quelle);
 
     for (const QString& o : ordner)
         this->ordner(o);
@@ -286,7 +294,7 @@ void TstLoeschjobs::leereOrdner() {
         QVERIFY(QFile::link(host(draussen), host(start + QStringLiteral("\\verweis"))));
     }
 
-    LeereOrdnerLoeschen(s(), start);
+    LeereOrdnerLoeschen(s(), start, quelle);
 
     for (const QString& p : bleiben)
         QVERIFY2(da(p), qPrintable(p));

@@ -385,6 +385,9 @@ struct Filterfall {
     quint16 code = 0x083;
     QStringList geplant{};
     int geprueft = 8;
+    // No filter holds a file back: each missing folder gets its own order
+    // before its files.
+    bool ordner = false;
 };
 
 QList<Filterfall> filterfaelle() {
@@ -399,7 +402,7 @@ QList<Filterfall> filterfaelle() {
     QStringList mitSystemordner = alle;
     mitSystemordner.insert(7, "SysOrdner\\e.txt");
     return {
-        {.name = "ohne Filter", .geplant = alle},
+        {.name = "ohne Filter", .geplant = alle, .ordner = true},
         // The search itself leaves out what the mask does not match.
         {.name = "Maske", .maske = "\\*.txt", .geplant = ohne({"b.doc"}), .geprueft = 7},
         {.name = "WhiteList", .weiss = {"A."}, .geplant = {"a.txt"}},
@@ -411,19 +414,28 @@ QList<Filterfall> filterfaelle() {
          .dateiMaske = 37,
          .ordnerMaske = 49,
          .geplant = ohne({".versteckt.txt"}),
-         .geprueft = 7},
-        {.name = "sys aus", .dateiMaske = 35, .geplant = ohne({"sys.txt"}), .geprueft = 7},
+         .geprueft = 7,
+         .ordner = true},
+        {.name = "sys aus",
+         .dateiMaske = 35,
+         .geplant = ohne({"sys.txt"}),
+         .geprueft = 7,
+         .ordner = true},
         {.name = "sys ein betritt Systemordner",
          .ordnerMaske = 55,
          .geplant = mitSystemordner,
-         .geprueft = 9},
-        {.name = "leere Dateien auslassen", .leereAuslassen = true, .geplant = ohne({"leer.txt"})},
+         .geprueft = 9,
+         .ordner = true},
+        {.name = "leere Dateien auslassen",
+         .leereAuslassen = true,
+         .geplant = ohne({"leer.txt"}),
+         .ordner = true},
         {.name = "Solo, Datei katalogisiert",
          .solo = true,
          .katalog = true,
          .geplant = ohne({"a.txt"})},
         {.name = "Solo ohne Katalog", .solo = true, .geplant = alle},
-        {.name = "Katalog ohne Solo", .katalog = true, .geplant = alle},
+        {.name = "Katalog ohne Solo", .katalog = true, .geplant = alle, .ordner = true},
         {.name = "Zeitfenster von", .von = kBasis.addDays(-1), .geplant = ohne({"alt.txt"})},
         {.name = "Zeitfenster bis", .bis = kBasis.addDays(-1), .geplant = {"alt.txt"}},
         {.name = "ohne Unterordner",
@@ -468,8 +480,13 @@ void TstPlanung::filter() {
     QString botschaft;
     QVERIFY(TPlanung(*s_, job_).Planen(botschaft));
     QStringList erwartet;
-    for (const QString& g : f.geplant)
+    for (const QString& g : f.geplant) {
+        const QString ordner = g.section(u'\\', 0, -2, QString::SectionIncludeTrailingSep);
+        const QString ordnerauftrag = "2 T:\\F\\" + ordner + " > T:\\FZ\\" + ordner;
+        if (f.ordner && !ordner.isEmpty() && !erwartet.contains(ordnerauftrag))
+            erwartet << ordnerauftrag;
         erwartet << "2 T:\\F\\" + g + " > T:\\FZ\\" + g;
+    }
     QCOMPARE(s_->Auftragsliste, erwartet);
     QCOMPARE(s_->TZaehlerValue(TEngineState::TZaehler::Geprueft), f.geprueft);
     QCOMPARE(geloggt(*s_, "Skipped (empty): T:\\F\\leer.txt"), f.leereAuslassen);
@@ -530,7 +547,8 @@ void TstPlanung::auftragslimit() {
     s_->Einstellungen.AuftragsLimit = 3;
     QString botschaft;
     QVERIFY(TPlanung(*s_, job_).Planen(botschaft));
-    QCOMPARE(s_->Auftragsliste.size(), 5);
+    // The folder A is made by an order of its own; B gets none.
+    QCOMPARE(s_->Auftragsliste.size(), 6);
     QVERIFY(s_->Auftragsliste.last().startsWith("2 T:\\L\\A\\5.txt"));
     QVERIFY(geloggt(*s_, "Auftragslimit überschritten. Abbruch"));
 }

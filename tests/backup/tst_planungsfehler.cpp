@@ -300,6 +300,7 @@ void TstPlanungsfehler::ungewoehnlicheNamen() {
     QCOMPARE(s_->Auftragsliste,
              (QStringList{zeile(u"a \uF03E b.txt"), zeile(u"c\uF05Cd.txt"),
                           zeile(u"M\uF1FCller.txt"), zeile(u"zeile\uF00Azwei\uF009.txt"),
+                          zeile(u"Ordner\\"), zeile(u"Ordner\\\uF1E9t\uF1E9\\"),
                           zeile(u"Ordner\\\uF1E9t\uF1E9\\x\uF03F.txt"),
                           QString::fromUtf16(u"4 T:\\Z\\x \uF03E y.txt")}));
     QCOMPARE(s_->TZaehlerValue(TEngineState::TZaehler::Gescheitert), 0);

@@ -4,6 +4,7 @@
 #include "engine/job.h"
 #include "joblang/anfrage.h"
 #include "joblang/jobzeilen.h"
+#include "platform/fileattributes.h"
 #include "platform/pathmapping.h"
 #include "program/engineanbindung.h"
 #include "support/logpruefung.h"
@@ -13,6 +14,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -29,6 +32,24 @@ public:
     bool aktiv() const override { return an; }
     bool an = false;
 };
+
+// Every folder below root, by its path relative to root: its mode bits and
+// last write time.
+QMap<QString, QPair<uint, qint64>> ordnerbild(const QString& root) {
+    QMap<QString, QPair<uint, qint64>> bild;
+    QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString pfad = it.next();
+        struct stat st {};
+        if (::stat(QFile::encodeName(pfad).constData(), &st) != 0)
+            continue;
+        bild.insert(pfad.mid(root.size()),
+                    {uint(st.st_mode & 07777),
+                     qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000});
+    }
+    return bild;
+}
 
 } // namespace
 
@@ -102,6 +123,8 @@ private Q_SLOTS:
     void zusammenfassungUndListen();
     void kopierreste_data();
     void kopierreste();
+    void ordnerbaum_data();
+    void ordnerbaum();
 };
 
 void TstDurchgang::init() {
@@ -151,7 +174,7 @@ void TstDurchgang::durchgangLaeuft_data() {
                               << QStringList{
                                      "T:\\Z\\a.txt=neu", "T:\\Z\\sub\\b.txt",
                                      "T:\\Z\\c.txt",     "T:\\Z\\leer",
-                                     "T:\\Q\\a.txt",     "box:ohne Fehler ausgeführt. Aufträge: 2"};
+                                     "T:\\Q\\a.txt",     "box:ohne Fehler ausgeführt. Aufträge: 3"};
     QTest::newRow("spiegeln") << QStringList{"spiegeln", job} << QList<int>{} << 0
                               << QStringList{"T:\\Z\\a.txt=neu", "!T:\\Z\\c.txt", "!T:\\Z\\leer",
                                              "T:\\Z"};
@@ -313,7 +336,8 @@ void TstDurchgang::stapelende() {
 void TstDurchgang::zweiDurchgaengeBeginnenGleich() {
     durchgang({":v1=Z", "T:\\Q\\ > T:\\:v1:\\", "verlagern", "bl *.tmp"});
     QCOMPARE(s().Optionencode, quint16(0x193));
-    QCOMPARE(s().TZaehlerValue(TZaehler::Erledigt), 2);
+    // Two files and the folder sub.
+    QCOMPARE(s().TZaehlerValue(TZaehler::Erledigt), 3);
     // The second pass starts with the default code, no variables, no time
     // window and zeroed counters: the source stays, :v1: is empty.
     schreiben(QStringLiteral("T:\\Q\\e.txt"), "e");
@@ -451,7 +475,8 @@ void TstDurchgang::kopierreste_data() {
                                                    "T:\\Q\\.nah.SiHof-kurz=n",
                                                    "log:Rest einer abgebrochenen Kopie entfernt: "
                                                    "\"T:\\Q\\.e.txt.SiHof-Qu3ll3\"",
-                                                   "erteilt:5",
+                                                   "erteilt:6", // and the folder leer back
+                                                   "T:\\Q\\leer",
                                                    "geprüft:6"};
     QTest::newRow("verlagern") << QStringList{"verlagern", job}
                                << zielRestWeg + QStringList{"T:\\Q\\.e.txt.SiHof-Qu3ll3",
@@ -480,6 +505,54 @@ void TstDurchgang::kopierreste() {
     durchgang(zeilen);
     QCOMPARE(s().FehlgeschlageneJobs, 0);
     pruefen(pruefungen);
+}
+
+// A backup keeps the tree as it is: a Maildir skeleton of empty folders, a
+// folder holding only empty folders, modes and folder times a year back
+// arrive as they are; a second pass plans nothing and touches no folder.
+void TstDurchgang::ordnerbaum_data() {
+    QTest::addColumn<QStringList>("zeilen");
+    QTest::addColumn<bool>("waiseBleibt"); // an empty folder only the destination has
+
+    const QString job = QStringLiteral("T:\\B\\ > T:\\BZ\\");
+    QTest::newRow("Standard") << QStringList{job} << true;
+    QTest::newRow("Spiegeln") << QStringList{"spiegeln", job} << false;
+    QTest::newRow("Spiegeln ohne Bit 10") << QStringList{"$0A3", job} << true;
+    QTest::newRow("Verlagern") << QStringList{"verlagern", job} << true;
+}
+
+void TstDurchgang::ordnerbaum() {
+    QFETCH(QStringList, zeilen);
+    QFETCH(bool, waiseBleibt);
+
+    const QString quelle = host(QStringLiteral("T:\\B"));
+    const QString ziel = host(QStringLiteral("T:\\BZ"));
+    schreiben(QStringLiteral("T:\\B\\Daten\\f.txt"), "f");
+    for (const char* o : {"Mail/cur", "Mail/new", "Mail/tmp", "NurLeer/a/b", "NurLeer/c"})
+        QVERIFY(QDir().mkpath(quelle + u'/' + QLatin1String(o)));
+    QVERIFY(QDir().mkpath(ziel + QStringLiteral("/Waise")));
+    QCOMPARE(::chmod(QFile::encodeName(quelle + QStringLiteral("/Mail/tmp")).constData(), 0700), 0);
+    QCOMPARE(::chmod(QFile::encodeName(quelle + QStringLiteral("/Daten")).constData(), 0750), 0);
+    // Deepest first, so no folder's time is changed by its children.
+    const QDateTime vorEinemJahr = QDateTime::currentDateTimeUtc().addYears(-1);
+    QStringList ordner = ordnerbild(quelle).keys();
+    std::sort(ordner.begin(), ordner.end(),
+              [](const QString& a, const QString& b) { return a.count(u'/') > b.count(u'/'); });
+    for (int i = 0; i < ordner.size(); ++i)
+        QVERIFY(platform::setFileTimes(platform::toWindowsPath(quelle + ordner[i]), {}, {},
+                                       vorEinemJahr.addSecs(-3600 * i)));
+
+    durchgang(zeilen);
+    QCOMPARE(s().FehlgeschlageneJobs, 0);
+    QMap<QString, QPair<uint, qint64>> erwartet = ordnerbild(quelle);
+    const QMap<QString, QPair<uint, qint64>> nachher = ordnerbild(ziel);
+    if (waiseBleibt)
+        erwartet.insert(QStringLiteral("/Waise"), nachher.value(QStringLiteral("/Waise")));
+    QCOMPARE(nachher, erwartet);
+
+    durchgang(zeilen);
+    QCOMPARE(s().TZaehlerValue(TZaehler::Erteilt), 0);
+    QCOMPARE(ordnerbild(ziel), nachher);
 }
 
 QTEST_GUILESS_MAIN(TstDurchgang)

@@ -197,7 +197,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("zusammenfassung");
         QTest::newRow("sauber")
             << QByteArray("T:\\Q\\ > T:\\Z\\\r\n") << false << 0 << true << QString() << QString()
-            << "Jobs: 1 von 1 bearbeitet, 0 fehlgeschlagen; Aufträge: 2 erledigt, 0 gescheitert";
+            << "Jobs: 1 von 1 bearbeitet, 0 fehlgeschlagen; Aufträge: 3 erledigt, 0 gescheitert";
         QTest::newRow("Job gescheitert")
             << QByteArray("T:\\Fehlt\\ > T:\\Z\\\r\nT:\\Q\\ > T:\\Z\\\r\n") << false << 3 << false
             << QString() << QString()
@@ -335,7 +335,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("logzeile");
         QTest::newRow("auf T:") << "@/Q/ > @/Z/\r\n"
-                                << 0 << "Job 001: 1 Auftrag (T:\\Q\\ > T:\\Z\\)";
+                                << 0 << "Job 001: 2 Aufträge (T:\\Q\\ > T:\\Z\\)";
         QTest::newRow("auf keinem Laufwerk")
             << "/nirgends/Q/ > @/Z/\r\n"
             << 3 << "Quelle \"/nirgends/Q/\" liegt auf keinem Laufwerk der Laufwerkstabelle";
