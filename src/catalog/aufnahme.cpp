@@ -683,7 +683,7 @@ bool TAufnahme::Abtasten(Lauf& lauf, const platform::WinPath& dir) {
         zeile.EDatum = Ortszeit(f.creation);
         zeile.ZDatum = Ortszeit(f.lastAccess);
         zeile.ADatum = ADatum;
-        zeile.Rechner = state_.Maschinenname;
+        zeile.Rechner = katalog_.Rechnername;
         zeile.Attribs = f.attributes;
         if (!lauf.hashes.genau.isEmpty()) {
             zeile.Hash =

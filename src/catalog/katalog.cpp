@@ -6,6 +6,7 @@
 #include "joblang/anfrage.h"
 #include "platform/dialogport.h"
 #include "platform/drivetable.h"
+#include "platform/environment.h"
 #include "platform/fileattributes.h"
 #include "platform/germanformat.h"
 #include "platform/volumes.h"
@@ -99,7 +100,7 @@ QString Tabellenname(TListe liste) {
 }
 
 TKatalog::TKatalog(TEngineState& state)
-    : KatalogDateiname(state.Einstellungen.Katalogdatei),
+    : Rechnername(platform::computerName()), KatalogDateiname(state.Einstellungen.Katalogdatei),
       KatalogDateinameSave(state.Einstellungen.Katalogdatei), state_(state),
       databaseFilename_(DatabaseFilenameErmitteln(state)) {}
 

@@ -75,6 +75,10 @@ public:
     // Last-write time of KatalogDateiname in the platform's date-time text,
     // else of the working file in the catalog folder, else "---".
     QString KatalogDatumErmitteln() const;
+    // The computer's name as the environment gives it, for the rows' Rechner
+    // column; the program's own Maschinenname is its lower-case form, which
+    // names the settings file.
+    const QString Rechnername;
     QString KatalogDateiname;
     // The name the file dialogs offer: the last one shown or chosen.
     QString KatalogDateinameSave;

@@ -5,14 +5,23 @@
 #include "files/md5.h"
 #include "keywords/schlagwortstrom.h"
 #include "platform/fileattributes.h"
+#include "platform/germanformat.h"
 #include "platform/volumes.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace {
 
 constexpr qint64 kBestaetigungsabstandMs = 1000;
+// After a failed try the next comes later each time, up to a minute: the
+// rows of a whole job are written again each time.
+constexpr int kHoechsteVerdopplung = 6;
+// After a confirmation the lock stays free for a moment before the next
+// file's row takes it again: another program waiting for the catalog looks
+// every millisecond and gets its turn.
+constexpr std::chrono::milliseconds kSperrpause(2);
 
 // A second of a first backup's rows can dirty more pages than SQLite's
 // default cache holds (2 MB). Once the cache is full SQLite writes pages to
@@ -31,6 +40,17 @@ QString ordnerVon(const QString& pfad) {
 
 QString nameVon(const QString& pfad) {
     return pfad.mid(pfad.lastIndexOf(u'\\') + 1);
+}
+
+bool istDatei(const QString& pfad) {
+    const platform::Ergebnis<platform::Dateistatus> status =
+        platform::eintragsstatus(platform::WinPath::fromWindows(pfad));
+    return status.ok() && !status.value().isFolder;
+}
+
+QString zeilenText(qint64 n) {
+    return platform::formatThousands(n) +
+           (n == 1 ? QStringLiteral(" Zeile") : QStringLiteral(" Zeilen"));
 }
 
 // The file's row; with ausserNeuester, its older rows beside the one just
@@ -91,6 +111,7 @@ bool TKatalogAnbindung::nebenherBereit() {
 
 TKatalogAnbindung::~TKatalogAnbindung() {
     Bestaetigen();
+    auslassungenMelden();
     if (!nebenher_)
         return;
     {
@@ -124,6 +145,7 @@ void TKatalogAnbindung::DateiGeloescht(const QString& pfad, const QDateTime&) {
 
 void TKatalogAnbindung::JobBeginnt(const QDateTime& zeitstempel) {
     abwarten();
+    auslassungenMelden();
     jobZeitstempel_ = zeitstempel;
     volumes_.clear(); // a medium may have been changed between jobs
     letzteWurzel_.clear();
@@ -135,7 +157,10 @@ void TKatalogAnbindung::JobBeginnt(const QDateTime& zeitstempel) {
 void TKatalogAnbindung::JobEndet() {
     abwarten();
     UpdateDisks();
-    Bestaetigen();
+    // Rows a locked or full catalog did not take wait for the next job's
+    // confirmations, or for the pass's end.
+    bestaetigen();
+    auslassungenMelden();
     jobZeitstempel_ = QDateTime();
     volumes_.clear();
     letzteWurzel_.clear();
@@ -191,26 +216,33 @@ void TKatalogAnbindung::pfListeErgaenzen(const QString& eintrag) {
 }
 
 void TKatalogAnbindung::UpdateDisks() {
-    if (PFList.isEmpty() || !katalog_.Base().offen() || !schreibbereit())
+    if (PFList.isEmpty() || !katalog_.Base().offen())
         return;
     const QDateTime aufnahme =
         jobZeitstempel_.isValid() ? jobZeitstempel_ : QDateTime::currentDateTime();
-    for (const QString& eintrag : std::as_const(PFList)) {
+    const QStringList orte = std::exchange(PFList, {});
+    for (const QString& eintrag : orte) {
         state_.Log.ToLogN(5, QStringLiteral("Form08.UpdateDisksSub: \"") + eintrag + u'"');
         const qsizetype trenner = eintrag.indexOf(u';');
-        const QString datentraeger = eintrag.left(trenner);
-        const QString ordner = eintrag.mid(trenner + 1);
-        SqlErgebnis<void> e =
-            DatentraegerZeileSchreiben(ordner, datentraeger, QStringLiteral("X"), aufnahme);
-        // The history tells when a place's rows last changed, by intake or
-        // by a backup.
-        if (e.ok())
-            e = VerlaufSchreiben(ordner, datentraeger, aufnahme, QStringLiteral("Sicherung"),
-                                 QStringLiteral("UpdateDisks"));
-        if (!e.ok())
-            fehler(QStringLiteral("UpdateDisks"), e.message());
+        TVorgang platz;
+        platz.art = TVorgang::Art::Platz;
+        platz.datentraeger = eintrag.left(trenner);
+        platz.pfad = eintrag.mid(trenner + 1);
+        platz.aufnahme = aufnahme;
+        vormerken(std::move(platz));
     }
-    PFList.clear();
+}
+
+void TKatalogAnbindung::platzSchreiben(const TVorgang& platz) {
+    SqlErgebnis<void> e = DatentraegerZeileSchreiben(platz.pfad, platz.datentraeger,
+                                                     QStringLiteral("X"), platz.aufnahme);
+    // The history tells when a place's rows last changed, by intake or
+    // by a backup.
+    if (e.ok())
+        e = VerlaufSchreiben(platz.pfad, platz.datentraeger, platz.aufnahme,
+                             QStringLiteral("Sicherung"), QStringLiteral("UpdateDisks"));
+    if (!e.ok())
+        gescheitert(QStringLiteral("UpdateDisks"), e.fehler(), false);
 }
 
 SqlErgebnis<void> TKatalogAnbindung::DatentraegerZeileSchreiben(const QString& ordner,
@@ -258,8 +290,8 @@ SqlErgebnis<void> TKatalogAnbindung::VerlaufSchreiben(const QString& ordner,
     return katalog_.Base().ausfuehren(
         QStringLiteral("INSERT INTO DiskHist VALUES (:Datentraeger, :Ordner, :Aufnahme, :Art, "
                        ":Erfolg, :Bemerkung)"),
-        {{QStringLiteral("Datentraeger"), Eingerahmt(datentraeger)},
-         {QStringLiteral("Ordner"), u' ' + AdjustOrdner(ordner).trimmed()},
+        {{QStringLiteral("Datentraeger"), datentraeger},
+         {QStringLiteral("Ordner"), ordner},
          {QStringLiteral("Aufnahme"), DateTimeToIso(zeit)},
          {QStringLiteral("Art"), art},
          {QStringLiteral("Erfolg"), QStringLiteral("ok")},
@@ -344,45 +376,113 @@ void TKatalogAnbindung::ProcessFile(const QString& pfad, const QDateTime& aufnah
         state_.Log.LeavingN(5, QStringLiteral("ProcessFile"));
         return;
     }
-    TKopie kopie{pfad, aufnahme, datentraeger.isEmpty() ? volumeVon(pfad) : datentraeger,
-                 state_.Maschinenname};
-    const SqlErgebnis<bool> vertreten =
-        !state_.Einstellungen.CheckDBOption || vertreten_.contains(kopie.datentraeger)
-            ? SqlErgebnis<bool>(true)
-            : katalog_.Base().liefertZeile(
-                  QStringLiteral("SELECT 1 FROM Files WHERE Datenträger = :Datentraeger LIMIT 1"),
-                  {{QStringLiteral("Datentraeger"), Eingerahmt(kopie.datentraeger)}});
+    TVorgang kopie;
+    kopie.pfad = pfad;
+    kopie.aufnahme = aufnahme;
+    kopie.datentraeger = datentraeger.isEmpty() ? volumeVon(pfad) : datentraeger;
+    kopie.rechner = katalog_.Rechnername;
+    kopie.mitHash = state_.Einstellungen.UseHash;
+    SqlErgebnis<bool> vertreten(true);
+    // A volume this job found without rows stays so: it is not asked again.
+    if (ausgelassen_.contains(kopie.datentraeger))
+        vertreten = false;
+    else if (state_.Einstellungen.CheckDBOption && !vertreten_.contains(kopie.datentraeger))
+        vertreten = katalog_.Base().liefertZeile(
+            QStringLiteral("SELECT 1 FROM Files WHERE Datenträger = :Datentraeger LIMIT 1"),
+            {{QStringLiteral("Datentraeger"), Eingerahmt(kopie.datentraeger)}});
     if (!vertreten.ok()) {
         fehler(QStringLiteral("ProcessFiles"), vertreten.message());
+        ++nichtGeschrieben_;
     } else if (!vertreten.value()) {
-        // Said only of a file that is there, as a row would only be.
-        const platform::Ergebnis<platform::Dateistatus> status =
-            platform::eintragsstatus(platform::WinPath::fromWindows(pfad));
-        if (status.ok() && !status.value().isFolder)
+        // Said only of a file that is there, as a row would only be; once a
+        // job and volume, with the count at the job's end.
+        if (istDatei(pfad) && ausgelassen_[kopie.datentraeger]++ == 0)
             state_.Log.ToLog(QStringLiteral("Datenträger ") + kopie.datentraeger +
                              QStringLiteral(" nicht im Katalog vertreten. Datei ") + nameVon(pfad) +
                              QStringLiteral(" wird deswegen nicht in DB übernommen"));
-    } else if (schreibbereit()) {
+    } else {
         vertreten_.insert(kopie.datentraeger);
         // One row per file and place: a later copy replaces the earlier.
         pfListeErgaenzen(kopie.datentraeger + u';' + ordnerVon(pfad));
-        // With the console's hash mode on, a copy's row carries its digest
-        // as an intake with hashes would give it; reading the file and
-        // logging it stay on this thread.
-        if (state_.Einstellungen.UseHash || !nebenherBereit()) {
-            // The hash mode may have been switched on while copies were on
-            // their way: the caches of places are the second thread's until
-            // it has written them.
-            abwarten();
-            zeileEintragen(kopie, state_.Einstellungen.UseHash);
-        } else
-            uebergeben(std::move(kopie));
-        nachSchreiben();
+        vormerken(std::move(kopie));
     }
     state_.Log.LeavingN(5, QStringLiteral("ProcessFile"));
 }
 
-void TKatalogAnbindung::zeileEintragen(const TKopie& kopie, bool mitHash) {
+void TKatalogAnbindung::auslassungenMelden() {
+    QStringList datentraeger = ausgelassen_.keys();
+    datentraeger.sort();
+    for (const QString& d : std::as_const(datentraeger))
+        if (const qint64 n = ausgelassen_.value(d); n > 1)
+            state_.Log.ToLog(QStringLiteral("Datenträger ") + d +
+                             QStringLiteral(" nicht im Katalog vertreten. ") +
+                             platform::formatThousands(n) +
+                             QStringLiteral(" Dateien wurden deswegen nicht in DB übernommen"));
+    ausgelassen_.clear();
+}
+
+void TKatalogAnbindung::vormerken(TVorgang vorgang) {
+    ausstehend_.push_back(std::move(vorgang));
+    schreiben();
+    nachSchreiben();
+}
+
+void TKatalogAnbindung::schreiben() {
+    if (!schreibbereit())
+        return;
+    while (geschrieben_ < ausstehend_.size() && !verloren_)
+        ausfuehren(ausstehend_[geschrieben_++]);
+}
+
+void TKatalogAnbindung::ausfuehren(const TVorgang& vorgang) {
+    if (vorgang.art == TVorgang::Art::Kopie) {
+        // With the console's hash mode on, a copy's row carries its digest
+        // as an intake with hashes would give it; reading the file and
+        // logging it stay on this thread.
+        if (vorgang.mitHash || !nebenherBereit()) {
+            // The hash mode may have been switched on while copies were on
+            // their way: the caches of places are the second thread's until
+            // it has written them.
+            abwarten();
+            zeileEintragen(vorgang);
+        } else {
+            uebergeben(vorgang);
+        }
+        return;
+    }
+    // Nothing more goes into a transaction the second thread found lost.
+    abwarten();
+    if (verloren_)
+        return;
+    switch (vorgang.art) {
+    case TVorgang::Art::Loeschung:
+        if (const SqlErgebnis<void> e =
+                zeileEntfernen(katalog_.Base(), vorgang.pfad, vorgang.datentraeger);
+            !e.ok())
+            gescheitert(QStringLiteral("ProcessFiles"), e.fehler());
+        return;
+    case TVorgang::Art::Tilgung:
+        ordnerTilgen(vorgang);
+        return;
+    case TVorgang::Art::Platz:
+        platzSchreiben(vorgang);
+        return;
+    case TVorgang::Art::Kopie:
+        return;
+    }
+}
+
+void TKatalogAnbindung::gescheitert(const QString& wo, const SqlFehler& fehler, bool zaehlt) {
+    melden(wo, fehler.meldung);
+    if (BeendetTransaktion(fehler) || !katalog_.Base().inTransaktion())
+        verloren_ = true;
+    else if (zaehlt)
+        ++zeilenfehler_;
+}
+
+void TKatalogAnbindung::zeileEintragen(const TVorgang& kopie) {
+    if (verloren_)
+        return;
     const platform::Ergebnis<platform::Dateistatus> status =
         platform::eintragsstatus(platform::WinPath::fromWindows(kopie.pfad));
     if (!status.ok() || status.value().isFolder)
@@ -402,7 +502,7 @@ void TKatalogAnbindung::zeileEintragen(const TKopie& kopie, bool mitHash) {
     // no keywords to read.
     if (status.value().hasStreams.value_or(true))
         TSchlagwortStrom::HasADS(kopie.pfad, &zeile.Schlagwoerter);
-    if (mitHash)
+    if (kopie.mitHash)
         zeile.Hash = Dateihash(state_, kopie.pfad);
     // The old row goes only together with the new one coming: the new row
     // is written first, a failed insert changes nothing, and when the old
@@ -414,11 +514,12 @@ void TKatalogAnbindung::zeileEintragen(const TKopie& kopie, bool mitHash) {
     if (e.ok()) {
         if (aeltereMoeglich)
             e = zeileEntfernen(db, kopie.pfad, zeile.Datentraeger, true);
-        if (!e.ok())
+        // A lost transaction took the new row with it.
+        if (!e.ok() && !BeendetTransaktion(e.fehler()) && db.inTransaktion())
             db.ausfuehren(QStringLiteral("DELETE FROM Files WHERE rowid = last_insert_rowid()"));
     }
     if (!e.ok())
-        melden(QStringLiteral("ProcessFiles"), e.message());
+        gescheitert(QStringLiteral("ProcessFiles"), e.fehler());
 }
 
 namespace {
@@ -440,7 +541,7 @@ void TKatalogAnbindung::melden(const QString& wo, const QString& meldung) {
         fehler(wo, meldung);
 }
 
-void TKatalogAnbindung::uebergeben(TKopie kopie) {
+void TKatalogAnbindung::uebergeben(TVorgang kopie) {
     bool wecken = false;
     {
         const std::lock_guard<std::mutex> l(sperre_);
@@ -478,12 +579,12 @@ void TKatalogAnbindung::arbeiten() {
         arbeitDa_.wait(l, [this] { return ende_ || abholen_ || eingang_.size() >= kStapel; });
         wartet_ = false;
         while (!eingang_.empty()) {
-            std::deque<TKopie> stapel;
+            std::deque<TVorgang> stapel;
             stapel.swap(eingang_);
             arbeitet_ = true;
             l.unlock();
-            for (const TKopie& kopie : stapel)
-                zeileEintragen(kopie, false);
+            for (const TVorgang& kopie : stapel)
+                zeileEintragen(kopie);
             l.lock();
             arbeitet_ = false;
         }
@@ -520,34 +621,42 @@ bool TKatalogAnbindung::aeltereZeileMoeglich(const TDateizeile& zeile) {
 }
 
 void TKatalogAnbindung::ProcessFileEx(const QString& pfad, const QString& datentraeger) {
-    if (!katalog_.Base().offen() || !schreibbereit())
+    if (!katalog_.Base().offen())
         return;
     vertreten_.clear(); // it may have been the volume's last row
-    const SqlErgebnis<void> e = zeileEntfernen(
-        katalog_.Base(), pfad, datentraeger.isEmpty() ? volumeVon(pfad) : datentraeger);
-    if (!e.ok())
-        fehler(QStringLiteral("ProcessFiles"), e.message());
-    nachSchreiben();
+    TVorgang loeschung;
+    loeschung.art = TVorgang::Art::Loeschung;
+    loeschung.pfad = pfad;
+    loeschung.datentraeger = datentraeger.isEmpty() ? volumeVon(pfad) : datentraeger;
+    vormerken(std::move(loeschung));
 }
 
 void TKatalogAnbindung::OrdnerGetilgt(const QString& ordner, bool istDelete) {
-    if (!katalog_.Base().offen() || !schreibbereit())
+    if (!katalog_.Base().offen())
         return;
     vertreten_.clear();
-    QString o = ordner;
-    while (o.endsWith(u'\\'))
-        o.chop(1);
+    TVorgang tilgung;
+    tilgung.art = TVorgang::Art::Tilgung;
+    tilgung.pfad = ordner;
+    while (tilgung.pfad.endsWith(u'\\'))
+        tilgung.pfad.chop(1);
+    tilgung.datentraeger = VolumeNameFunction(state_, tilgung.pfad);
+    tilgung.istDelete = istDelete;
+    vormerken(std::move(tilgung));
+}
+
+void TKatalogAnbindung::ordnerTilgen(const TVorgang& tilgung) {
     // The folder and what lies below it, never a sibling that only starts
     // with the same letters; a range the place index reads directly.
-    const QString datentraeger = Eingerahmt(VolumeNameFunction(state_, o));
-    QList<std::pair<QString, QVariant>> dateiWerte = ordnerUndDarunterWerte(o);
+    const QString datentraeger = Eingerahmt(tilgung.datentraeger);
+    QList<std::pair<QString, QVariant>> dateiWerte = ordnerUndDarunterWerte(tilgung.pfad);
     dateiWerte << std::pair<QString, QVariant>(QStringLiteral("Datentraeger"), datentraeger);
     SqlErgebnis<void> e = katalog_.Base().ausfuehren(
         QStringLiteral("DELETE FROM Files WHERE Datenträger = :Datentraeger AND ") +
             kOrdnerUndDarunter,
         dateiWerte);
-    if (e.ok() && !istDelete) {
-        QList<std::pair<QString, QVariant>> werte = diskOrdnerWerte(o);
+    if (e.ok() && !tilgung.istDelete) {
+        QList<std::pair<QString, QVariant>> werte = diskOrdnerWerte(tilgung.pfad);
         werte << std::pair<QString, QVariant>(QStringLiteral("Datentraeger"), datentraeger);
         e = katalog_.Base().ausfuehren(
             QStringLiteral("DELETE FROM Disks WHERE Datenträger = :Datentraeger AND ") +
@@ -555,30 +664,94 @@ void TKatalogAnbindung::OrdnerGetilgt(const QString& ordner, bool istDelete) {
             werte);
     }
     if (!e.ok())
-        fehler(QStringLiteral("OrdnerTilgen"), e.message());
-    nachSchreiben();
+        gescheitert(QStringLiteral("OrdnerTilgen"), e.fehler());
+}
+
+qint64 TKatalogAnbindung::ZeilenNichtGeschrieben() {
+    Bestaetigen();
+    return nichtGeschrieben_;
 }
 
 void TKatalogAnbindung::Bestaetigen() {
+    bestaetigen();
+    // A transaction whose confirmation failed just now gets one try of its
+    // own; what that leaves is lost.
+    if (wiederholen_ && fehlversuche_ == 1)
+        bestaetigen();
+    if (!ausstehend_.empty())
+        aufgeben();
+}
+
+void TKatalogAnbindung::bestaetigen() {
     abwarten();
     // Rows others wrote or removed meanwhile count from here on.
     vertreten_.clear();
     frischerOrdner_.clear();
     frischeNamen_.clear();
+    if (wiederholen_) {
+        // The rows of the failed try, all of them, in a fresh transaction.
+        wiederholen_ = false;
+        schreiben();
+        abwarten();
+    }
     if (!transaktion_)
         return;
-    const SqlErgebnis<void> e = transaktion_->bestaetigen();
-    transaktion_.reset();
+    const bool verloren = verloren_;
+    const SqlErgebnis<void> e = verloren ? SqlErgebnis<void>() : transaktion_->bestaetigen();
+    transaktion_.reset(); // what did not hold goes back
+    verloren_ = false;
     // An intake runs in one transaction over a whole volume: with the higher
     // mark its cache would grow with the volume.
     katalog_.Base().ausfuehren(kSpillWieUeblich);
-    if (!e.ok())
-        fehler(QStringLiteral("Bestaetigen"), e.message());
+    if (verloren || !e.ok()) {
+        if (!e.ok())
+            fehler(QStringLiteral("Bestaetigen"), e.message());
+        zeilenfehler_ = 0; // counted again when written again
+        versuchGescheitert();
+        return;
+    }
+    nichtGeschrieben_ += zeilenfehler_;
+    zeilenfehler_ = 0;
+    ausstehend_.clear();
+    geschrieben_ = 0;
+    fehlversuche_ = 0;
+    std::this_thread::sleep_for(kSperrpause);
+}
+
+qint64 TKatalogAnbindung::dateizeilen() const {
+    // A place's Disks row is written again by the next copy there.
+    return std::count_if(ausstehend_.cbegin(), ausstehend_.cend(),
+                         [](const TVorgang& v) { return v.art != TVorgang::Art::Platz; });
+}
+
+void TKatalogAnbindung::versuchGescheitert() {
+    wiederholen_ = true;
+    geschrieben_ = 0;
+    ++fehlversuche_;
+    seitBestaetigung_.start();
+    state_.Log.ToLog(QStringLiteral("Katalog: ") + zeilenText(dateizeilen()) +
+                     QStringLiteral(" noch nicht geschrieben"));
+}
+
+void TKatalogAnbindung::aufgeben() {
+    const qint64 n = dateizeilen();
+    nichtGeschrieben_ += n;
+    if (n > 0)
+        state_.Log.ToLog(QStringLiteral("Katalog: ") + zeilenText(n) +
+                         QStringLiteral(" endgültig nicht geschrieben"));
+    ausstehend_.clear();
+    geschrieben_ = 0;
+    wiederholen_ = false;
+    fehlversuche_ = 0;
 }
 
 bool TKatalogAnbindung::schreibbereit() {
     if (transaktion_)
-        return true;
+        return !verloren_;
+    // After a failed try the rows wait for the next confirmation: a locked
+    // catalog is not waited for at every file.
+    if (wiederholen_)
+        return false;
     // The modified state is kept in its own short transaction, before the
     // rows it speaks of.
     katalog_.setModifiedFlag(true);
@@ -588,6 +761,7 @@ bool TKatalogAnbindung::schreibbereit() {
         fehler(QStringLiteral("BEGIN"), transaktion_->beginn().message());
         transaktion_.reset();
         katalog_.Base().ausfuehren(kSpillWieUeblich);
+        versuchGescheitert();
         return false;
     }
     seitBestaetigung_.start();
@@ -595,8 +769,10 @@ bool TKatalogAnbindung::schreibbereit() {
 }
 
 void TKatalogAnbindung::nachSchreiben() {
-    if (seitBestaetigung_.elapsed() >= kBestaetigungsabstandMs)
-        Bestaetigen();
+    if ((transaktion_ || wiederholen_) &&
+        seitBestaetigung_.elapsed() >=
+            (kBestaetigungsabstandMs << std::min(fehlversuche_, kHoechsteVerdopplung)))
+        bestaetigen();
 }
 
 void TKatalogAnbindung::fehler(const QString& wo, const QString& meldung) {

@@ -10,11 +10,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class TEngineState;
 
@@ -31,6 +33,10 @@ QString Dateihash(TEngineState& state, const QString& pfad);
 // The look at each copy and its row go to a second thread, which works on
 // the catalog's connection while the pass copies on; anything else that
 // uses the connection, the confirmation included, waits for it first.
+// What a transaction held is kept until its confirmation holds: a catalog
+// another program has locked, or one on a full disk, gets the same rows
+// again at the next confirmation, and only what the last try (the pass's
+// end, or closing the catalog) cannot write is lost, counted and named.
 class TKatalogAnbindung final : public TKatalogMelder {
 public:
     TKatalogAnbindung(TEngineState& state, TKatalog& katalog);
@@ -42,13 +48,15 @@ public:
     void OrdnerGetilgt(const QString& ordner, bool istDelete) override;
     void JobBeginnt(const QDateTime& zeitstempel) override;
     void JobEndet() override;
+    qint64 ZeilenNichtGeschrieben() override;
 
     // The copy's row with the given intake time, replacing the row of the
     // same name, folder and volume; an empty volume is looked up.
     void ProcessFile(const QString& pfad, const QDateTime& aufnahme, const QString& datentraeger);
     // Removes the file's row.
     void ProcessFileEx(const QString& pfad, const QString& datentraeger);
-    // Confirms the open transaction.
+    // Confirms the open transaction: the last try for the rows waiting for
+    // a locked or full catalog, before the connection closes or changes.
     void Bestaetigen();
 
     // Volume + ";" + folder of each place a copy went to since the last
@@ -79,22 +87,35 @@ public:
     bool DTGelistet(const QString& datentraeger) const;
 
 private:
-    // A copy on its way to its row, with what the pass knew of it.
-    struct TKopie {
-        QString pfad;
-        QDateTime aufnahme;
+    // A change of the catalog, with what the pass knew of it: kept until the
+    // transaction that wrote it is confirmed, to be written again after a
+    // failed one.
+    struct TVorgang {
+        enum class Art { Kopie, Loeschung, Tilgung, Platz };
+        Art art = Art::Kopie;
+        QString pfad; // the folder, for a Tilgung or a Platz
         QString datentraeger;
+        QDateTime aufnahme;
         QString rechner;
+        bool mitHash = false;   // Kopie
+        bool istDelete = false; // Tilgung
     };
+    void vormerken(TVorgang vorgang);
+    void ausfuehren(const TVorgang& vorgang);
     // The copy's row (its look at the file included), on either thread;
     // the digest only on this one, as it logs.
-    void zeileEintragen(const TKopie& kopie, bool mitHash);
+    void zeileEintragen(const TVorgang& kopie);
+    void ordnerTilgen(const TVorgang& tilgung);
+    void platzSchreiben(const TVorgang& platz);
     void melden(const QString& wo, const QString& meldung);
+    // A failed statement: either the transaction is lost and all of it is
+    // written again, or only this row failed and is counted.
+    void gescheitert(const QString& wo, const SqlFehler& fehler, bool zaehlt = true);
 
     // The second thread: copies handed over wait in eingang_ and are taken
     // in batches; abwarten (on this thread) returns once all are in and
     // logs what went wrong meanwhile.
-    void uebergeben(TKopie kopie);
+    void uebergeben(TVorgang kopie);
     void abwarten();
     void arbeiten();
     std::thread arbeiter_;
@@ -105,12 +126,38 @@ private:
     std::mutex sperre_;
     std::condition_variable arbeitDa_;
     std::condition_variable fertig_;
-    std::deque<TKopie> eingang_;
+    std::deque<TVorgang> eingang_;
     bool arbeitet_ = false;
     bool wartet_ = false;
     bool abholen_ = false;
     bool ende_ = false;
     QStringList meldungen_; // written by arbeiter_, read after abwarten
+
+    // Every change since the last confirmation that held, in order; the
+    // first geschrieben_ of them are in the open transaction.
+    std::vector<TVorgang> ausstehend_;
+    std::size_t geschrieben_ = 0;
+    // A statement failed in a way that may have ended the transaction: the
+    // rest waits, the confirmation rolls back and all is written again.
+    std::atomic<bool> verloren_ = false;
+    // A try failed: no new one before the next confirmation, which comes
+    // later after each failure in a row.
+    bool wiederholen_ = false;
+    int fehlversuche_ = 0;
+    void versuchGescheitert();
+    qint64 dateizeilen() const; // of ausstehend_
+    // Rows that failed alone in the open transaction (written by arbeiter_,
+    // read after abwarten), and all that were finally not written.
+    qint64 zeilenfehler_ = 0;
+    qint64 nichtGeschrieben_ = 0;
+    void schreiben();
+    void bestaetigen();
+    void aufgeben();
+
+    // Copies left out this job because their volume has no rows, by volume:
+    // the line is written for the first and the count at the job's end.
+    QHash<QString, qint64> ausgelassen_;
+    void auslassungenMelden();
 
     bool schreibbereit();
     void nachSchreiben();

@@ -4,7 +4,15 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+
 namespace {
+
+qint64 jetztMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // Stored text as it was written: QString::fromUtf8 would drop a byte order
 // mark at the start, and a file name may begin with one.
@@ -248,6 +256,38 @@ QVariant TSqlAnweisung::wert(int i) const {
 
 // --- TSqlVerbindung ---
 
+bool BeendetTransaktion(const SqlFehler& fehler) {
+    switch (fehler.code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_NOMEM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// SQLite's own wait looks again only every 100 ms once it has waited a
+// while. A backup that holds the lock takes it again soon after its
+// confirmation: a look that rare hardly ever finds the moment between, and a
+// second program would wait in vain.
+int TSqlVerbindung::sperreAbwarten(void* sperrwarten, int versuch) {
+    auto* w = static_cast<TSperrwarten*>(sperrwarten);
+    if (versuch == 0)
+        w->seit = jetztMs();
+    if (jetztMs() - w->seit >= w->ms)
+        return 0;
+    sqlite3_sleep(1);
+    return 1;
+}
+
+void TSqlVerbindung::setSperrwartezeit(int ms) {
+    warten();
+    sperrwarten_.ms = ms;
+}
+
 namespace {
 
 constexpr size_t kKompiliertHoechstens = 32;
@@ -299,6 +339,7 @@ SqlErgebnis<void> TSqlVerbindung::oeffnen(const platform::WinPath& datei) {
     }
     datei_ = datei;
     sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_handler(db_, &TSqlVerbindung::sperreAbwarten, &sperrwarten_);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 1, nullptr);
     // A file last used in write-ahead mode keeps that mode until told otherwise.
     const SqlErgebnis<void> journal = ausfuehren(QStringLiteral("PRAGMA journal_mode = DELETE"));
@@ -436,7 +477,7 @@ QString TSqlVerbindung::bibliotheksversion() {
 // --- TSqlTransaktion ---
 
 TSqlTransaktion::TSqlTransaktion(TSqlVerbindung& db)
-    : db_(db), beginn_(db.ausfuehren(QStringLiteral("BEGIN"))), offen_(beginn_.ok()) {}
+    : db_(db), beginn_(db.ausfuehren(QStringLiteral("BEGIN IMMEDIATE"))), offen_(beginn_.ok()) {}
 
 TSqlTransaktion::~TSqlTransaktion() {
     // A failed COMMIT may leave the transaction open; it goes back too.

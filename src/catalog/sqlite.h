@@ -30,6 +30,12 @@ struct SqlFehler {
     QString meldung;
 };
 
+// A lock another program held past the wait, a full disk, a failed write or
+// no memory: after such an error SQLite may have rolled back the whole
+// transaction, so what it held must be written again, not only this
+// statement.
+bool BeendetTransaktion(const SqlFehler& fehler);
+
 // The value of a database call, or why it failed; the catalog's sibling of
 // platform::Ergebnis, whose messages are Windows errors and cannot carry
 // SQLite's own.
@@ -135,6 +141,12 @@ public:
     TSqlVerbindung& operator=(const TSqlVerbindung&) = delete;
     ~TSqlVerbindung();
 
+    // How long a statement waits for a lock another program (or another
+    // connection) holds on the file before it fails with "database is
+    // locked"; kept over a reopening.
+    static constexpr int kSperrwartezeitMs = 5000;
+    void setSperrwartezeit(int ms);
+
     // Opens the file, creating it when missing. Double-quoted string
     // literals are allowed in statements (statements kept from older
     // versions use them) and the journal is the plain rollback journal: a
@@ -207,6 +219,12 @@ private:
 
     sqlite3* db_ = nullptr;
     platform::WinPath datei_;
+    // The wait for a lock, on whichever thread runs the statement.
+    struct TSperrwarten {
+        int ms = kSperrwartezeitMs;
+        qint64 seit = 0; // steady clock, ms
+    } sperrwarten_;
+    static int sperreAbwarten(void* sperrwarten, int versuch);
     std::shared_ptr<TSqlAbwarten> abwarten_ = std::make_shared<TSqlAbwarten>();
     std::unordered_map<QString, TSqlAnweisung> kompiliert_;
     struct TZeilenzahl {
@@ -219,7 +237,11 @@ private:
 
 // Begins a transaction and rolls it back when it goes out of scope
 // uncommitted, so an operation that fails half way leaves the rows as they
-// were.
+// were. Every transaction of the program is there to write, and takes the
+// write lock at its start: a wait for another program's lock happens there,
+// where SQLite waits for it. A transaction that read first and wants to
+// write later is refused at once while another holds the lock, since
+// waiting could deadlock.
 class TSqlTransaktion {
 public:
     explicit TSqlTransaktion(TSqlVerbindung& db);

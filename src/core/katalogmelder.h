@@ -22,6 +22,11 @@ public:
     // intake time, and what a job wrote is kept once the job is over.
     virtual void JobBeginnt(const QDateTime&) {}
     virtual void JobEndet() {}
+    // Rows of copies and deletions the catalog was told of and could not
+    // write, counted since it was connected. Rows still waiting for a
+    // locked or full catalog get their last try first: the pass asks at its
+    // end.
+    virtual qint64 ZeilenNichtGeschrieben() { return 0; }
 };
 
 class TKeinKatalog final : public TKatalogMelder {

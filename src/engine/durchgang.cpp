@@ -12,6 +12,7 @@
 #include "joblang/optionencode.h"
 #include "joblang/volumesliste.h"
 #include "platform/dialogport.h"
+#include "platform/germanformat.h"
 #include "platform/volumes.h"
 
 #include <QRegularExpression>
@@ -60,7 +61,20 @@ void JobfehlerBerichten(TEngineState& state, int naechste) {
         state.Log.ToLog(z);
 }
 
+// The backup is right, but the catalog no longer tells what is on its
+// media: a failure of the pass, named at its end.
+void KatalogfehlerBerichten(TEngineState& state, qint64 vorher) {
+    const qint64 n = state.Katalog->ZeilenNichtGeschrieben() - vorher;
+    if (n <= 0)
+        return;
+    state.Log.ToLog(QStringLiteral("Katalog: ") + platform::formatThousands(n) +
+                    (n == 1 ? QStringLiteral(" Zeile") : QStringLiteral(" Zeilen")) +
+                    QStringLiteral(" nicht geschrieben"));
+    state.GeneralErrorFlag = true;
+}
+
 void jobschleife(TEngineState& state) {
+    const qint64 katalogfehlerVorher = state.Katalog->ZeilenNichtGeschrieben();
     bool fehlgeschlagen = false;
     int naechste = 0;
     for (int i = 0; i < state.Jobsliste.size() && !state.Terminating; ++i) {
@@ -103,6 +117,7 @@ void jobschleife(TEngineState& state) {
     if (fehlgeschlagen)
         state.Log.ToLogT(QStringLiteral("Durchgang mit fehlgeschlagenen Jobs"));
     JobfehlerBerichten(state, naechste);
+    KatalogfehlerBerichten(state, katalogfehlerVorher);
     state.ErrorFlag = false;
 }
 

@@ -3,6 +3,7 @@
 #include "files/md5.h"
 #include "platform/attributebits.h"
 #include "platform/fileattributes.h"
+#include "support/envguard.h"
 #include "support/testkatalog.h"
 #include "support/testumgebung.h"
 
@@ -92,6 +93,8 @@ private:
     // The fixture drive has no label; the name the intake is given.
     const QString kVolume = QStringLiteral("Fotoplatte");
 
+    // A Windows computer name is upper case; the rows keep it as it is.
+    EnvGuard rechner_{"COMPUTERNAME", QStringLiteral("PRUEFSTAND")};
     std::unique_ptr<TestUmgebung> umgebung_;
     std::unique_ptr<TKatalog> katalog_;
 };
@@ -147,11 +150,14 @@ void TstAufnahme::nurRegulaereDateienInSpeicherform() {
     const QString vol = u' ' + kVolume + u' ';
     QCOMPARE(werte(QStringLiteral("SELECT DISTINCT Datenträger FROM Files")).size(), 1);
     QCOMPARE(werte(QStringLiteral("SELECT Datenträger FROM Files")).value(0), vol);
+    QCOMPARE(werte(QStringLiteral("SELECT DISTINCT Rechner FROM Files")),
+             QStringList{QStringLiteral(" PRUEFSTAND ")});
     const QString adatum = DateTimeToIso(aufnahme.ADatum);
     QCOMPARE(werte(QStringLiteral("SELECT Datenträger, Ordner, Art, Aufnahmedatum FROM Disks")),
              QStringList{vol + QStringLiteral("| T:\\Fotos|T|") + adatum});
+    // The history keeps volume and folder as the intake was given them.
     QCOMPARE(werte(QStringLiteral("SELECT * FROM DiskHist")),
-             QStringList{vol + QStringLiteral("| T:\\Fotos|") + adatum +
+             QStringList{kVolume + QStringLiteral("|T:\\Fotos|") + adatum +
                          QStringLiteral("|Aufnahme|ok|AufnehmenSub")});
     QVERIFY(katalog_->ModifiedFlag());
 }

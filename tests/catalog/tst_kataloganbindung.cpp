@@ -3,14 +3,43 @@
 #include "files/md5.h"
 #include "keywords/schlagwortstrom.h"
 #include "platform/namedstreams.h"
+#include "support/envguard.h"
 #include "support/logpruefung.h"
 #include "support/testkatalog.h"
 #include "support/testumgebung.h"
+#include "support/vollerdatentraeger.h"
 
 #include <QDir>
 #include <QtTest>
 
+#include <chrono>
+#include <future>
 #include <memory>
+#include <thread>
+
+namespace {
+
+// Another program's connection to the same working file, holding its write
+// lock until loesen.
+struct FremdeSperre {
+    TSqlVerbindung db;
+    std::unique_ptr<TSqlTransaktion> t;
+    bool halten(const platform::WinPath& datei) {
+        if (!db.oeffnen(datei).ok())
+            return false;
+        t = std::make_unique<TSqlTransaktion>(db);
+        return t->beginn().ok() &&
+               db.ausfuehren(QStringLiteral("INSERT INTO VmList VALUES ('fremd')")).ok();
+    }
+    bool loesen() { return t->bestaetigen().ok(); }
+};
+
+qsizetype logzeilen(const TEngineState& state, const QString& text) {
+    return std::count_if(state.Log.Sitzungslog.cbegin(), state.Log.Sitzungslog.cend(),
+                         [&](const QString& z) { return z.contains(text); });
+}
+
+} // namespace
 
 // The catalog as the backup reaches it: rows of copies, deletions and
 // removed folders, and the solo question, on a real working file.
@@ -29,6 +58,10 @@ private Q_SLOTS:
     void soloMatching();
     void geloeschtEntferntNurDieseZeile();
     void fremderDatentraegerWirdNichtAufgenommen();
+    void rechnerWieDieUmgebungIhnNennt();
+    void wartetAufFremdeSperre();
+    void katalogNimmtVoruebergehendNichts_data();
+    void katalogNimmtVoruebergehendNichts();
     void ordnerGetilgt_data();
     void ordnerGetilgt();
     void jobEndeHaeltZeilenFest();
@@ -227,18 +260,148 @@ void TstKatalogAnbindung::geloeschtEntferntNurDieseZeile() {
 }
 
 void TstKatalogAnbindung::fremderDatentraegerWirdNichtAufgenommen() {
-    umgebung_->state().Einstellungen.CheckDBOption = true;
+    TEngineState& s = umgebung_->state();
+    s.Einstellungen.CheckDBOption = true;
     const QString pfad = datei(QStringLiteral("T:\\Z\\neu.txt"));
+    anbindung_->JobBeginnt(QDateTime::currentDateTime());
     anbindung_->DateiKopiert(pfad);
+    for (int i = 0; i < 3; ++i)
+        anbindung_->DateiKopiert(datei(QStringLiteral("T:\\Z\\U\\%1.txt").arg(i)));
+    anbindung_->DateiKopiert(QStringLiteral("T:\\Z\\U")); // a folder has no row either way
     anbindung_->JobEndet();
     QCOMPARE(orte(), TZeilen());
-    QVERIFY(geloggt(umgebung_->state(), QStringLiteral(" nicht im Katalog vertreten. Datei neu.txt "
-                                                       "wird deswegen nicht in DB übernommen")));
+    // Once a job and volume, with the count at the job's end: a first
+    // backup of many files does not write a line for each.
+    QCOMPARE(logzeilen(s, QStringLiteral(" nicht im Katalog vertreten. Datei ")), 1);
+    QVERIFY(geloggt(s, QStringLiteral(" nicht im Katalog vertreten. Datei neu.txt "
+                                      "wird deswegen nicht in DB übernommen")));
+    QVERIFY(geloggt(s, QStringLiteral("Datenträger ") + volume() +
+                           QStringLiteral(" nicht im Katalog vertreten. 4 Dateien wurden "
+                                          "deswegen nicht in DB übernommen")));
+    // The next job says it again.
+    anbindung_->JobBeginnt(QDateTime::currentDateTime());
+    anbindung_->DateiKopiert(pfad);
+    anbindung_->JobEndet();
+    QCOMPARE(logzeilen(s, QStringLiteral(" nicht im Katalog vertreten. Datei ")), 2);
+    QCOMPARE(logzeilen(s, QStringLiteral(" Dateien wurden deswegen")), 1);
     // Once the volume is in the catalog its copies are.
     zeile(volume(), QStringLiteral("T:\\A\\"), QStringLiteral("alt.txt"));
     anbindung_->DateiKopiert(pfad);
     anbindung_->JobEndet();
     QCOMPARE(orte().size(), 2);
+}
+
+// The computer's name as the environment gives it, not the lower-case form
+// the settings file is named with.
+void TstKatalogAnbindung::rechnerWieDieUmgebungIhnNennt() {
+    EnvGuard rechner("COMPUTERNAME", QStringLiteral("PRUEFSTAND"));
+    TKatalog katalog(umgebung_->state());
+    QVERIFY(katalog.CreateConnection().ok());
+    {
+        TKatalogAnbindung anbindung(umgebung_->state(), katalog);
+        anbindung.DateiKopiert(datei(QStringLiteral("T:\\Z\\a.txt")));
+    }
+    QCOMPARE(katalog.TExecute(QStringLiteral("SELECT Rechner FROM Files")).value(),
+             TZeilen({{" PRUEFSTAND "}}));
+}
+
+// Another program writes to the catalog for a moment: the rows wait for its
+// lock and all arrive.
+void TstKatalogAnbindung::wartetAufFremdeSperre() {
+    std::promise<bool> gesperrt;
+    std::promise<void> weiter;
+    std::thread fremd([&, datei = katalog_->DatabaseFilename()] {
+        FremdeSperre sperre;
+        gesperrt.set_value(sperre.halten(datei));
+        weiter.get_future().wait();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sperre.loesen();
+    });
+    const bool haelt = gesperrt.get_future().get();
+    weiter.set_value();
+    anbindung_->JobBeginnt(QDateTime::currentDateTime());
+    for (int i = 0; i < 3; ++i)
+        anbindung_->DateiKopiert(datei(QStringLiteral("T:\\Z\\%1.txt").arg(i)));
+    anbindung_->JobEndet();
+    fremd.join();
+    QVERIFY(haelt);
+    QCOMPARE(orte().size(), 3);
+    QCOMPARE(katalog_->TExecute(QStringLiteral("SELECT count(*) FROM VmList")).value(),
+             TZeilen({{1}}));
+    QCOMPARE(anbindung_->ZeilenNichtGeschrieben(), 0);
+    QVERIFY(!geloggt(umgebung_->state(), QStringLiteral("database is locked\"")));
+}
+
+// The catalog takes nothing for a while: another program holds its lock
+// across a job's end, or its disk is full. The rows wait and are written
+// once it takes them again; what the pass's end cannot write is counted.
+void TstKatalogAnbindung::katalogNimmtVoruebergehendNichts_data() {
+    QTest::addColumn<bool>("voll");     // else locked by another program
+    QTest::addColumn<bool>("wirdFrei"); // before the pass's end
+    QTest::newRow("gesperrt, wird frei") << false << true;
+    QTest::newRow("gesperrt bis zum Schluss") << false << false;
+    QTest::newRow("Platte voll, wird frei") << true << true;
+    QTest::newRow("Platte voll bis zum Schluss") << true << false;
+}
+
+void TstKatalogAnbindung::katalogNimmtVoruebergehendNichts() {
+    QFETCH(bool, voll);
+    QFETCH(bool, wirdFrei);
+    TEngineState& s = umgebung_->state();
+    const QString ordner = umgebung_->root() + QStringLiteral("/Eng");
+    QVERIFY(QDir().mkpath(ordner));
+    std::unique_ptr<VollerDatentraeger> platte;
+    if (voll) {
+        platte = std::make_unique<VollerDatentraeger>(ordner, 1024);
+        if (platte->art() != VollerDatentraeger::Art::Tmpfs)
+            QSKIP("ohne eigenes tmpfs keine volle Platte für die Katalogdatei");
+    }
+    TKatalog katalog(s);
+    katalog.setDatabaseFilename(
+        platform::WinPath::fromWindows(QStringLiteral("T:\\Eng\\Database.sqlite")));
+    QVERIFY(katalog.CreateConnection().ok());
+    katalog.Base().setSperrwartezeit(20);
+    auto anbindung = std::make_unique<TKatalogAnbindung>(s, katalog);
+    const auto job = [&](int von, int bis) {
+        anbindung->JobBeginnt(QDateTime::currentDateTime());
+        for (int i = von; i < bis; ++i)
+            anbindung->DateiKopiert(datei(QStringLiteral("T:\\Z\\%1.txt").arg(i)));
+        anbindung->JobEndet();
+    };
+    const auto dateizeilen = [&] {
+        return katalog.TExecute(QStringLiteral("SELECT count(*) FROM Files")).value();
+    };
+    job(0, 1);
+    QCOMPARE(dateizeilen(), TZeilen({{1}}));
+
+    FremdeSperre sperre;
+    QString grund;
+    if (voll)
+        QVERIFY2(platte->fuellen(&grund), qPrintable(grund));
+    else
+        QVERIFY(sperre.halten(katalog.DatabaseFilename()));
+    job(1, 6);
+    QVERIFY(geloggt(s, QStringLiteral("Katalog: 5 Zeilen noch nicht geschrieben")));
+    if (wirdFrei) {
+        if (voll)
+            QVERIFY(QFile::remove(ordner + QStringLiteral("/fueller.bin")));
+        else
+            QVERIFY(sperre.loesen());
+    }
+    job(6, 7);
+    const qint64 nichtGeschrieben = anbindung->ZeilenNichtGeschrieben();
+    if (!wirdFrei) {
+        if (voll)
+            QVERIFY(QFile::remove(ordner + QStringLiteral("/fueller.bin")));
+        else
+            QVERIFY(sperre.loesen());
+    }
+    anbindung.reset();
+    QCOMPARE(dateizeilen(), TZeilen({{wirdFrei ? 7 : 1}}));
+    QCOMPARE(nichtGeschrieben, wirdFrei ? 0 : 6);
+    QCOMPARE(geloggt(s, QStringLiteral("Katalog: 6 Zeilen endgültig nicht geschrieben")),
+             !wirdFrei);
+    QVERIFY(!katalog.Base().inTransaktion());
 }
 
 void TstKatalogAnbindung::ordnerGetilgt_data() {
@@ -339,6 +502,7 @@ void TstKatalogAnbindung::misslungeneZeileBehaeltDieAlte() {
                 QStringLiteral("In Form08.ProcessFiles Exception \"database or disk is full\"")));
     QCOMPARE(katalog_->TExecute(QStringLiteral("SELECT * FROM Files")).value(), vorher);
     QVERIFY(!katalog_->Base().inTransaktion());
+    QCOMPARE(anbindung_->ZeilenNichtGeschrieben(), 2);
     // A deletion in the same job still counts.
     anbindung_->DateiGeloescht(alt, QDateTime::currentDateTime());
     anbindung_->JobEndet();
@@ -374,11 +538,11 @@ void TstKatalogAnbindung::diskZeilenDerKopien() {
     // Each place the job wrote to is in the history once.
     QCOMPARE(
         katalog_
-            ->TExecute(QStringLiteral("SELECT trim(Datenträger), Ordner, Aufnahmedatum, Art, "
+            ->TExecute(QStringLiteral("SELECT Datenträger, Ordner, Aufnahmedatum, Art, "
                                       "Erfolg, Bemerkung FROM DiskHist ORDER BY Ordner"))
             .value(),
-        TZeilen({{volume(), " T:\\Y\\", "2026-05-04 03:02:01", "Sicherung", "ok", "UpdateDisks"},
-                 {volume(), " T:\\Z\\", "2026-05-04 03:02:01", "Sicherung", "ok", "UpdateDisks"}}));
+        TZeilen({{volume(), "T:\\Y\\", "2026-05-04 03:02:01", "Sicherung", "ok", "UpdateDisks"},
+                 {volume(), "T:\\Z\\", "2026-05-04 03:02:01", "Sicherung", "ok", "UpdateDisks"}}));
 }
 
 void TstKatalogAnbindung::hashDerKopie_data() {

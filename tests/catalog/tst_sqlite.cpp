@@ -4,7 +4,10 @@
 #include <QtTest>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
+#include <thread>
 
 class TstSqlite : public QObject {
     Q_OBJECT
@@ -16,6 +19,8 @@ private Q_SLOTS:
     void fehlerKommenAlsWert();
     void transaktionRolltZurueckOhneBestaetigung();
     void transaktionBestaetigt();
+    void transaktionWartetAufFremdeSperre_data();
+    void transaktionWartetAufFremdeSperre();
     void benutzerfunktionUndFehler();
     void doppelteAnfuehrungszeichenSindText();
     void rueckrollJournal();
@@ -137,6 +142,59 @@ void TstSqlite::transaktionBestaetigt() {
         QVERIFY(!innen.beginn().ok());
     }
     QVERIFY(db_->inTransaktion());
+}
+
+// Another connection (another program) writes to the file: a transaction
+// that reads before it writes waits for the lock at its start, where SQLite
+// can wait; only a lock held past the wait is an error, and it says so.
+void TstSqlite::transaktionWartetAufFremdeSperre_data() {
+    QTest::addColumn<int>("wartezeitMs");
+    QTest::addColumn<bool>("gelingt");
+    QTest::newRow("die Sperre endet beim Warten") << TSqlVerbindung::kSperrwartezeitMs << true;
+    QTest::newRow("die Sperre bleibt länger") << 20 << false;
+}
+
+void TstSqlite::transaktionWartetAufFremdeSperre() {
+    QFETCH(int, wartezeitMs);
+    QFETCH(bool, gelingt);
+    db_->setSperrwartezeit(wartezeitMs);
+    std::promise<bool> gesperrt;
+    std::promise<void> weiter;
+    std::thread fremd([&] {
+        TSqlVerbindung andere;
+        bool ok =
+            andere.oeffnen(platform::WinPath::fromWindows(QStringLiteral("T:\\Test.sqlite"))).ok();
+        {
+            TSqlTransaktion t(andere);
+            ok = ok && t.beginn().ok() &&
+                 andere.ausfuehren(QStringLiteral("INSERT INTO t VALUES ('fremd', 1)")).ok();
+            gesperrt.set_value(ok);
+            weiter.get_future().wait();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            t.bestaetigen();
+        }
+    });
+    const bool haelt = gesperrt.get_future().get();
+    weiter.set_value();
+    SqlErgebnis<void> e;
+    {
+        TSqlTransaktion t(*db_);
+        e = t.beginn();
+        if (e.ok() && zeilen(QStringLiteral("SELECT * FROM t")) < 0)
+            e = SqlFehler{SQLITE_ERROR, QStringLiteral("SELECT")};
+        if (e.ok())
+            e = db_->ausfuehren(QStringLiteral("INSERT INTO t VALUES ('eigen', 2)"));
+        if (e.ok())
+            e = t.bestaetigen();
+    }
+    fremd.join();
+    QVERIFY(haelt);
+    QCOMPARE(e.ok(), gelingt);
+    if (!gelingt) {
+        QCOMPARE(e.message(), QStringLiteral("database is locked"));
+        QVERIFY(BeendetTransaktion(e.fehler()));
+    }
+    QCOMPARE(zeilen(QStringLiteral("SELECT * FROM t")), gelingt ? 2 : 1);
 }
 
 void TstSqlite::benutzerfunktionUndFehler() {

@@ -7,6 +7,7 @@
 #include "platform/fileattributes.h"
 #include "platform/pathmapping.h"
 #include "program/engineanbindung.h"
+#include "support/katalogattrappe.h"
 #include "support/logpruefung.h"
 #include "support/scripteddialogport.h"
 #include "support/testumgebung.h"
@@ -62,6 +63,7 @@ class TstDurchgang : public QObject {
     std::unique_ptr<TestUmgebung> umgebung_;
     TestDrives* drives_ = nullptr; // the environment's
     ScriptedDialogPort port_;
+    KatalogAttrappe katalog_; // outlives the state that points to it
 
     TEngineState& s() { return umgebung_->state(); }
     static QString host(const QString& pfad) { return platform::toHostPath(pfad); }
@@ -155,6 +157,7 @@ void TstDurchgang::init() {
 
 void TstDurchgang::cleanup() {
     drives_ = nullptr;
+    katalog_ = KatalogAttrappe(); // its functions may point into the test
     umgebung_.reset();
     QCOMPARE(port_.pendingAnswers(), 0);
 }
@@ -289,37 +292,53 @@ void TstDurchgang::durchgangLaeuft() {
 void TstDurchgang::stapelende_data() {
     QTest::addColumn<QStringList>("zeilen");
     QTest::addColumn<bool>("noStopp");
-    QTest::addColumn<int>("status"); // -1: the program stays open
+    QTest::addColumn<bool>("katalogVerliert"); // the catalog writes no copy's row
+    QTest::addColumn<int>("status");           // -1: the program stays open
     QTest::addColumn<QStringList>("pruefungen");
 
     const QString job = QStringLiteral("T:\\Q\\ > T:\\Z\\");
-    QTest::newRow("sauber") << QStringList{job} << false << 0 << QStringList{"T:\\Z\\a.txt=neu"};
+    QTest::newRow("sauber") << QStringList{job} << false << false << 0
+                            << QStringList{"T:\\Z\\a.txt=neu"};
     QTest::newRow("Job gescheitert")
-        << QStringList{"T:\\Fehlt\\ > T:\\Z\\", job} << false << 3 << QStringList{};
+        << QStringList{"T:\\Fehlt\\ > T:\\Z\\", job} << false << false << 3 << QStringList{};
+    // The backup is right, but the catalog no longer tells what is on the
+    // medium: named at the end, and no success.
+    QTest::newRow("Katalogzeilen nicht geschrieben")
+        << QStringList{job} << false << true << 3
+        << QStringList{"T:\\Z\\a.txt=neu", "log:Katalog: 2 Zeilen nicht geschrieben"};
     // The closing lines name each failed job with its reason, and the jobs
     // the abort left out.
     QTest::newRow("Gründe je Job")
-        << QStringList{"abbrechen", "T:\\Fehlt\\ > T:\\Z\\", "; Kommentar", job} << false << 3
+        << QStringList{"abbrechen", "T:\\Fehlt\\ > T:\\Z\\", "; Kommentar", job} << false << false
+        << 3
         << QStringList{"log:Jobs mit Fehlern in diesem Durchgang:",
                        "log:Job 2: Zeile 2: Ordner \"T:\\Fehlt\\\" nicht gefunden.",
                        "log:Job 3: nicht ausgeführt, der Durchgang wurde abgebrochen"};
     QTest::newRow("Laufwerksprüfung gescheitert")
-        << QStringList{"autocheck T FEHLT", job} << false << 3
+        << QStringList{"autocheck T FEHLT", job} << false << false << 3
         << QStringList{"T:\\Z\\a.txt=alt",
                        "log:AutoCheckFehler. Laufwerk T, VolumeName \"FEHLT\" nicht bereit.",
                        "log:Anwender bricht Programm ab."};
     QTest::newRow("Löschfrage unbeantwortet")
-        << QStringList{"delete T:\\Z\\", job} << false << 3 << QStringList{"T:\\Z\\c.txt"};
-    QTest::newRow("keine Jobs") << QStringList{"; nur ein Kommentar"} << false << 0
+        << QStringList{"delete T:\\Z\\", job} << false << false << 3 << QStringList{"T:\\Z\\c.txt"};
+    QTest::newRow("keine Jobs") << QStringList{"; nur ein Kommentar"} << false << false << 0
                                 << QStringList{};
-    QTest::newRow("NoStopp") << QStringList{job} << true << -1 << QStringList{"T:\\Z\\a.txt=neu"};
+    QTest::newRow("NoStopp") << QStringList{job} << true << false << -1
+                             << QStringList{"T:\\Z\\a.txt=neu"};
 }
 
 void TstDurchgang::stapelende() {
     QFETCH(QStringList, zeilen);
     QFETCH(bool, noStopp);
+    QFETCH(bool, katalogVerliert);
     QFETCH(int, status);
     QFETCH(QStringList, pruefungen);
+    qint64 verloren = 0;
+    if (katalogVerliert) {
+        katalog_.dateiKopiert = [&](const QString&) { ++verloren; };
+        katalog_.zeilenNichtGeschrieben = [&] { return verloren; };
+        s().setKatalog(&katalog_);
+    }
     s().Batchmode = true;
     s().NoStopp = noStopp;
     QSignalSpy ende(&s(), &TEngineState::programmEnde);

@@ -12,6 +12,7 @@ public:
     std::function<void(const QString& pfad)> dateiKopiert;
     std::function<void(const QString& pfad, const QDateTime& zeitpunkt)> dateiGeloescht;
     std::function<void(const QString& ordner, bool istDelete)> ordnerGetilgt;
+    std::function<qint64()> zeilenNichtGeschrieben;
 
     bool KenntDatei(const QString& ordner, const QString& name) override {
         return kenntDatei && kenntDatei(ordner, name);
@@ -27,5 +28,8 @@ public:
     void OrdnerGetilgt(const QString& ordner, bool istDelete) override {
         if (ordnerGetilgt)
             ordnerGetilgt(ordner, istDelete);
+    }
+    qint64 ZeilenNichtGeschrieben() override {
+        return zeilenNichtGeschrieben ? zeilenNichtGeschrieben() : 0;
     }
 };
