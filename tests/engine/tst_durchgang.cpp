@@ -338,6 +338,10 @@ void TstDurchgang::unbeaufsichtigtWieStartknopf_data() {
                               << QStringList{"T:\\Y\\L1\\x.txt=x", "T:\\Y\\L2\\y.txt=y"};
     QTest::newRow("Einbeziehen") << QStringList{"einbeziehen teil.txt"}
                                  << QStringList{"T:\\Y\\L1\\x.txt=x", "!T:\\Y\\L2"};
+    // The work area a line set, not the default one, in the lines below it.
+    QTest::newRow("Bereichszuweisung")
+        << QStringList{":ar=T:\\", ":v=:Ar:L2\\", ":Var: > T:\\Y\\L2\\"}
+        << QStringList{"T:\\Y\\L2\\y.txt=y", "!T:\\Y\\L1"};
 }
 
 void TstDurchgang::unbeaufsichtigtWieStartknopf() {

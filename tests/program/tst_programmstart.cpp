@@ -198,6 +198,11 @@ private Q_SLOTS:
         QTest::newRow("sauber")
             << QByteArray("T:\\Q\\ > T:\\Z\\\r\n") << false << 0 << true << QString() << QString()
             << "Jobs: 1 von 1 bearbeitet, 0 fehlgeschlagen; Aufträge: 2 erledigt, 0 gescheitert";
+        // The work area as a line above sets it, not the default one.
+        QTest::newRow("Bereichszuweisung")
+            << QByteArray(":ar=T:\\Q\\\r\n:v=:Ar:sub\\\r\n:Var: > T:\\Z\\sub\\\r\n") << false << 0
+            << true << QString() << QString()
+            << "Jobs: 3 von 3 bearbeitet, 0 fehlgeschlagen; Aufträge: 1 erledigt, 0 gescheitert";
         QTest::newRow("Job gescheitert")
             << QByteArray("T:\\Fehlt\\ > T:\\Z\\\r\nT:\\Q\\ > T:\\Z\\\r\n") << false << 3 << false
             << QString() << QString()
