@@ -7,6 +7,7 @@
 #include "joblang/jobzeilen.h"
 #include "joblang/sicherungsart.h"
 #include "platform/dialogport.h"
+#include "platform/environment.h"
 #include "platform/fileattributes.h"
 #include "platform/fileoperations.h"
 #include "platform/processes.h"
@@ -17,7 +18,6 @@
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <cstdio>
 
 using platform::DialogPort;
 
@@ -66,7 +66,7 @@ QString lesefehlergrund(const QString& name,
 // A run nobody watches says on its standard error why it fails.
 void unbeaufsichtigtMelden(const TEngineState& state, const QString& text) {
     if (state.OhneBildschirm)
-        std::fprintf(stderr, "Sicherhof: %s\n", text.toLocal8Bit().constData());
+        platform::printErrorLine(text);
 }
 
 } // namespace
@@ -175,6 +175,9 @@ bool DsdVorhandenPruefen(TEngineState& state) {
                                "wählen,\r\nwird Sicherhof abgebrochen.")
                     .arg(state.DsdName))) {
         state.Log.ToLog(QStringLiteral("Sicherhof wird abgebrochen."));
+        unbeaufsichtigtMelden(state, QStringLiteral("Steuerungsdatei \"%1\" nicht gefunden; "
+                                                    "Sicherhof wird abgebrochen.")
+                                         .arg(state.DsdName));
         state.ProgrammBeendenAnfordern(2);
         return true;
     }
