@@ -351,6 +351,9 @@ void Initialize(TEngineState& state, const QStringList& arguments) {
         Q_EMIT state.programmEnde(ExitStatusFuer(2));
         return;
     }
+    // From here on the session is in its file as it goes: a crash or a kill
+    // loses at most its last second.
+    state.Log.LogdateiOeffnen();
     state.BackgroundMode = false;
     state.Batchmode = false;
     state.AutoBatchmode = false;

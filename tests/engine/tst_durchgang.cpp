@@ -5,6 +5,7 @@
 #include "joblang/anfrage.h"
 #include "joblang/jobzeilen.h"
 #include "platform/pathmapping.h"
+#include "platform/textfiles.h"
 #include "program/engineanbindung.h"
 #include "support/logpruefung.h"
 #include "support/scripteddialogport.h"
@@ -99,6 +100,7 @@ private Q_SLOTS:
     void unbeaufsichtigtWieStartknopf();
     void uebergabeAnDauerbetrieb_data();
     void uebergabeAnDauerbetrieb();
+    void logdateiAmEndeDesDurchgangs();
     void zusammenfassungUndListen();
     void kopierreste_data();
     void kopierreste();
@@ -401,6 +403,23 @@ void TstDurchgang::uebergabeAnDauerbetrieb() {
     s().setProgrammStatus(TProgrammStatus::DurchgangStatus);
     Durchgang(s());
     QCOMPARE(uebergaben, 1);
+}
+
+// The end of a pass puts its lines into the log file at once, whatever
+// follows (a long pause of continuous operation, a power cut).
+void TstDurchgang::logdateiAmEndeDesDurchgangs() {
+    const QDateTime fest(QDate(2026, 3, 5), QTime(10, 0, 0));
+    s().Log.jetzt = [fest] { return fest; }; // no second passes for the log
+    s().Log.LogdateiVorname = QStringLiteral("T:\\Log\\anna-Log");
+    QVERIFY(QDir().mkpath(host(QStringLiteral("T:\\Log"))));
+    QVERIFY(s().Log.LogdateiOeffnen());
+    durchgang({QStringLiteral("T:\\Q\\ > T:\\Z\\")});
+    QFile f(host(QStringLiteral("T:\\Log\\anna-Log-01.txt")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    platform::TextFileContent erwartet;
+    erwartet.lines = s().Log.Sitzungslog;
+    QCOMPARE(f.readAll(), platform::encodeText(erwartet));
+    QVERIFY(geloggt(s(), QStringLiteral("Nach Job 001")));
 }
 
 void TstDurchgang::zusammenfassungUndListen() {
