@@ -601,16 +601,15 @@ void DsdAusListeLaden(TEngineState& state, const QString& menuText) {
 }
 
 QString PositionsText(TEngineState& state, int zeile) {
-    auto gueltig = [&state](int i) {
-        return FJobZeileStatus(state, i, false) == TJobZeileGueltigkeit::jzGueltig;
-    };
-    if (zeile >= 0 && zeile < state.Jobsliste.size() && gueltig(zeile)) {
-        int job = 0;
-        for (int i = 0; i <= zeile; ++i)
-            if (gueltig(i))
-                ++job;
-        return QStringLiteral("Position: Zeile %1, Job %2").arg(zeile + 1).arg(job);
+    // Each line judged once: judging costs a line's length.
+    bool gueltig = false;
+    int job = 0;
+    for (int i = 0; i <= zeile && zeile < state.Jobsliste.size(); ++i) {
+        gueltig = FJobZeileStatus(state, i, false) == TJobZeileGueltigkeit::jzGueltig;
+        job += gueltig ? 1 : 0;
     }
+    if (gueltig)
+        return QStringLiteral("Position: Zeile %1, Job %2").arg(zeile + 1).arg(job);
     return QStringLiteral("Position: Zeile %1").arg(zeile + 1);
 }
 
