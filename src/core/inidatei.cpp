@@ -416,7 +416,7 @@ QString IniDateinameErsatz(const TEngineState& state) {
     return state.IniFolder + state.StammnameEx + QStringLiteral(".ini");
 }
 
-bool IniDateiLesen(TEngineState& state) {
+bool IniDateiLesen(TEngineState& state, QString* systemgrund) {
     state.Inibotschaft.clear();
     state.IniFoundFlag = false;
     platform::createDirectories(state.IniFolder);
@@ -429,12 +429,24 @@ bool IniDateiLesen(TEngineState& state) {
 
     platform::TextFileContent inhalt;
     bool ok = true;
-    if (!quelle.isEmpty() && !platform::readTextFile(quelle, &inhalt)) {
-        // Defaults would overwrite what the user has: stop before anything is written.
-        ok = false;
-        state.Inibotschaft = QStringLiteral("Die Ini-Datei \"") + quelle +
-                             QStringLiteral("\" kann nicht gelesen werden.\rSicherhof muss "
-                                            "abgebrochen werden.");
+    // "Kein Schreibrecht" is also what a full disk gets: the system's own
+    // words tell the two apart.
+    auto grundMerken = [systemgrund](const auto& ergebnis) {
+        if (systemgrund)
+            *systemgrund = ergebnis.message();
+    };
+    if (!quelle.isEmpty()) {
+        const auto gelesen = platform::readTextFile(platform::WinPath::fromWindows(quelle));
+        if (gelesen.ok()) {
+            inhalt = gelesen.value();
+        } else {
+            // Defaults would overwrite what the user has: stop before anything is written.
+            ok = false;
+            grundMerken(gelesen);
+            state.Inibotschaft = QStringLiteral("Die Ini-Datei \"") + quelle +
+                                 QStringLiteral("\" kann nicht gelesen werden.\rSicherhof muss "
+                                                "abgebrochen werden.");
+        }
     }
     const QStringList& liste = inhalt.lines;
     if (ok) {
@@ -445,8 +457,11 @@ bool IniDateiLesen(TEngineState& state) {
         state.setDsdName(name);
         // Writing the file back as it was read proves, before anything
         // else is written, that the program folder takes the program's files.
-        if (!platform::writeTextFile(datei, inhalt)) {
+        const auto geschrieben =
+            platform::writeTextFile(platform::WinPath::fromWindows(datei), inhalt);
+        if (!geschrieben.ok()) {
             ok = false;
+            grundMerken(geschrieben);
             state.Inibotschaft = QStringLiteral("Kein Schreibrecht im Ordner \"") + state.MyDir +
                                  QStringLiteral("\" -\rSicherhof muss abgebrochen werden.");
         } else {

@@ -22,8 +22,10 @@ QString IniDateinameErsatz(const TEngineState& state);
 
 // Start: reads the settings, writes them back at once to prove that MyDir is
 // writable, creates the program's folders. False when the start must end;
-// state.Inibotschaft then holds the message for the user. Sets IniFoundFlag.
-bool IniDateiLesen(TEngineState& state);
+// state.Inibotschaft then holds the message for the user, and systemgrund
+// (when given) what the system said of the failed read or write. Sets
+// IniFoundFlag.
+bool IniDateiLesen(TEngineState& state, QString* systemgrund = nullptr);
 // End: writes every setting (atomically: a failed write keeps the old file).
 // Does nothing while KeinInidateiSchreiben is set. False when writing failed.
 bool IniDateiSchreiben(TEngineState& state);

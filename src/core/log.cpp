@@ -2,6 +2,7 @@
 
 #include "core/sitzung.h"
 #include "platform/dialogport.h"
+#include "platform/environment.h"
 #include "platform/eventpump.h"
 #include "platform/fileattributes.h"
 #include "platform/fileoperations.h"
@@ -35,7 +36,11 @@ QString zweistellig(int n) {
 
 } // namespace
 
-TLog::TLog(const TSitzung& sitzung) : sitzung_(sitzung) {}
+TLog::TLog(const TSitzung& sitzung) : sitzung_(sitzung) {
+    schreibtakt_.setSingleShot(true);
+    schreibtakt_.setInterval(1000);
+    connect(&schreibtakt_, &QTimer::timeout, this, [this] { logdateiSchreiben(false); });
+}
 
 QString TLog::zeitstempel() const {
     return platform::formatTime(jetzt().time());
@@ -55,8 +60,23 @@ void TLog::append(QStringList& list, unsigned& spalten, const QString& s) {
 
 void TLog::ToLog(const QString& s) {
     append(Sitzungslog, Spaltenzaehler, s);
-    Q_EMIT zeileAngefuegt(Sitzungslog.last());
+    const QString zeile = Sitzungslog.last();
+    Q_EMIT zeileAngefuegt(zeile);
+    zurLogdatei(zeile);
     platform::processPendingMessages();
+}
+
+// Written in batches, not line by line: a pass over many files logs
+// thousands of lines a second.
+void TLog::zurLogdatei(const QString& zeile) {
+    if (!logdatei_.offen())
+        return;
+    logdatei_.anfuegen(zeile);
+    const qint64 seit = letzteSchreibung_.msecsTo(jetzt());
+    if (seit >= 1000 || seit < 0) // < 0: the clock was set back
+        logdateiSchreiben(false);
+    else if (!schreibtakt_.isActive())
+        schreibtakt_.start();
 }
 
 void TLog::ToLogT(const QString& s) {
@@ -237,16 +257,7 @@ void TLog::LogdateiFuellen2(const QString& titelzeile, const QStringList& jobsli
     ToLog(QString());
 }
 
-bool TLog::LogdateiSchreiben(const QString& stem, const QStringList& lines) {
-    if (LogBlockFlag) {
-        if (!schreiben(stem + QStringLiteral("-00.txt"), lines)) {
-            ShowMessageEx(QStringLiteral("Fehler"), QStringLiteral("Konnte Datei \"") + stem +
-                                                        QStringLiteral(".txt nicht schreiben"));
-            return false;
-        }
-        GeschriebeneLogdatei = stem + QStringLiteral("-00.txt");
-        return true;
-    }
+void TLog::logdateienRotieren(const QString& stem) {
     const QString aeltester = stem + QStringLiteral("-16.txt");
     if (existiert(aeltester)) {
         const QString zwischen = stem + QStringLiteral(".txt");
@@ -266,13 +277,49 @@ bool TLog::LogdateiSchreiben(const QString& stem, const QStringList& lines) {
         if (existiert(alt) && !platform::moveFile(alt, neu))
             ToLog(QStringLiteral("Konnte Datei \"%1\" nicht in \"%2\" umbenennen").arg(alt, neu));
     }
-    if (!schreiben(stem + QStringLiteral("-01.txt"), lines)) {
-        ShowMessageEx(QStringLiteral("Fehler"), QStringLiteral("Konnte \"") + stem +
-                                                    QStringLiteral("-01.txt nicht schreiben"));
-        return false;
+}
+
+bool TLog::LogdateiOeffnen() {
+    const QString stem = LogdateiVorname;
+    QString datei;
+    if (LogBlockFlag) {
+        datei = stem + QStringLiteral("-00.txt");
+        schreibfehlertext_ =
+            QStringLiteral("Konnte Datei \"") + stem + QStringLiteral(".txt nicht schreiben");
+    } else {
+        logdateienRotieren(stem);
+        datei = stem + QStringLiteral("-01.txt");
+        schreibfehlertext_ =
+            QStringLiteral("Konnte \"") + stem + QStringLiteral("-01.txt nicht schreiben");
     }
-    GeschriebeneLogdatei = stem + QStringLiteral("-01.txt");
-    return true;
+    logdatei_.oeffnen(platform::WinPath::fromWindows(datei));
+    return logdateiSchreiben(false);
+}
+
+void TLog::LogdateiFestschreiben() {
+    logdateiSchreiben(true);
+}
+
+bool TLog::logdateiSchreiben(bool dauerhaft) {
+    if (!logdatei_.offen() || schreibtGerade_)
+        return true;
+    schreibtakt_.stop();
+    schreibtGerade_ = true;
+    const platform::Ergebnis<void> ergebnis = logdatei_.schreiben(Sitzungslog, dauerhaft);
+    letzteSchreibung_ = jetzt();
+    if (ergebnis.ok()) {
+        GeschriebeneLogdatei = logdatei_.datei().windows();
+    } else if (!schreibfehlerGemeldet_) {
+        // Once: a full disk would otherwise add a line every second. What
+        // did not reach the file waits and goes with the next write.
+        schreibfehlerGemeldet_ = true;
+        const QString text = schreibfehlertext_ + QStringLiteral(" (") + ergebnis.message() + u')';
+        ToLog(text);
+        if (sitzung_.batchModeSet())
+            platform::printErrorLine(text);
+    }
+    schreibtGerade_ = false;
+    return ergebnis.ok();
 }
 
 void TLog::LogAbschliessen(const QString& preLogWindowsPath) {
@@ -284,7 +331,13 @@ void TLog::LogAbschliessen(const QString& preLogWindowsPath) {
                           Dauertext(sitzung_.SessionStart.secsTo(ende)) + u')';
     ToLog(zeile);
     ToLog(QString(zeile.size(), u'='));
-    LogdateiSchreiben(LogdateiVorname, Sitzungslog);
+    // A session that ends before its start opened the file writes it now.
+    const bool geschrieben = logdatei_.offen() ? logdateiSchreiben(true) : LogdateiOeffnen();
+    // The file ends with the closing lines.
+    logdatei_.schliessen();
+    schreibtakt_.stop();
+    if (!geschrieben)
+        ShowMessageEx(QStringLiteral("Fehler"), schreibfehlertext_);
     if (!PreLog.isEmpty() && !preLogWindowsPath.isEmpty())
         schreiben(preLogWindowsPath, PreLog);
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/logdatei.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 
@@ -27,7 +30,7 @@ public:
     bool TestFlag = false;
     bool LogLayoutEvents = false;
     QString LogdateiVorname;      // Windows path of the log file stem
-    QString GeschriebeneLogdatei; // Windows path of the log file last written; empty before
+    QString GeschriebeneLogdatei; // Windows path of the session's log file; empty before written
     int MaxLogs = 16;
     int MaxMegabytes = 18;
     QStringList Meldungen; // the message box
@@ -61,8 +64,19 @@ public:
     // A message box that stays silent (and is logged) while a batch mode is set.
     void ShowMessageEx(const QString& caption, const QString& text);
 
+    // The session's log file, from the start on (LogdateiVorname): the older
+    // files move up one number ("-01" the newest, at most "-16"), or, while
+    // the log stack is blocked, "-00" is overwritten. The session so far is
+    // written at once; every later line follows within a second, and at
+    // once with the next line logged a second or more after the last write.
+    // False when the file could not be written (reported once; the next
+    // write tries again).
+    bool LogdateiOeffnen();
+    // Writes what waits and puts it on the disk: the end of a pass.
+    void LogdateiFestschreiben();
+    // The closing lines, the last write (the file is opened here if the
+    // session ends before its start opened it) and the pre-log.
     void LogAbschliessen(const QString& preLogWindowsPath);
-    bool LogdateiSchreiben(const QString& stem, const QStringList& lines);
     void LogdateiFuellen2(const QString& titelzeile, const QStringList& jobsliste);
     // A framed line: "=" above and below, the block set off by separators.
     void GerahmteZeile(const QString& text);
@@ -76,10 +90,19 @@ Q_SIGNALS:
 private:
     QString zeitstempel() const;
     void append(QStringList& list, unsigned& spalten, const QString& s);
+    void logdateienRotieren(const QString& stem);
+    void zurLogdatei(const QString& zeile);
+    bool logdateiSchreiben(bool dauerhaft);
     struct TraceEntry {
         QDateTime start;
         QString name;
     };
     QList<TraceEntry> traceStack_;
     const TSitzung& sitzung_;
+    TLogdatei logdatei_;
+    QString schreibfehlertext_; // what a failed write of the file says
+    QTimer schreibtakt_;        // the write a second after a line, when no other line comes
+    QDateTime letzteSchreibung_;
+    bool schreibfehlerGemeldet_ = false;
+    bool schreibtGerade_ = false; // a write's report logs a line itself
 };

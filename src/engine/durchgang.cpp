@@ -314,6 +314,9 @@ void Durchgang(TEngineState& state) {
     state.setWartenBlinken(false);
     state.Log.LeavingN(10, QStringLiteral("Durchgang"));
     state.Log.ToLogIfNeeded(2);
+    // Whatever comes next (the countdown, a long wait, a power cut), the
+    // pass is on the disk.
+    state.Log.LogdateiFestschreiben();
 }
 
 void StoppKommando(TEngineState& state) {

@@ -8,6 +8,7 @@
 #include "joblang/variablen.h"
 
 #include <initializer_list>
+#include <iterator>
 
 namespace {
 
@@ -37,6 +38,33 @@ private:
     bool war_;
 };
 
+// The area assignments the expansion applies serve the lines below them; the
+// pass sets the areas again when it reaches those lines. Until then, and if
+// the pass never runs (cancelled, or the expansion alone), they stay as
+// they were.
+class Bereichsstand {
+public:
+    explicit Bereichsstand(TEinstellungen& e) : e_(e) {
+        for (std::size_t i = 0; i < std::size(kBereiche); ++i)
+            vorher_[i] = e_.*kBereiche[i];
+    }
+    ~Bereichsstand() {
+        for (std::size_t i = 0; i < std::size(kBereiche); ++i)
+            e_.*kBereiche[i] = vorher_[i];
+    }
+    Bereichsstand(const Bereichsstand&) = delete;
+    Bereichsstand& operator=(const Bereichsstand&) = delete;
+
+private:
+    // What an assignment line can set (BereichSetzen).
+    static constexpr QString TEinstellungen::*kBereiche[] = {
+        &TEinstellungen::ArbeitsOrdnerName, &TEinstellungen::AblageOrdnerName,
+        &TEinstellungen::SichOrdnerName, &TEinstellungen::ArchivOrdnerName,
+        &TEinstellungen::DemoFolderName};
+    TEinstellungen& e_;
+    QString vorher_[std::size(kBereiche)];
+};
+
 } // namespace
 
 bool JobslisteExpandieren(TEngineState& state) {
@@ -51,11 +79,19 @@ bool JobslisteExpandieren(TEngineState& state) {
         zeilen = IncludesEinmischen(state, zeilen);
     if (enthaelt(zeilen, {u"for :v=", u"for :var="}))
         zeilen = ForCommand(state, zeilen);
-    for (QString& zeile : zeilen) {
-        VariableSetzen(state, zeile);
-        PlatzhalterErsetzen(state, zeile);
-        // Included lines and values of variables may bring host paths too.
-        zeile = JobzeileInWindowsform(zeile).zeile;
+    {
+        const Bereichsstand bereiche(state.Einstellungen);
+        for (QString& zeile : zeilen) {
+            VariableSetzen(state, zeile);
+            const bool ersetzt = PlatzhalterErsetzen(state, zeile);
+            // Included lines and values of variables may bring host paths too.
+            zeile = JobzeileInWindowsform(zeile).zeile;
+            // An area takes the value the pass will give it: the line as
+            // replaced here, and none while a token in it has no value (the
+            // pass refuses that line).
+            if (ersetzt)
+                BereichSetzen(state, zeile.trimmed());
+        }
     }
     state.setJobsliste(zeilen);
     state.JobzeilenGruende.clear(); // the lines are numbered anew

@@ -5,10 +5,12 @@
 #include "joblang/platzhalter.h"
 #include "joblang/umschaltzeilen.h"
 #include "platform/fileattributes.h"
+#include "platform/germanformat.h"
 #include "platform/winpath.h"
 
 #include <array>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -72,7 +74,11 @@ TJobZeilenart klassifizieren(QString s) {
         return zaLeer;
     if (s.startsWith(u';'))
         return zaKommentar;
-    s = s.section(u';', 0, 0).trimmed();
+    // Not section(): it copies the whole line piece by piece, which a line
+    // of megabytes, judged several times, paid for in seconds.
+    if (const qsizetype kommentar = s.indexOf(u';'); kommentar >= 0)
+        s.truncate(kommentar);
+    s = std::move(s).trimmed();
 
     if (s.startsWith(u"start "))
         return zaMasterjob;
@@ -324,7 +330,9 @@ QString JobZeilenartName(TJobZeilenart art) {
 
 TJobZeilenart FJobZeilenart(TEngineState& state, const QString& s) {
     state.Log.EnteringN(4, QStringLiteral("FJobZeilenArt"));
-    state.Log.ToLogN(2, QStringLiteral("Jobzeile: ") + s);
+    // Asked first: the line is copied into the text even when it is not logged.
+    if (2 >= state.Log.LogMindestWertEff)
+        state.Log.ToLogN(2, QStringLiteral("Jobzeile: ") + s);
     const TJobZeilenart art = klassifizieren(s);
     state.Log.ToLogN(6, QStringLiteral("Jobzeilenart: ") + JobZeilenartName(art));
     state.Log.LeavingN(4, QStringLiteral("FJobZeilenArt"));
@@ -482,6 +490,17 @@ QString JobzeileLesbar(const QString& zeile) {
     return lesbar;
 }
 
+QString JobzeileImEditor(const QString& zeile, bool* gekuerzt) {
+    if (zeile.size() <= kEditorzeileHoechstens)
+        return zeile;
+    *gekuerzt = true;
+    constexpr qsizetype kAnfang = 1000;
+    return zeile.left(kAnfang) +
+           QStringLiteral(" … (%1 Zeichen, nur der Anfang gezeigt; die Jobsliste ist deshalb hier "
+                          "nicht bearbeitbar)")
+               .arg(platform::formatThousands(zeile.size()));
+}
+
 bool FJobslisteBereit(TEngineState& state, bool melden) {
     if (state.Jobsliste.isEmpty()) {
         state.setJobscount(0);
@@ -509,9 +528,8 @@ bool FJobslisteBereit(TEngineState& state, bool melden) {
 }
 
 TJobZeileGueltigkeit JobzeileSicherungStatus(TEngineState& state, const QString& s) {
-    const QString klein = s.toLower();
-    if (klein.count(u'>') != 1 || klein.contains(u'<') || klein.contains(u"start ") ||
-        klein.contains(u'|'))
+    if (s.count(u'>') != 1 || s.contains(u'<') || s.contains(u"start ", Qt::CaseInsensitive) ||
+        s.contains(u'|'))
         return G::jzUngueltig;
     QString zeile = s.trimmed();
     if (!PlatzhalterErsetzen(state, zeile))
@@ -541,7 +559,11 @@ bool FDeltaJobGueltig(const QString& s) {
 }
 
 bool BereichBeginnGueltig(const QString& s) {
-    const QString t = s.toLower().remove(u' ');
+    // The beginning without blanks is all it looks at.
+    QString t;
+    for (qsizetype i = 0; i < s.size() && t.size() < 5; ++i)
+        if (s.at(i) != u' ')
+            t += s.at(i).toLower();
     return (t.size() >= 2 && t.at(1) == u':') || t.startsWith(u"\\\\") || t.startsWith(u":v:") ||
            t.startsWith(u":var:");
 }

@@ -38,6 +38,14 @@ QString JobzeileZeichenfehler(const QString& zeile);
 // terminal shows them instead of stopping at them; a very long line is cut
 // and its length told.
 QString JobzeileLesbar(const QString& zeile);
+// The line as the job list's editor shows it: as written, unless it is
+// longer than any two paths and a comment could make it
+// (kEditorzeileHoechstens characters); then its beginning and its length,
+// and gekuerzt is set. The editor lays a line out anew whenever it is
+// drawn, which for a line of megabytes took minutes in a run that only
+// refuses the line.
+inline constexpr qsizetype kEditorzeileHoechstens = 65536;
+QString JobzeileImEditor(const QString& zeile, bool* gekuerzt);
 
 // Judges the whole job list, sets Jobscount and JobsListeBereitFlag.
 bool FJobslisteBereit(TEngineState& state, bool melden);

@@ -26,13 +26,15 @@ bool tokenAn(QStringView s, qsizetype pos, QStringView token) {
     return true;
 }
 
-// Every token begins with ":": a plain look at the colons is far quicker than
-// a case-blind search of the whole line for each of the tokens, which
-// mattered for lines of megabytes, judged again whenever the job list changes.
+// Every token begins with ":": a jump from colon to colon (indexOf looks at
+// many characters at once) is far quicker than a case-blind search of the
+// whole line for each of the tokens, which mattered for lines of megabytes,
+// judged again whenever the job list changes.
 qsizetype tokenSuchen(QStringView s, QStringView token, qsizetype von) {
     const qsizetype letzte = s.size() - token.size();
-    for (qsizetype pos = von; pos <= letzte; ++pos)
-        if (s[pos] == u':' && tokenAn(s, pos, token))
+    for (qsizetype pos = s.indexOf(u':', von); pos >= 0 && pos <= letzte;
+         pos = s.indexOf(u':', pos + 1))
+        if (tokenAn(s, pos, token))
             return pos;
     return -1;
 }

@@ -94,10 +94,9 @@ QString VolumeLaufwerk(const TEngineState& state, const QString& label) {
 }
 
 bool VolNamErsetzen(TEngineState& state, QString& s) {
-    const QString klein = s.toLower();
     if (!s.contains(kDreiBackslashes) ||
-        klein.contains(QStringLiteral("abschnitt ") + kDreiBackslashes) ||
-        klein.contains(QStringLiteral("at ") + kDreiBackslashes))
+        s.contains(QStringLiteral("abschnitt ") + kDreiBackslashes, Qt::CaseInsensitive) ||
+        s.contains(QStringLiteral("at ") + kDreiBackslashes, Qt::CaseInsensitive))
         return true;
     // A list never filled (or filled before a medium came) must not make a
     // known label look unknown.

@@ -7,6 +7,8 @@
 #include <QProcessEnvironment>
 #include <QSysInfo>
 
+#include <cstdio>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -109,6 +111,14 @@ QString environmentValue(const QString& name) {
     if (n == QLatin1String("programfiles"))
         return specialValue(CSIDL_PROGRAM_FILES);
     return anyCaseVariable(name);
+}
+
+void printErrorLine(const QString& text) {
+    QString line = text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    line.replace(u'\r', u' ').replace(u'\n', u' ');
+    std::fprintf(stderr, "Sicherhof: %s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
 }
 
 } // namespace platform

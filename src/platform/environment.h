@@ -16,4 +16,9 @@ QString environmentValue(const QString& name);
 QString computerName();
 QString userName();
 
+// One line on standard error for whoever started the program from a shell,
+// a script or a timer: "Sicherhof: " and the text, its line breaks as blanks
+// (the texts are written for message boxes).
+void printErrorLine(const QString& text);
+
 } // namespace platform

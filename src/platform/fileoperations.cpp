@@ -1195,23 +1195,26 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
-// 0 or errno; a short write goes on where it stopped.
-int writeAll(int fd, QByteArrayView bytes) {
+// 0 or errno; a short write goes on where it stopped. written: how many
+// bytes reached the file, also when a write failed.
+int writeAll(int fd, QByteArrayView bytes, qint64* written = nullptr) {
     const char* p = bytes.data();
     qsizetype left = bytes.size();
+    int error = 0;
     while (left > 0) {
         const ssize_t put = ::write(fd, p, size_t(left));
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            error = put < 0 ? errno : EIO;
+            break;
         }
-        if (put == 0)
-            return EIO;
         p += put;
         left -= put;
     }
-    return 0;
+    if (written)
+        *written = bytes.size() - left;
+    return error;
 }
 
 } // namespace
@@ -1294,6 +1297,36 @@ Ergebnis<void> saveFile(const WinPath& path, QByteArrayView bytes) {
     if (!saved.ok() && saved.errnoValue() == ENOENT)
         return fehlerAmPfad(ENOENT, path.host(), path.drive());
     return saved;
+}
+
+Ergebnis<qint64> appendToFile(const WinPath& path, QByteArrayView bytes, bool durable) {
+    if (!path.isValid())
+        return {notResolved(path), 0};
+    // O_NONBLOCK: a FIFO put in the file's place must not hold the open.
+    Fd out(
+        ::open(path.host().constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (out.get() < 0)
+        return {fehlerAmPfad(errno, path.host(), path.drive()), 0};
+    struct stat status {};
+    if (::fstat(out.get(), &status) != 0)
+        return {fehlerAusErrno(errno), 0};
+    if (!S_ISREG(status.st_mode))
+        return {Fehler{ERROR_ACCESS_DENIED, S_ISDIR(status.st_mode) ? EISDIR : EINVAL}, 0};
+    qint64 written = 0;
+    int error = 0;
+    {
+        std::optional<FileSizeSignalGuard> guard;
+        if (fileSizeLimited())
+            guard.emplace();
+        error = writeAll(out.get(), bytes, &written);
+    }
+    if (error == 0 && durable && ::fdatasync(out.get()) != 0)
+        error = errno;
+    if (::close(out.release()) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        return {fehlerAusErrno(error), written};
+    return written;
 }
 
 bool folderAcceptsNewFiles(const WinPath& folder, const QString& prefix) {

@@ -114,6 +114,14 @@ Ergebnis<QByteArray> linkTarget(const WinPath& path);
 // ERROR_FILE_TOO_LARGE instead of ending the process.
 Ergebnis<void> saveFile(const WinPath& path, QByteArrayView bytes);
 
+// Appends to an existing regular file (a log, which grows line by line and
+// needs no temporary file). Every byte is written unless a write fails; the
+// value tells how many reached the file, on failure too, so the caller can
+// go on from there. durable: flushed to disk (fdatasync) before it returns.
+// A file-size limit fails with ERROR_FILE_TOO_LARGE instead of ending the
+// process.
+Ergebnis<qint64> appendToFile(const WinPath& path, QByteArrayView bytes, bool durable);
+
 // The size of a regular file (a link followed); fails for anything else.
 Ergebnis<qint64> fileSize(const WinPath& path);
 

@@ -7,6 +7,7 @@
 #include "joblang/jobzeilen.h"
 #include "joblang/sicherungsart.h"
 #include "platform/dialogport.h"
+#include "platform/environment.h"
 #include "platform/fileattributes.h"
 #include "platform/fileoperations.h"
 #include "platform/processes.h"
@@ -17,7 +18,6 @@
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <cstdio>
 
 using platform::DialogPort;
 
@@ -66,7 +66,7 @@ QString lesefehlergrund(const QString& name,
 // A run nobody watches says on its standard error why it fails.
 void unbeaufsichtigtMelden(const TEngineState& state, const QString& text) {
     if (state.OhneBildschirm)
-        std::fprintf(stderr, "Sicherhof: %s\n", text.toLocal8Bit().constData());
+        platform::printErrorLine(text);
 }
 
 } // namespace
@@ -175,6 +175,9 @@ bool DsdVorhandenPruefen(TEngineState& state) {
                                "wählen,\r\nwird Sicherhof abgebrochen.")
                     .arg(state.DsdName))) {
         state.Log.ToLog(QStringLiteral("Sicherhof wird abgebrochen."));
+        unbeaufsichtigtMelden(state, QStringLiteral("Steuerungsdatei \"%1\" nicht gefunden; "
+                                                    "Sicherhof wird abgebrochen.")
+                                         .arg(state.DsdName));
         state.ProgrammBeendenAnfordern(2);
         return true;
     }
@@ -598,16 +601,15 @@ void DsdAusListeLaden(TEngineState& state, const QString& menuText) {
 }
 
 QString PositionsText(TEngineState& state, int zeile) {
-    auto gueltig = [&state](int i) {
-        return FJobZeileStatus(state, i, false) == TJobZeileGueltigkeit::jzGueltig;
-    };
-    if (zeile >= 0 && zeile < state.Jobsliste.size() && gueltig(zeile)) {
-        int job = 0;
-        for (int i = 0; i <= zeile; ++i)
-            if (gueltig(i))
-                ++job;
-        return QStringLiteral("Position: Zeile %1, Job %2").arg(zeile + 1).arg(job);
+    // Each line judged once: judging costs a line's length.
+    bool gueltig = false;
+    int job = 0;
+    for (int i = 0; i <= zeile && zeile < state.Jobsliste.size(); ++i) {
+        gueltig = FJobZeileStatus(state, i, false) == TJobZeileGueltigkeit::jzGueltig;
+        job += gueltig ? 1 : 0;
     }
+    if (gueltig)
+        return QStringLiteral("Position: Zeile %1, Job %2").arg(zeile + 1).arg(job);
     return QStringLiteral("Position: Zeile %1").arg(zeile + 1);
 }
 

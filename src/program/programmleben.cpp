@@ -29,7 +29,6 @@
 #include <QThread>
 
 #include <climits>
-#include <cstdio>
 #include <sys/sysinfo.h>
 
 using platform::DialogPort;
@@ -275,8 +274,9 @@ bool KommandozeileAuswerten(TEngineState& state, const QStringList& arguments) {
     default:
         LogdateiFuellen0(state);
         // Whoever started it from a shell or a timer reads the reason there.
-        std::fprintf(stderr, "Sicherhof: Falsche Aufrufzeile \"%s\" (Hilfe: sicherhof --help)\n",
-                     state.ParameterSave.toLocal8Bit().constData());
+        platform::printErrorLine(
+            QStringLiteral("Falsche Aufrufzeile \"%1\" (Hilfe: sicherhof --help)")
+                .arg(state.ParameterSave));
         state.tell(QStringLiteral("Falsche Aufrufzeile \"%1\"").arg(state.ParameterSave),
                    QStringLiteral("Parameter-Fehler ") + state.ParameterSave);
         ProgrammBeenden(state, 3);
@@ -330,11 +330,7 @@ void Initialize(TEngineState& state, const QStringList& arguments) {
         // file would be taken for damaged: the start ends at once, says
         // why on the terminal as well, and writes nothing.
         const QString text = ProgrammordnerOhneLaufwerkText();
-        std::fprintf(stderr, "Sicherhof: %s\n",
-                     QString(text)
-                         .replace(QStringLiteral("\r\n"), QStringLiteral(" "))
-                         .toLocal8Bit()
-                         .constData());
+        platform::printErrorLine(text);
         if (!state.OhneBildschirm)
             platform::dialogPort().message(QStringLiteral("Sicherhof"), text,
                                            DialogPort::Icon::Error);
@@ -342,15 +338,22 @@ void Initialize(TEngineState& state, const QStringList& arguments) {
         Q_EMIT state.programmEnde(ExitStatusFuer(2));
         return;
     }
-    if (!IniDateiLesen(state)) {
+    QString systemgrund;
+    if (!IniDateiLesen(state, &systemgrund)) {
         // A damaged or unwritable settings file ends the start at once and
         // writes nothing, so the file stays as it is for inspection.
+        platform::printErrorLine(systemgrund.isEmpty() ? state.Inibotschaft
+                                                       : state.Inibotschaft + QStringLiteral(" (") +
+                                                             systemgrund + u')');
         platform::dialogPort().message(QStringLiteral("Sicherhof"), state.Inibotschaft,
                                        DialogPort::Icon::Error);
         state.Terminating = true;
         Q_EMIT state.programmEnde(ExitStatusFuer(2));
         return;
     }
+    // From here on the session is in its file as it goes: a crash or a kill
+    // loses at most its last second.
+    state.Log.LogdateiOeffnen();
     state.BackgroundMode = false;
     state.Batchmode = false;
     state.AutoBatchmode = false;
@@ -432,7 +435,7 @@ void InitializeSub(TEngineState& state, bool delayed) {
         // come: a run from cron or a timer says why and ends.
         const QString grund = JobslisteFehlergrund(state);
         state.Log.ToLog(QStringLiteral("Batchauftrag nicht ausführbar: ") + grund);
-        std::fprintf(stderr, "Sicherhof: %s\n", grund.toLocal8Bit().constData());
+        platform::printErrorLine(grund);
         state.Log.Leaving(QStringLiteral("InitializeSub"));
         ProgrammBeenden(state, 3);
         return;

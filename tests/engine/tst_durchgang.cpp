@@ -6,6 +6,7 @@
 #include "joblang/jobzeilen.h"
 #include "platform/fileattributes.h"
 #include "platform/pathmapping.h"
+#include "platform/textfiles.h"
 #include "program/engineanbindung.h"
 #include "support/katalogattrappe.h"
 #include "support/logpruefung.h"
@@ -122,6 +123,7 @@ private Q_SLOTS:
     void unbeaufsichtigtWieStartknopf();
     void uebergabeAnDauerbetrieb_data();
     void uebergabeAnDauerbetrieb();
+    void logdateiAmEndeDesDurchgangs();
     void zusammenfassungUndListen();
     void kopierreste_data();
     void kopierreste();
@@ -381,6 +383,10 @@ void TstDurchgang::unbeaufsichtigtWieStartknopf_data() {
                               << QStringList{"T:\\Y\\L1\\x.txt=x", "T:\\Y\\L2\\y.txt=y"};
     QTest::newRow("Einbeziehen") << QStringList{"einbeziehen teil.txt"}
                                  << QStringList{"T:\\Y\\L1\\x.txt=x", "!T:\\Y\\L2"};
+    // The work area a line set, not the default one, in the lines below it.
+    QTest::newRow("Bereichszuweisung")
+        << QStringList{":ar=T:\\", ":v=:Ar:L2\\", ":Var: > T:\\Y\\L2\\"}
+        << QStringList{"T:\\Y\\L2\\y.txt=y", "!T:\\Y\\L1"};
 }
 
 void TstDurchgang::unbeaufsichtigtWieStartknopf() {
@@ -440,6 +446,23 @@ void TstDurchgang::uebergabeAnDauerbetrieb() {
     s().setProgrammStatus(TProgrammStatus::DurchgangStatus);
     Durchgang(s());
     QCOMPARE(uebergaben, 1);
+}
+
+// The end of a pass puts its lines into the log file at once, whatever
+// follows (a long pause of continuous operation, a power cut).
+void TstDurchgang::logdateiAmEndeDesDurchgangs() {
+    const QDateTime fest(QDate(2026, 3, 5), QTime(10, 0, 0));
+    s().Log.jetzt = [fest] { return fest; }; // no second passes for the log
+    s().Log.LogdateiVorname = QStringLiteral("T:\\Log\\anna-Log");
+    QVERIFY(QDir().mkpath(host(QStringLiteral("T:\\Log"))));
+    QVERIFY(s().Log.LogdateiOeffnen());
+    durchgang({QStringLiteral("T:\\Q\\ > T:\\Z\\")});
+    QFile f(host(QStringLiteral("T:\\Log\\anna-Log-01.txt")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    platform::TextFileContent erwartet;
+    erwartet.lines = s().Log.Sitzungslog;
+    QCOMPARE(f.readAll(), platform::encodeText(erwartet));
+    QVERIFY(geloggt(s(), QStringLiteral("Nach Job 001")));
 }
 
 void TstDurchgang::zusammenfassungUndListen() {

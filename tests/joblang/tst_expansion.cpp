@@ -21,6 +21,8 @@ private Q_SLOTS:
     void einbeziehen_data();
     void einbeziehen();
     void expandierenUndZuruecknehmen();
+    void bereichszuweisungen_data();
+    void bereichszuweisungen();
     void zuweisungen_data();
     void zuweisungen();
 
@@ -175,6 +177,47 @@ void TstExpansion::expandierenUndZuruecknehmen() {
     QVERIFY(!state.JobsChangeEventBlocked);
     QVERIFY(!JobslisteExpansionZuruecknehmen(state));
     QCOMPARE(state.Jobsliste, geschrieben);
+}
+
+// Area assignments take effect for the lines below them, in line order with
+// the variables, as when the list runs as written.
+void TstExpansion::bereichszuweisungen_data() {
+    QTest::addColumn<QStringList>("zeilen");
+    QTest::addColumn<QStringList>("ergebnis");
+    QTest::newRow("Bereich, dann Variable")
+        << QStringList{":ar=C:\\arbeit\\", ":v=:Ar:post\\", ":Var: > D:\\V2\\"}
+        << QStringList{":ar=C:\\arbeit\\", ":v=C:\\arbeit\\post\\",
+                       "C:\\arbeit\\post\\ > D:\\V2\\"};
+    QTest::newRow("davor der alte Bereich")
+        << QStringList{":Ar:a\\ > D:\\x\\", " :ArbBereich = C:\\neu\\", ":ArbBereich:b\\ > D:\\x\\"}
+        << QStringList{"H:\\Arbeitsordner\\a\\ > D:\\x\\", " :ArbBereich = C:\\neu\\",
+                       "C:\\neu\\b\\ > D:\\x\\"};
+    // The value as the pass gives it: its own placeholders replaced first.
+    QTest::newRow("Wert mit Platzhalter")
+        << QStringList{":sb=:Ar:sich\\", ":Sb:x\\ > D:\\x\\"}
+        << QStringList{":sb=H:\\Arbeitsordner\\sich\\", "H:\\Arbeitsordner\\sich\\x\\ > D:\\x\\"};
+    // The pass refuses a line whose token has no value: it sets no area.
+    QTest::newRow("Platzhalter ohne Wert")
+        << QStringList{":ab=:v3:x\\", ":Ab:y\\ > D:\\x\\"}
+        << QStringList{":ab=:v3:x\\", "H:\\Ablageordner\\y\\ > D:\\x\\"};
+}
+
+void TstExpansion::bereichszuweisungen() {
+    QFETCH(QStringList, zeilen);
+    QFETCH(QStringList, ergebnis);
+    TEngineState state;
+    TEinstellungen& e = state.Einstellungen;
+    e.ArbeitsOrdnerName = QStringLiteral("H:\\Arbeitsordner\\");
+    e.AblageOrdnerName = QStringLiteral("H:\\Ablageordner\\");
+    e.SichOrdnerName = QStringLiteral("H:\\Sicherungsordner\\");
+    state.setJobsliste(zeilen);
+    QVERIFY(JobslisteExpandieren(state));
+    QCOMPARE(state.Jobsliste, ergebnis);
+    // The pass sets the areas when it reaches their lines; the expansion
+    // alone leaves them as they were.
+    QCOMPARE(e.ArbeitsOrdnerName, QStringLiteral("H:\\Arbeitsordner\\"));
+    QCOMPARE(e.AblageOrdnerName, QStringLiteral("H:\\Ablageordner\\"));
+    QCOMPARE(e.SichOrdnerName, QStringLiteral("H:\\Sicherungsordner\\"));
 }
 
 void TstExpansion::zuweisungen_data() {

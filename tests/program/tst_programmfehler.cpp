@@ -190,6 +190,50 @@ private Q_SLOTS:
         QCOMPARE(reste, QStringList());
     }
 
+    // Killed while a pass waits for a program of the job list: the log
+    // file already holds the session up to that moment, the pass's lines
+    // with it (the log used to reach its file only at the program's end).
+    void logUeberstehtKill() {
+        Programm programm;
+        QVERIFY(!programm.drives().writeFile("T:\\Q\\a.txt", "a").isEmpty());
+        // Notes its process so the test can end it, then waits long.
+        const QString skript = programm.drives().writeFile(
+            "T:\\bin\\warten.sh",
+            "#!/bin/sh\necho $$ > \"$(dirname \"$0\")/pid\"\nexec sleep 300\n");
+        QVERIFY(
+            QFile::setPermissions(skript, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(!programm.drives()
+                     .writeFile("T:\\DsdFolder\\Woche.dsd",
+                                "T:\\Q\\ > T:\\Z\\\r\nstart T:\\bin\\warten.sh\r\n")
+                     .isEmpty());
+        // The waiting script outlives the killed program: it goes with the test.
+        struct SkriptBeenden {
+            QString pid;
+            ~SkriptBeenden() {
+                QFile f(pid);
+                const int nummer = f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toInt() : 0;
+                if (nummer > 0)
+                    ::kill(pid_t(nummer), SIGKILL);
+            }
+        } ende{programm.wurzel() + QStringLiteral("/bin/pid")};
+        QProcess p;
+        programm.starten(p);
+        QVERIFY(p.waitForStarted(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ende.pid), 60000);
+        // The lines before the wait reach the file within a second or so.
+        QTRY_VERIFY_WITH_TIMEOUT(programm.logText().contains(QStringLiteral("Vor Job 002")), 30000);
+        ::kill(pid_t(p.processId()), SIGKILL);
+        QVERIFY(p.waitForFinished(30000));
+
+        const QString log = programm.logText();
+        for (const QString& zeile :
+             {QStringLiteral("Sicherhof-Logdatei. Erzeugt: "), QStringLiteral("Jobsliste:"),
+              QStringLiteral("| T:\\Q\\ > T:\\Z\\"), QStringLiteral("Nach Job 001")})
+            QVERIFY2(log.contains(zeile), qPrintable(zeile + u'\n' + log));
+        QVERIFY(!log.contains(QStringLiteral("Aufzeichnung beendet")));
+        QVERIFY(QFile::exists(programm.wurzel() + QStringLiteral("/Z/a.txt")));
+    }
+
     // A folder or file the pass cannot read fails the job (status 3) through
     // the error policy; under "fortsetzen" the rest is backed up all the same.
     void unlesbares_data() {

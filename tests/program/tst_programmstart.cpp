@@ -1,12 +1,18 @@
 #include "platform/environment.h"
+#include "platform/pathmapping.h"
+#include "platform/singleinstance.h"
+#include "support/envguard.h"
 #include "support/programmumgebung.h"
 #include "support/testdrives.h"
+#include "support/vollerdatentraeger.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -134,6 +140,74 @@ private Q_SLOTS:
         QCOMPARE(nachher, vorher);
     }
 
+    // A start that ends before its work says why on standard error, in one
+    // line, as a wrong command line does: a run from cron or a timer has no
+    // other place to tell it.
+    void abbruchSagtWarum_data() {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("fehlerausgabe");
+        QTest::newRow("läuft bereits")
+            << "laeuft" << 1 << "Sicherhof: Sicherhof läuft für diesen Nutzer bereits (Sperre \"";
+        QTest::newRow("Einstellungen nicht lesbar")
+            << "iniOrdner" << 2
+            << "kann nicht gelesen werden. Sicherhof muss abgebrochen werden. (";
+        QTest::newRow("Programmordner voll")
+            << "voll" << 2
+            << "Sicherhof: Kein Schreibrecht im Ordner \"T:\\\" - Sicherhof muss abgebrochen "
+               "werden. (";
+        QTest::newRow("Steuerungsdatei fehlt")
+            << "ohneDsd" << 2
+            << "Sicherhof: Steuerungsdatei \"T:\\DsdFolder\\Fehlt.dsd\" nicht gefunden; "
+               "Sicherhof wird abgebrochen.";
+    }
+    void abbruchSagtWarum() {
+        QFETCH(QString, fall);
+        QFETCH(int, status);
+        QFETCH(QString, fehlerausgabe);
+        TestDrives drives;
+        const QString root = drives.add('T');
+        drives.apply();
+        std::optional<VollerDatentraeger> platte;
+        if (fall == QStringLiteral("voll"))
+            platte.emplace(root);
+        const QString ini =
+            QStringLiteral("T:\\IniFolder\\Sicherhof_%1.ini").arg(platform::userName());
+        // Larger than the file-size limit that stands in for a full disk.
+        QVERIFY(
+            !drives
+                 .writeFile(ini, "Wartezeit=0\r\n" + QByteArray(VollerDatentraeger::kGroesse, '\n'))
+                 .isEmpty());
+        QVERIFY(
+            !drives.writeFile(QStringLiteral("T:\\DsdFolder\\Woche.dsd"), "T:\\Q\\ > T:\\Z\\\r\n")
+                 .isEmpty());
+        const EnvGuard laufzeit("XDG_RUNTIME_DIR", root);
+        platform::SingleInstanceGuard andere(QStringLiteral("Sicherhof"));
+        if (fall == QStringLiteral("laeuft"))
+            QVERIFY(andere.acquire());
+        if (fall == QStringLiteral("iniOrdner")) {
+            QVERIFY(QFile::remove(platform::toHostPath(ini)));
+            QVERIFY(QDir().mkpath(platform::toHostPath(ini)));
+        }
+        QString grund;
+        if (platte && !platte->fuellen(&grund))
+            QSKIP(qPrintable(grund));
+
+        QProcess programm;
+        programm.setProcessEnvironment(programmumgebung(root));
+        if (platte && platte->art() == VollerDatentraeger::Art::Groessengrenze)
+            programm.setChildProcessModifier(&VollerDatentraeger::grenzeImKind);
+        const QString dsd = fall == QStringLiteral("ohneDsd") ? QStringLiteral("Fehlt.dsd")
+                                                              : QStringLiteral("Woche.dsd");
+        programm.start(QStringLiteral(SICHERHOF_PROGRAMM), {dsd, QStringLiteral("/B")});
+        QVERIFY(programm.waitForFinished(120000));
+        const QString fehler = QString::fromLocal8Bit(programm.readAllStandardError());
+        QCOMPARE(programm.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(programm.exitCode() == status, qPrintable(fehler));
+        QVERIFY2(fehler.contains(fehlerausgabe), qPrintable(fehler));
+        QCOMPARE(fehler.count(u'\n'), 1);
+    }
+
     // Help, version and unknown dash words are answered at once, on the
     // terminal, without a control file, a log or a window.
     void linuxAufrufwoerter_data() {
@@ -198,6 +272,11 @@ private Q_SLOTS:
         QTest::newRow("sauber")
             << QByteArray("T:\\Q\\ > T:\\Z\\\r\n") << false << 0 << true << QString() << QString()
             << "Jobs: 1 von 1 bearbeitet, 0 fehlgeschlagen; Aufträge: 3 erledigt, 0 gescheitert";
+        // The work area as a line above sets it, not the default one.
+        QTest::newRow("Bereichszuweisung")
+            << QByteArray(":ar=T:\\Q\\\r\n:v=:Ar:sub\\\r\n:Var: > T:\\Z\\sub\\\r\n") << false << 0
+            << true << QString() << QString()
+            << "Jobs: 3 von 3 bearbeitet, 0 fehlgeschlagen; Aufträge: 1 erledigt, 0 gescheitert";
         QTest::newRow("Job gescheitert")
             << QByteArray("T:\\Fehlt\\ > T:\\Z\\\r\nT:\\Q\\ > T:\\Z\\\r\n") << false << 3 << false
             << QString() << QString()

@@ -37,6 +37,7 @@
 #include <QSystemTrayIcon>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 #include <QToolTip>
 
@@ -753,6 +754,40 @@ private Q_SLOTS:
                          QString::number(i));
             QTRY_COMPARE(f.ergebnisMemo()->toPlainText(), a.state.Ergebnisliste.join(u'\n'));
         }
+    }
+
+    // A line of megabytes (a damaged file) is laid out by the editor and the
+    // message box whenever they are drawn: they show its beginning and its
+    // length, and the editor takes no edit that would put the shortened
+    // line into the list.
+    void ueberlangeZeileGekuerztGezeigt() {
+        Aufbau a;
+        THauptfenster& f = *a.fenster;
+        const QString lang = QStringLiteral("T:\\Q\\ > T:\\Z\\ ;") + QString(200000, u'a');
+        const QStringList liste{QStringLiteral("ue"), lang};
+        a.state.setJobsliste(liste);
+        const QString gezeigt = f.jobsMemo()->document()->findBlockByNumber(1).text();
+        QVERIFY(gezeigt.startsWith(lang.left(1000) + QStringLiteral(" … (200.015 Zeichen")));
+        QVERIFY(gezeigt.size() < 1200);
+        QVERIFY(f.jobsMemo()->isReadOnly());
+        QCOMPARE(a.state.Jobsliste, liste);
+
+        // The running job's marker and its message show the short form too.
+        a.state.setLaufenderJob(1, 2);
+        QVERIFY(f.jobsMemo()->document()->findBlockByNumber(1).text().startsWith(
+            QStringLiteral("► T:\\Q\\ > T:\\Z\\ ;aaa")));
+        QVERIFY(f.jobsMemo()->document()->findBlockByNumber(1).text().size() < 1200);
+        a.state.Log.ToMeldungen(QStringLiteral("Starte Job 002: ") + lang);
+        const QString meldung = f.meldungenbox()->item(f.meldungenbox()->count() - 1)->text();
+        QVERIFY(meldung.size() < 400);
+        QVERIFY(meldung.startsWith(QStringLiteral(" Starte Job 002: T:\\Q\\ > T:\\Z\\ ;aaa")));
+        QCOMPARE(a.state.Jobsliste, liste);
+
+        // A list of ordinary lines is editable again.
+        a.state.setLaufenderJob(-1, 0);
+        a.state.setJobsliste({QStringLiteral("ue"), QStringLiteral("T:\\Q\\ > T:\\Z\\")});
+        QVERIFY(!f.jobsMemo()->isReadOnly());
+        QCOMPARE(f.jobsMemo()->toPlainText(), QStringLiteral("ue\nT:\\Q\\ > T:\\Z\\"));
     }
 
     // The lamp's colour stays on the lamp: its tooltip keeps the normal look.

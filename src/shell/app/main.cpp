@@ -1,6 +1,7 @@
 #include "core/enginestate.h"
 #include "core/programmversion.h"
 #include "platform/dialogport.h"
+#include "platform/environment.h"
 #include "platform/germanformat.h"
 #include "platform/singleinstance.h"
 #include "platform/ui/displayselection.h"
@@ -34,7 +35,7 @@ QStringList gQtFrueh;
 
 void qtMeldung(QtMsgType typ, const QMessageLogContext&, const QString& text) {
     if (typ == QtFatalMsg) {
-        std::fprintf(stderr, "Sicherhof: %s\n", text.toLocal8Bit().constData());
+        platform::printErrorLine(text);
         std::abort();
     }
     // The log is the main thread's; a remark from elsewhere is dropped.
@@ -60,8 +61,8 @@ int aufrufwortBeantworten(const QStringList& argumente) {
         std::printf("Sicherhof %s\n", FileVersion().toLocal8Bit().constData());
         return 0;
     case TAufrufwort::Unbekannt:
-        std::fprintf(stderr, "Sicherhof: Unbekannter Schalter \"%s\" (Hilfe: sicherhof --help)\n",
-                     unbekannt.toLocal8Bit().constData());
+        platform::printErrorLine(
+            QStringLiteral("Unbekannter Schalter \"%1\" (Hilfe: sicherhof --help)").arg(unbekannt));
         return 3;
     case TAufrufwort::Keins:
         break;
@@ -99,6 +100,11 @@ int main(int argc, char* argv[]) {
         platform::beep();
         QThread::sleep(3);
         if (!guard.acquire()) {
+            // Unattended, the box goes nowhere: the caller reads the reason here.
+            platform::printErrorLine(
+                QStringLiteral("Sicherhof läuft für diesen Nutzer bereits (Sperre \"%1\"); "
+                               "dieser Start wird abgebrochen.")
+                    .arg(guard.lockFile()));
             platform::dialogPort().message(QStringLiteral("Sicherhof"), kSchonGestartet);
             return 1;
         }

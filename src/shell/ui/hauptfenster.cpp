@@ -9,6 +9,7 @@
 #include "engine/durchgang.h"
 #include "engine/job.h"
 #include "engine/startknopf.h"
+#include "joblang/jobzeilen.h"
 #include "joblang/volumesliste.h"
 #include "platform/eventpump.h"
 #include "platform/germanformat.h"
@@ -409,7 +410,11 @@ void THauptfenster::verbinden() {
     }
     connect(&s.Log, &TLog::meldungenGeaendert, this, [this] {
         meldungenbox_->clear();
-        meldungenbox_->addItems(state_.Log.Meldungen);
+        // "Starte Job" names the job's line, which may be megabytes long: the
+        // list lays out every entry it draws.
+        for (const QString& meldung : std::as_const(state_.Log.Meldungen))
+            meldungenbox_->addItem(meldung.size() > kEditorzeileHoechstens ? JobzeileLesbar(meldung)
+                                                                           : meldung);
         meldungenbox_->scrollToBottom();
     });
     connect(&s, &TEngineState::programmEnde, this, [this](int status) {
@@ -418,9 +423,8 @@ void THauptfenster::verbinden() {
     });
 
     connect(jobsMemo_, &QPlainTextEdit::textChanged, this, &THauptfenster::memoGeaendert);
-    connect(jobsMemo_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
-        jobsStatusZeile_->setText(PositionsText(state_, jobsMemo_->textCursor().blockNumber()));
-    });
+    connect(jobsMemo_, &QPlainTextEdit::cursorPositionChanged, this,
+            [this] { positionZeigen(false); });
 
     connect(neuButton_, &TMausKnopf::geklickt, this, [this] { NeuButtonClick(state_); });
     connect(ladenButton_, &TMausKnopf::geklickt, this,
@@ -491,8 +495,25 @@ void THauptfenster::jobslisteAnzeigen() {
     if (memoWirdGesetzt_)
         return;
     memoWirdGesetzt_ = true;
-    jobsMemo_->setPlainText(state_.Jobsliste.join(u'\n'));
+    QStringList zeilen;
+    zeilen.reserve(state_.Jobsliste.size());
+    bool gekuerzt = false;
+    for (const QString& zeile : std::as_const(state_.Jobsliste))
+        zeilen << JobzeileImEditor(zeile, &gekuerzt);
+    // A shortened line must never come back into the list as an edit.
+    jobsMemo_->setReadOnly(gekuerzt);
+    positionsZeile_ = -1; // judged anew, once, by the cursor's move or below
+    jobsMemo_->setPlainText(zeilen.join(u'\n'));
     memoWirdGesetzt_ = false;
+    positionZeigen(false);
+}
+
+void THauptfenster::positionZeigen(bool listeGeaendert) {
+    const int zeile = jobsMemo_->textCursor().blockNumber();
+    if (!listeGeaendert && zeile == positionsZeile_)
+        return;
+    positionsZeile_ = zeile;
+    jobsStatusZeile_->setText(PositionsText(state_, zeile));
 }
 
 void THauptfenster::memoGeaendert() {
@@ -502,6 +523,7 @@ void THauptfenster::memoGeaendert() {
     state_.setJobsliste(jobsMemo_->toPlainText().split(u'\n'));
     memoWirdGesetzt_ = false;
     JobslisteGeaendert(state_);
+    positionZeigen(true);
 }
 
 void THauptfenster::dsdNameAnzeigen(const QString& name) {
@@ -553,7 +575,8 @@ void THauptfenster::laufenderJobZeigen(int zeile, int jobnummer) {
             return;
         QTextCursor c(block);
         c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        c.insertText(text);
+        bool gekuerzt = false;
+        c.insertText(JobzeileImEditor(text, &gekuerzt));
     };
     if (markierteZeile_ >= 0 && markierteZeile_ < state_.Jobsliste.size())
         zeileSetzen(markierteZeile_, state_.Jobsliste.at(markierteZeile_));

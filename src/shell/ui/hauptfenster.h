@@ -133,6 +133,10 @@ private:
     void verbinden();
     void jobslisteAnzeigen();
     void memoGeaendert();
+    // The cursor's line and job under the editor. A line is judged whole,
+    // so only a move to another line or a changed list judges again (the
+    // running job's marker moves the cursor within its line for every job).
+    void positionZeigen(bool listeGeaendert);
     void dsdNameAnzeigen(const QString& name);
     void zuletztMenuFuellen();
     void sicherungsartZeigen();
@@ -185,6 +189,7 @@ private:
     QLabel* wechselUeberschrift_ = nullptr;
     QLabel* zaehlfenster_[4] = {nullptr, nullptr, nullptr, nullptr};
     int markierteZeile_ = -1;
+    int positionsZeile_ = -1; // the line positionZeigen judged last
     QLabel* jobsfenster_ = nullptr;
     QLabel* sicherungsartFenster_ = nullptr;
     QLabel* dsdNameText_ = nullptr;
