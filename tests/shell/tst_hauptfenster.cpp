@@ -675,6 +675,28 @@ private Q_SLOTS:
         }
     }
 
+    // Tab walks the order a user works in: the job list, the command box
+    // with the buttons of continuous operation after "Stopp", the control
+    // file, the service buttons, then the lists that are only read.
+    void tabfolge() {
+        Aufbau a;
+        THauptfenster& f = *a.fenster;
+        TDauerbetriebLeiste* dauer = f.dauerbetriebLeiste();
+        const QList<QWidget*> erwartet{
+            f.startButton(),     f.stoppButton(),   dauer->dauerBetriebButton(),
+            dauer->taktButton(), f.konsoleButton(), f.endeButton(),
+            f.neuButton(),       f.ladenButton(),   f.speichernButton(),
+            f.jobsButton(),      f.sButton(),       f.dokButton(),
+            f.laufwerkeButton(), f.meldungenbox(),  f.ergebnisMemo(),
+            f.auftragsMemo(),    f.jobsMemo()};
+        QList<QWidget*> folge;
+        for (QWidget* w = f.jobsMemo()->nextInFocusChain(); folge.size() < erwartet.size();
+             w = w->nextInFocusChain())
+            if (w->focusPolicy() & Qt::TabFocus)
+                folge << w;
+        QCOMPARE(folge, erwartet);
+    }
+
     // The keyboard: Tab leaves the job list for the start button, Ctrl+Tab
     // writes a tab; locking Start or Stopp never hands the focus to
     // "Dauerbetrieb" or "Ende".

@@ -22,14 +22,13 @@
 #include "shell/ui/laufwerkefenster.h"
 #include "shell/ui/mausknopf.h"
 #include "shell/ui/torturm.h"
+#include "ui_hauptfenster.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,33 +44,17 @@
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
-// The lamp's rule names the lamp: a bare rule would also colour the tooltips
-// shown for it.
-QLabel* lampe(const QString& name, const QString& hinweis) {
-    auto* l = new QLabel;
-    l->setObjectName(name);
-    l->setFixedSize(18, 18);
-    l->setToolTip(hinweis);
-    return l;
-}
-
+// The lamp's rule names the lamp (its name in the form): a bare rule would
+// also colour the tooltips shown for it.
 void lampeFaerben(QLabel* l, const QColor& farbe) {
     l->setStyleSheet(QStringLiteral("QLabel#%1 { background-color: %2; border: 1px solid #404040; "
                                     "border-radius: 9px; }")
                          .arg(l->objectName(), farbe.name()));
     l->setProperty("farbe", farbe.name());
     l->repaint();
-}
-
-QLabel* anzeigefeld() {
-    auto* feld = new QLabel;
-    feld->setAutoFillBackground(true);
-    feld->setFrameShape(QFrame::StyledPanel);
-    return feld;
 }
 
 QColor farbeAus(quint32 rgb) {
@@ -81,33 +64,30 @@ QColor farbeAus(quint32 rgb) {
 // Pause display in continuous operation under high contrast.
 const QColor kPausenfarbeKontrast(222, 179, 200);
 const QColor kSchriftGrau(128, 128, 128);
-const QString kBitteWarten = QStringLiteral("Bitte warten");
 
 } // namespace
 
-const char* const THauptfenster::kGruppentitel[kGruppen] = {
-    " Katalog ",         " Jobs ",       " Sicherungsart ", " Aufträge ",
-    " Steuerungsdatei ", " Servicebox ", " KommandoBox...", " Meldungbox..."};
-
 THauptfenster::THauptfenster(TEngineState& state, const QStringList& arguments, QWidget* parent)
-    : QMainWindow(parent), state_(state), arguments_(arguments) {
+    : QMainWindow(parent), state_(state), arguments_(arguments),
+      ui_(std::make_unique<Ui::THauptfenster>()) {
     aufbauen();
     torturmAufbauen();
-    verbinden();
+    zustandVerbinden();
+    bedienungVerbinden();
     TitelSetzen();
     SetImageHint();
     FarbeSetzen(false);
-    lampeFaerben(statusLampe_, Qt::green);
+    lampeFaerben(ui_->StatusLampe, Qt::green);
     SetJobsfenster(0, 0);
     sicherungsartZeigen();
     unterlisteZeigen(false);
     eingabefarbeAnwenden(state_.MyColor());
     torturmZeigen(state_.TorturmSichtbar());
     menues_ = new THauptmenues(state_, this);
-    menues_->anbinden({this, jobsMemo_, auftragsmemo_, ergebnismemo_, meldungenbox_, statusLampe_,
-                       meldelampe_, zuletztMenu_, jobsButton(), sButton(), dokButton(),
-                       konsoleButton(), stoppButton_, [this](bool purge) { FarbeSetzen(purge); },
-                       [this] { TitelSetzen(); }});
+    menues_->anbinden({this, ui_->jobsMemo, ui_->auftragsMemo, ui_->ergebnisMemo, ui_->meldungenbox,
+                       ui_->StatusLampe, ui_->Meldelampe, zuletztMenu_, jobsButton(), sButton(),
+                       dokButton(), konsoleButton(), ui_->stoppButton,
+                       [this](bool purge) { FarbeSetzen(purge); }, [this] { TitelSetzen(); }});
     menues_->waitBlinkAn = [this] { WaitBlinkOn(); };
     menues_->waitBlinkAus = [this] { WaitBlinkOff(); };
     menues_->blinkTimer = [this]() -> const QTimer* { return blinkTimer_; };
@@ -118,26 +98,135 @@ THauptfenster::THauptfenster(TEngineState& state, const QStringList& arguments, 
             &THauptmenues::kommandoMenueZeigen);
 }
 
+THauptfenster::~THauptfenster() = default;
+
+QPlainTextEdit* THauptfenster::jobsMemo() const {
+    return ui_->jobsMemo;
+}
+QListWidget* THauptfenster::meldungenbox() const {
+    return ui_->meldungenbox;
+}
+QLabel* THauptfenster::dsdNameText() const {
+    return ui_->dsdNameText;
+}
+QLabel* THauptfenster::statusLampe() const {
+    return ui_->StatusLampe;
+}
+QLabel* THauptfenster::meldelampe() const {
+    return ui_->Meldelampe;
+}
+QLabel* THauptfenster::jobsfenster() const {
+    return ui_->jobsfenster;
+}
+QLabel* THauptfenster::jobsStatusZeile() const {
+    return ui_->jobsStatusZeile;
+}
+QLabel* THauptfenster::jobslisteUeberschrift() const {
+    return ui_->jobslisteUeberschrift;
+}
+QLabel* THauptfenster::sicherungsartFenster() const {
+    return ui_->sicherungsartFenster;
+}
+QLabel* THauptfenster::katalogFenster() const {
+    return ui_->katalogFenster;
+}
+QLabel* THauptfenster::meldefeld() const {
+    return ui_->meldefeld;
+}
+TMausKnopf* THauptfenster::startButton() const {
+    return ui_->startButton;
+}
+TMausKnopf* THauptfenster::stoppButton() const {
+    return ui_->stoppButton;
+}
+TMausKnopf* THauptfenster::endeButton() const {
+    return ui_->endeButton;
+}
+TMausKnopf* THauptfenster::neuButton() const {
+    return ui_->neuButton;
+}
+TMausKnopf* THauptfenster::ladenButton() const {
+    return ui_->ladenButton;
+}
+TMausKnopf* THauptfenster::speichernButton() const {
+    return ui_->speichernButton;
+}
+QLabel* THauptfenster::wechselListeUeberschrift() const {
+    return ui_->wechselUeberschrift;
+}
+QPlainTextEdit* THauptfenster::auftragsMemo() const {
+    return ui_->auftragsMemo;
+}
+QPlainTextEdit* THauptfenster::ergebnisMemo() const {
+    return ui_->ergebnisMemo;
+}
+QPushButton* THauptfenster::laufwerkeButton() const {
+    return ui_->laufwerkeButton;
+}
+QLabel* THauptfenster::torturmBild() const {
+    return ui_->torturmBild;
+}
+TMausKnopf* THauptfenster::jobsButton() const {
+    return ui_->jobsButton;
+}
+TMausKnopf* THauptfenster::sButton() const {
+    return ui_->sButton;
+}
+TMausKnopf* THauptfenster::dokButton() const {
+    return ui_->dokButton;
+}
+TMausKnopf* THauptfenster::konsoleButton() const {
+    return ui_->konsoleButton;
+}
+
 void THauptfenster::aufbauen() {
+    // The form holds the status line from the start: one appearing later
+    // would move everything above it.
+    ui_->setupUi(this);
+    gruppen_[kKatalog] = ui_->katalogBox;
+    gruppen_[kJobs] = ui_->jobsBox;
+    gruppen_[kSicherungsart] = ui_->sicherungsartBox;
+    gruppen_[kAuftraege] = ui_->auftraegeBox;
+    gruppen_[kSteuerungsdatei] = ui_->steuerungsdateiBox;
+    gruppen_[kServicebox] = ui_->servicebox;
+    gruppen_[kKommandoBox] = ui_->kommandobox;
+    gruppen_[kMeldungbox] = ui_->meldungbox;
     for (int i = 0; i < kGruppen; ++i)
-        gruppen_[i] = new QGroupBox(QString::fromUtf8(kGruppentitel[i]));
-    auto* zentral = new QWidget;
-    auto* raster = new QHBoxLayout(zentral);
-    raster->addWidget(linkeSpalteAufbauen());
-    raster->addWidget(rechteSpalteAufbauen(), 1);
-    setCentralWidget(zentral);
-    torturmBild_->installEventFilter(this);
+        gruppentitel_[i] = gruppen_[i]->title();
+    zaehlfenster_[int(TEngineState::TZaehler::Erteilt)] = ui_->erteiltFenster;
+    zaehlfenster_[int(TEngineState::TZaehler::Erledigt)] = ui_->erledigtFenster;
+    zaehlfenster_[int(TEngineState::TZaehler::Gescheitert)] = ui_->gescheitertFenster;
+    zaehlfenster_[int(TEngineState::TZaehler::Geprueft)] = ui_->geprueftFenster;
+    for (int t = 0; t < 4; ++t)
+        zaehlfenster_[t]->setText(state_.TZaehlerString(TEngineState::TZaehler(t)));
+
+    // A form string cannot hold the carriage return of the hint's line break.
+    ui_->jobsMemo->setToolTip(
+        QStringLiteral("Jobs des aktuellen Durchgangs\r\nJobsassistent: Rechtsklick"));
+    ui_->torturmBild->setPixmap(TorturmBild(56, QColor(200, 200, 200), QColor(170, 200, 235)));
+    // Each Alt key reaches one control: Alt+S belongs to the start button, so
+    // the service button is a bare "S"; Alt+N belongs to "Neu", so the end
+    // button has Alt+E.
+    ui_->sButton->setMaximumWidth(
+        ui_->sButton->fontMetrics().horizontalAdvance(QStringLiteral("WW")) + 16);
+    meldefeldVorbereiten();
+    dauerbetriebLeiste_ = new TDauerbetriebLeiste(state_);
+    dauerbetriebLeiste_->repeatFenster()->setToolTip(
+        QStringLiteral("Pausendauer bis zum nächsten Start bei Automatikbetrieb"));
+    ui_->unten->insertWidget(0, dauerbetriebLeiste_);
+    // The order a user works in is the form's; the two buttons of continuous
+    // operation follow "Stopp".
+    setTabOrder(ui_->stoppButton, dauerbetriebLeiste_->dauerBetriebButton());
+    setTabOrder(dauerbetriebLeiste_->dauerBetriebButton(), dauerbetriebLeiste_->taktButton());
+
+    ui_->torturmBild->installEventFilter(this);
     // The command box opens the command menu and keeps its hints back while locked.
     kommandobox()->installEventFilter(this);
     for (QWidget* w : kommandobox()->findChildren<QWidget*>())
         w->installEventFilter(this);
-    // From the start: a status line appearing later would move everything above it.
-    statusBar()->setSizeGripEnabled(true);
-    resize(1034, 592);
-
-    for (QLabel* feld : {jobsfenster_, dsdNameText_, sicherungsartFenster_, katalogFenster_})
-        feld->setFocusPolicy(Qt::NoFocus);
-    tabfolgeSetzen();
+    ui_->jobsMemo->viewport()->installEventFilter(this);
+    ui_->jobsMemo->installEventFilter(this);
+    ui_->wechselUeberschrift->installEventFilter(this);
 
     zuletztMenu_ = new QMenu(this);
     startTimer_ = new QTimer(this);
@@ -149,204 +238,16 @@ void THauptfenster::aufbauen() {
     blinkTimer_->setInterval(kBlinkIntervallMs);
 }
 
-QWidget* THauptfenster::linkeSpalteAufbauen() {
-    auto* spalte = new QWidget;
-    auto* links = new QVBoxLayout(spalte);
-    links->setContentsMargins(0, 0, 0, 0);
-
-    torturmBild_ = new QLabel;
-    torturmBild_->setPixmap(TorturmBild(56, QColor(200, 200, 200), QColor(170, 200, 235)));
-    torturmBild_->setFixedSize(56, 56);
-
-    auto* katalogLayout = new QHBoxLayout(gruppen_[kKatalog]);
-    katalogFenster_ = anzeigefeld();
-    katalogFenster_->setToolTip(QStringLiteral("Name des aktuellen Katalogs"));
-    katalogLayout->addWidget(katalogFenster_);
-
-    auto* jobsLayout = new QHBoxLayout(gruppen_[kJobs]);
-    jobsfenster_ = anzeigefeld();
-    jobsfenster_->setToolTip(QStringLiteral("Jobs in der aktuellen Jobsliste"));
-    jobsLayout->addWidget(jobsfenster_);
-
-    auto* oben = new QHBoxLayout;
-    oben->addWidget(torturmBild_, 0, Qt::AlignTop);
-    oben->addWidget(gruppen_[kKatalog], 3);
-    oben->addWidget(gruppen_[kJobs], 2);
-    links->addLayout(oben);
-
-    QGroupBox* artBox = gruppen_[kSicherungsart];
-    artBox->setToolTip(QStringLiteral("Festeinstellung der Sicherungsart "));
-    auto* artLayout = new QHBoxLayout(artBox);
-    sicherungsartFenster_ = anzeigefeld();
-    artLayout->addWidget(new QLabel(QStringLiteral("Q")));
-    artLayout->addWidget(new QLabel(QStringLiteral("Z")));
-    artLayout->addWidget(sicherungsartFenster_, 1);
-
-    auto* serviceLayout = new QHBoxLayout(gruppen_[kServicebox]);
-    jobsButton_ = new TMausKnopf(QStringLiteral("J&obs..."));
-    // Alt+S belongs to the start button.
-    sButton_ = new TMausKnopf(QStringLiteral("S"));
-    sButton_->setToolTip(QStringLiteral("Service-Menü"));
-    dokButton_ = new TMausKnopf(QStringLiteral("&Dok..."));
-    laufwerkeButton_ = new QPushButton(QStringLiteral("Lauf&werke..."));
-    laufwerkeButton_->setToolTip(
-        QStringLiteral("Welche Ordner die Laufwerksbuchstaben bezeichnen und ob sie bereit sind"));
-    for (QPushButton* b :
-         std::initializer_list<QPushButton*>{jobsButton_, sButton_, dokButton_, laufwerkeButton_})
-        serviceLayout->addWidget(b);
-    sButton_->setMaximumWidth(sButton_->fontMetrics().horizontalAdvance(QStringLiteral("WW")) + 16);
-
-    auto* mitte = new QHBoxLayout;
-    mitte->addWidget(artBox, 1);
-    mitte->addWidget(gruppen_[kServicebox]);
-    links->addLayout(mitte);
-
-    QGroupBox* auftraegeBox = gruppen_[kAuftraege];
-    auftraegeBox->setToolTip(QStringLiteral("Ergebnisse des aktuellen Durchgangs"));
-    auto* auftraegeLayout = new QGridLayout(auftraegeBox);
-    // Shown in the order Erteilt, Erledigt, Gescheitert, Geprüft; indexed by TZaehler.
-    const std::pair<TEngineState::TZaehler, const char*> zaehler[] = {
-        {TEngineState::TZaehler::Erteilt, "Erteilt"},
-        {TEngineState::TZaehler::Erledigt, "Erledigt"},
-        {TEngineState::TZaehler::Gescheitert, "Gescheitert"},
-        {TEngineState::TZaehler::Geprueft, "Geprüft"}};
-    int spalteNr = 0;
-    for (const auto& [t, name] : zaehler) {
-        QLabel* feld = anzeigefeld();
-        feld->setText(state_.TZaehlerString(t));
-        feld->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        feld->setMinimumWidth(60);
-        zaehlfenster_[int(t)] = feld;
-        auftraegeLayout->addWidget(new QLabel(QString::fromUtf8(name)), 0, spalteNr);
-        auftraegeLayout->addWidget(feld, 1, spalteNr);
-        ++spalteNr;
-    }
-    links->addWidget(auftraegeBox);
-
-    auto* dsdLayout = new QGridLayout(gruppen_[kSteuerungsdatei]);
-    dsdNameText_ = anzeigefeld();
-    statusLampe_ = lampe(QStringLiteral("StatusLampe"),
-                         QStringLiteral("Grün: Dsd unverändert; Rot: Dsd potentiell verändert; "
-                                        "Gelb: Geschützt oder gesperrt"));
-    neuButton_ = new TMausKnopf(QStringLiteral("&Neu"));
-    ladenButton_ = new TMausKnopf(QStringLiteral("&Laden..."));
-    speichernButton_ = new TMausKnopf(QStringLiteral("Speichern..."));
-    dsdLayout->addWidget(dsdNameText_, 0, 0, 1, 3);
-    dsdLayout->addWidget(statusLampe_, 0, 3);
-    dsdLayout->addWidget(neuButton_, 1, 0);
-    dsdLayout->addWidget(ladenButton_, 1, 1);
-    dsdLayout->addWidget(speichernButton_, 1, 2, 1, 2);
-    links->addWidget(gruppen_[kSteuerungsdatei]);
-
-    auto* meldungLayout = new QVBoxLayout(gruppen_[kMeldungbox]);
-    meldungenbox_ = new QListWidget;
-    meldungenbox_->setToolTip(QStringLiteral(" Meldungen über den Betriebszustand"));
-    meldungLayout->addWidget(meldungenbox_);
-    links->addWidget(gruppen_[kMeldungbox], 1);
-
-    QGroupBox* kommandoBox = gruppen_[kKommandoBox];
-    meldelampe_ = lampe(QStringLiteral("Meldelampe"),
-                        QStringLiteral("Grün: Bereit; Rot: Durchgang läuft; Gelb: Fehler; Oliv: "
-                                       "Dauerbetrieb; Blau: Verzögert"));
-    startButton_ = new TMausKnopf(QStringLiteral("&Start"));
-    stoppButton_ = new TMausKnopf(QStringLiteral("Sto&pp"));
-    stoppButton_->setEnabled(false);
-    konsoleButton_ = new TMausKnopf(QStringLiteral("&Konsole"));
-    // Alt+N belongs to "Neu".
-    endeButton_ = new TMausKnopf(QStringLiteral("&Ende"));
-    endeButton_->setToolTip(QStringLiteral("Programm beenden"));
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(meldelampe_);
-    knoepfe->addWidget(startButton_);
-    knoepfe->addWidget(stoppButton_);
-    knoepfe->addWidget(konsoleButton_);
-    knoepfe->addStretch();
-    knoepfe->addWidget(endeButton_);
-    dauerbetriebLeiste_ = new TDauerbetriebLeiste(state_);
-    dauerbetriebLeiste_->repeatFenster()->setToolTip(
-        QStringLiteral("Pausendauer bis zum nächsten Start bei Automatikbetrieb"));
-    meldefeld_ = new QLabel(kBitteWarten);
-    meldefeld_->setToolTip(QStringLiteral("Vorgang mit höherem Zeitbedarf läuft"));
-    meldefeld_->setAutoFillBackground(true);
-    meldefeld_->setFrameShape(QFrame::Box);
-    meldefeld_->setContentsMargins(40, 2, 0, 0);
-    // Showing and hiding it must not move the buttons.
-    QSizePolicy halten = meldefeld_->sizePolicy();
+// "Bitte warten" stands to the right of continuous operation and is shown
+// only while a long operation runs; showing and hiding it must not move the
+// buttons.
+void THauptfenster::meldefeldVorbereiten() {
+    QLabel* feld = ui_->meldefeld;
+    feld->setContentsMargins(40, 2, 0, 0);
+    QSizePolicy halten = feld->sizePolicy();
     halten.setRetainSizeWhenHidden(true);
-    meldefeld_->setSizePolicy(halten);
-    meldefeld_->hide();
-    auto* unten = new QHBoxLayout;
-    unten->addWidget(dauerbetriebLeiste_);
-    unten->addWidget(meldefeld_, 1);
-    auto* kommandoSpalte = new QVBoxLayout(kommandoBox);
-    kommandoSpalte->addLayout(knoepfe);
-    kommandoSpalte->addLayout(unten);
-    links->addWidget(kommandoBox);
-
-    spalte->setMinimumWidth(440);
-    spalte->setMaximumWidth(520);
-    return spalte;
-}
-
-QWidget* THauptfenster::rechteSpalteAufbauen() {
-    auto* spalte = new QWidget;
-    auto* rechts = new QVBoxLayout(spalte);
-    rechts->setContentsMargins(0, 0, 0, 0);
-    jobslisteUeberschrift_ = new QLabel(QStringLiteral("  Jobsliste... "));
-    jobsMemo_ = new QPlainTextEdit;
-    jobsMemo_->setToolTip(
-        QStringLiteral("Jobs des aktuellen Durchgangs\r\nJobsassistent: Rechtsklick"));
-    jobsMemo_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    // Tab moves on to the buttons; Ctrl+Tab writes a tab character.
-    jobsMemo_->setTabChangesFocus(true);
-    jobsMemo_->viewport()->installEventFilter(this);
-    jobsMemo_->installEventFilter(this);
-    jobsStatusZeile_ = new QLabel;
-    jobsStatusZeile_->setToolTip(
-        QStringLiteral("Gibt Zeilennummer und Jobnummer der Cursorposition in der Jobsliste an"));
-    wechselUeberschrift_ = new QLabel;
-    wechselUeberschrift_->installEventFilter(this);
-    ergebnismemo_ = new QPlainTextEdit;
-    ergebnismemo_->setReadOnly(true);
-    ergebnismemo_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    ergebnismemo_->setToolTip(
-        QStringLiteral("Ergebnisse des Jobs in Arbeit. Kontextmenü: Rechtsklick"));
-    auftragsmemo_ = new QPlainTextEdit;
-    auftragsmemo_->setReadOnly(true);
-    auftragsmemo_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    auftragsmemo_->setToolTip(
-        QStringLiteral("Aufträge des Jobs in Arbeit. Kontextmenü: Rechtsklick"));
-    rechts->addWidget(jobslisteUeberschrift_);
-    rechts->addWidget(jobsMemo_, 3);
-    rechts->addWidget(jobsStatusZeile_);
-    rechts->addWidget(wechselUeberschrift_);
-    rechts->addWidget(ergebnismemo_, 2);
-    rechts->addWidget(auftragsmemo_, 2);
-    return spalte;
-}
-
-// The order a user works in: the job list, the command box, the control
-// file, the service buttons, then the lists that are only read.
-void THauptfenster::tabfolgeSetzen() {
-    const QList<QWidget*> folge{jobsMemo_,
-                                startButton_,
-                                stoppButton_,
-                                dauerbetriebLeiste_->dauerBetriebButton(),
-                                dauerbetriebLeiste_->taktButton(),
-                                konsoleButton_,
-                                endeButton_,
-                                neuButton_,
-                                ladenButton_,
-                                speichernButton_,
-                                jobsButton_,
-                                sButton_,
-                                dokButton_,
-                                laufwerkeButton_,
-                                meldungenbox_,
-                                ergebnismemo_,
-                                auftragsmemo_};
-    for (qsizetype i = 0; i + 1 < folge.size(); ++i)
-        setTabOrder(folge[i], folge[i + 1]);
+    feld->setSizePolicy(halten);
+    feld->hide();
 }
 
 void THauptfenster::torturmAufbauen() {
@@ -361,7 +262,8 @@ void THauptfenster::torturmAufbauen() {
             });
 }
 
-void THauptfenster::verbinden() {
+// What the layers below change, the window follows.
+void THauptfenster::zustandVerbinden() {
     TEngineState& s = state_;
     connect(startTimer_, &QTimer::timeout, this, [this] {
         Initialize(state_, arguments_);
@@ -373,9 +275,9 @@ void THauptfenster::verbinden() {
     connect(&s, &TEngineState::dsdZuletztChanged, this, &THauptfenster::zuletztMenuFuellen);
     connect(&s, &TEngineState::programmStatusChanged, this, [this] { FarbeSetzen(false); });
     connect(&s, &TEngineState::lampenfarbeChanged, this, [this](TLampenfarbe f) {
-        lampeFaerben(statusLampe_, f == TLampenfarbe::Gruen  ? QColor(Qt::green)
-                                   : f == TLampenfarbe::Gelb ? QColor(Qt::yellow)
-                                                             : QColor(Qt::red));
+        lampeFaerben(ui_->StatusLampe, f == TLampenfarbe::Gruen  ? QColor(Qt::green)
+                                       : f == TLampenfarbe::Gelb ? QColor(Qt::yellow)
+                                                                 : QColor(Qt::red));
     });
     connect(&s, &TEngineState::statuszeileChanged, this,
             [this](const QString& text) { statusBar()->showMessage(text); });
@@ -409,57 +311,17 @@ void THauptfenster::verbinden() {
                 &THauptfenster::TorturmIconMeldung);
     }
     connect(&s.Log, &TLog::meldungenGeaendert, this, [this] {
-        meldungenbox_->clear();
+        ui_->meldungenbox->clear();
         // "Starte Job" names the job's line, which may be megabytes long: the
         // list lays out every entry it draws.
         for (const QString& meldung : std::as_const(state_.Log.Meldungen))
-            meldungenbox_->addItem(meldung.size() > kEditorzeileHoechstens ? JobzeileLesbar(meldung)
-                                                                           : meldung);
-        meldungenbox_->scrollToBottom();
+            ui_->meldungenbox->addItem(
+                meldung.size() > kEditorzeileHoechstens ? JobzeileLesbar(meldung) : meldung);
+        ui_->meldungenbox->scrollToBottom();
     });
     connect(&s, &TEngineState::programmEnde, this, [this](int status) {
         hide();
         QCoreApplication::exit(status);
-    });
-
-    connect(jobsMemo_, &QPlainTextEdit::textChanged, this, &THauptfenster::memoGeaendert);
-    connect(jobsMemo_, &QPlainTextEdit::cursorPositionChanged, this,
-            [this] { positionZeigen(false); });
-
-    connect(neuButton_, &TMausKnopf::geklickt, this, [this] { NeuButtonClick(state_); });
-    connect(ladenButton_, &TMausKnopf::geklickt, this,
-            [this](Qt::MouseButton knopf, Qt::KeyboardModifiers tasten) {
-                if (knopf == Qt::RightButton)
-                    zuletztMenu_->popup(ladenButton_->mapToGlobal(ladenButton_->rect().center()));
-                else if (knopf == Qt::MiddleButton)
-                    DsdSpeichernUndNeuLaden(state_);
-                else if (tasten & Qt::ShiftModifier)
-                    DsdNeuLaden(state_);
-                else
-                    LadenButtonClick(state_);
-            });
-    connect(speichernButton_, &TMausKnopf::geklickt, this,
-            [this](Qt::MouseButton knopf, Qt::KeyboardModifiers) {
-                SpeichernButtonClick(state_, knopf == Qt::RightButton);
-            });
-    connect(startButton_, &TMausKnopf::geklickt, this,
-            [this](Qt::MouseButton knopf, Qt::KeyboardModifiers) {
-                StartButtonClick(state_, knopf == Qt::RightButton    ? TStartKnopf::Rechts
-                                         : knopf == Qt::MiddleButton ? TStartKnopf::Mitte
-                                                                     : TStartKnopf::Links);
-                listenAuffrischen();
-            });
-    connect(stoppButton_, &TMausKnopf::geklickt, this, [this] { StoppKommando(state_); });
-    // Not modal: the table can stay open beside the job list being written.
-    connect(laufwerkeButton_, &QPushButton::clicked, this, [this] {
-        if (!laufwerkeFenster_) {
-            laufwerkeFenster_ = new TLaufwerkefenster(this);
-            eingabefarbeAnwenden(state_.MyColor());
-        } else
-            laufwerkeFenster_->zeigen(platform::driveRows());
-        laufwerkeFenster_->show();
-        laufwerkeFenster_->raise();
-        laufwerkeFenster_->activateWindow();
     });
     connect(&s, &TEngineState::zaehlerChanged, this, [this](TEngineState::TZaehler t) {
         // Each order done or failed is a line of the result list: the list
@@ -479,12 +341,56 @@ void THauptfenster::verbinden() {
     connect(anzeigeTimer_, &QTimer::timeout, this, &THauptfenster::anzeigeNachziehen);
     connect(&s, &TEngineState::laufenderJobChanged, this, &THauptfenster::laufenderJobZeigen);
     connect(&s, &TEngineState::unterlisteChanged, this, &THauptfenster::unterlisteZeigen);
-    connect(endeButton_, &TMausKnopf::geklickt, this, [this] {
-        endeButton_->setEnabled(false);
-        EndeButtonClick(state_);
-    });
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState a) { state_.AnwendungAktiv = a == Qt::ApplicationActive; });
+}
+
+// The user's commands go to the logic.
+void THauptfenster::bedienungVerbinden() {
+    connect(ui_->jobsMemo, &QPlainTextEdit::textChanged, this, &THauptfenster::memoGeaendert);
+    connect(ui_->jobsMemo, &QPlainTextEdit::cursorPositionChanged, this,
+            [this] { positionZeigen(false); });
+
+    connect(ui_->neuButton, &TMausKnopf::geklickt, this, [this] { NeuButtonClick(state_); });
+    connect(ui_->ladenButton, &TMausKnopf::geklickt, this,
+            [this](Qt::MouseButton knopf, Qt::KeyboardModifiers tasten) {
+                if (knopf == Qt::RightButton)
+                    zuletztMenu_->popup(
+                        ui_->ladenButton->mapToGlobal(ui_->ladenButton->rect().center()));
+                else if (knopf == Qt::MiddleButton)
+                    DsdSpeichernUndNeuLaden(state_);
+                else if (tasten & Qt::ShiftModifier)
+                    DsdNeuLaden(state_);
+                else
+                    LadenButtonClick(state_);
+            });
+    connect(ui_->speichernButton, &TMausKnopf::geklickt, this,
+            [this](Qt::MouseButton knopf, Qt::KeyboardModifiers) {
+                SpeichernButtonClick(state_, knopf == Qt::RightButton);
+            });
+    connect(ui_->startButton, &TMausKnopf::geklickt, this,
+            [this](Qt::MouseButton knopf, Qt::KeyboardModifiers) {
+                StartButtonClick(state_, knopf == Qt::RightButton    ? TStartKnopf::Rechts
+                                         : knopf == Qt::MiddleButton ? TStartKnopf::Mitte
+                                                                     : TStartKnopf::Links);
+                listenAuffrischen();
+            });
+    connect(ui_->stoppButton, &TMausKnopf::geklickt, this, [this] { StoppKommando(state_); });
+    // Not modal: the table can stay open beside the job list being written.
+    connect(ui_->laufwerkeButton, &QPushButton::clicked, this, [this] {
+        if (!laufwerkeFenster_) {
+            laufwerkeFenster_ = new TLaufwerkefenster(this);
+            eingabefarbeAnwenden(state_.MyColor());
+        } else
+            laufwerkeFenster_->zeigen(platform::driveRows());
+        laufwerkeFenster_->show();
+        laufwerkeFenster_->raise();
+        laufwerkeFenster_->activateWindow();
+    });
+    connect(ui_->endeButton, &TMausKnopf::geklickt, this, [this] {
+        ui_->endeButton->setEnabled(false);
+        EndeButtonClick(state_);
+    });
 }
 
 void THauptfenster::startTimerEinschalten(int intervallMs) {
@@ -501,26 +407,26 @@ void THauptfenster::jobslisteAnzeigen() {
     for (const QString& zeile : std::as_const(state_.Jobsliste))
         zeilen << JobzeileImEditor(zeile, &gekuerzt);
     // A shortened line must never come back into the list as an edit.
-    jobsMemo_->setReadOnly(gekuerzt);
+    ui_->jobsMemo->setReadOnly(gekuerzt);
     positionsZeile_ = -1; // judged anew, once, by the cursor's move or below
-    jobsMemo_->setPlainText(zeilen.join(u'\n'));
+    ui_->jobsMemo->setPlainText(zeilen.join(u'\n'));
     memoWirdGesetzt_ = false;
     positionZeigen(false);
 }
 
 void THauptfenster::positionZeigen(bool listeGeaendert) {
-    const int zeile = jobsMemo_->textCursor().blockNumber();
+    const int zeile = ui_->jobsMemo->textCursor().blockNumber();
     if (!listeGeaendert && zeile == positionsZeile_)
         return;
     positionsZeile_ = zeile;
-    jobsStatusZeile_->setText(PositionsText(state_, zeile));
+    ui_->jobsStatusZeile->setText(PositionsText(state_, zeile));
 }
 
 void THauptfenster::memoGeaendert() {
     if (memoWirdGesetzt_)
         return;
     memoWirdGesetzt_ = true;
-    state_.setJobsliste(jobsMemo_->toPlainText().split(u'\n'));
+    state_.setJobsliste(ui_->jobsMemo->toPlainText().split(u'\n'));
     memoWirdGesetzt_ = false;
     JobslisteGeaendert(state_);
     positionZeigen(true);
@@ -531,8 +437,8 @@ void THauptfenster::dsdNameAnzeigen(const QString& name) {
     const qsizetype punkt = stamm.lastIndexOf(u'.');
     if (punkt >= 0)
         stamm = stamm.left(punkt);
-    dsdNameText_->setText(QStringLiteral("  ") + stamm + QStringLiteral("  "));
-    dsdNameText_->setToolTip(QStringLiteral("Aktive Dsd: ") + name);
+    ui_->dsdNameText->setText(QStringLiteral("  ") + stamm + QStringLiteral("  "));
+    ui_->dsdNameText->setToolTip(QStringLiteral("Aktive Dsd: ") + name);
 }
 
 void THauptfenster::zuletztMenuFuellen() {
@@ -545,23 +451,23 @@ void THauptfenster::zuletztMenuFuellen() {
 }
 
 void THauptfenster::sicherungsartZeigen() {
-    sicherungsartFenster_->setText(state_.SicherungsartName);
-    sicherungsartFenster_->setToolTip(state_.SicherungsartHinweis);
-    QPalette p = sicherungsartFenster_->palette();
+    ui_->sicherungsartFenster->setText(state_.SicherungsartName);
+    ui_->sicherungsartFenster->setToolTip(state_.SicherungsartHinweis);
+    QPalette p = ui_->sicherungsartFenster->palette();
     p.setColor(QPalette::WindowText, state_.SicherungsartRot ? Qt::red : Qt::black);
-    sicherungsartFenster_->setPalette(p);
+    ui_->sicherungsartFenster->setPalette(p);
 }
 
 void THauptfenster::SetJobsfenster(int n, int m) {
-    QPalette p = jobsfenster_->palette();
+    QPalette p = ui_->jobsfenster->palette();
     if (n != 0) {
-        jobsfenster_->setText(QStringLiteral("Job %1 von %2").arg(n).arg(m));
+        ui_->jobsfenster->setText(QStringLiteral("Job %1 von %2").arg(n).arg(m));
         p.setColor(QPalette::WindowText, Qt::red);
     } else {
-        jobsfenster_->setText(QStringLiteral("Anzahl: %1").arg(m));
+        ui_->jobsfenster->setText(QStringLiteral("Anzahl: %1").arg(m));
         p.setColor(QPalette::WindowText, Qt::black);
     }
-    jobsfenster_->setPalette(p);
+    ui_->jobsfenster->setPalette(p);
 }
 
 void THauptfenster::laufenderJobZeigen(int zeile, int jobnummer) {
@@ -570,7 +476,7 @@ void THauptfenster::laufenderJobZeigen(int zeile, int jobnummer) {
     const bool vorher = memoWirdGesetzt_;
     memoWirdGesetzt_ = true;
     const auto zeileSetzen = [this](int n, const QString& text) {
-        QTextBlock block = jobsMemo_->document()->findBlockByNumber(n);
+        QTextBlock block = ui_->jobsMemo->document()->findBlockByNumber(n);
         if (!block.isValid())
             return;
         QTextCursor c(block);
@@ -588,9 +494,9 @@ void THauptfenster::laufenderJobZeigen(int zeile, int jobnummer) {
         zeileSetzen(zeile, QStringLiteral("► ") + text);
         markierteZeile_ = zeile;
         if (zeile > 5) {
-            QTextCursor c(jobsMemo_->document()->findBlockByNumber(zeile));
-            jobsMemo_->setTextCursor(c);
-            jobsMemo_->centerCursor();
+            QTextCursor c(ui_->jobsMemo->document()->findBlockByNumber(zeile));
+            ui_->jobsMemo->setTextCursor(c);
+            ui_->jobsMemo->centerCursor();
         }
     }
     memoWirdGesetzt_ = vorher;
@@ -599,13 +505,13 @@ void THauptfenster::laufenderJobZeigen(int zeile, int jobnummer) {
 }
 
 void THauptfenster::unterlisteZeigen(bool auftragsliste) {
-    wechselUeberschrift_->setText(auftragsliste ? QStringLiteral("  Auftragsliste...")
-                                                : QStringLiteral("  Ergebnisliste..."));
-    wechselUeberschrift_->setToolTip(
+    ui_->wechselUeberschrift->setText(auftragsliste ? QStringLiteral("  Auftragsliste...")
+                                                    : QStringLiteral("  Ergebnisliste..."));
+    ui_->wechselUeberschrift->setToolTip(
         auftragsliste ? QStringLiteral("In der Abtastphase ermittelte Aufträge")
                       : QStringLiteral("Lösch- und Kopieroperationen in der Ausführungsphase"));
-    auftragsmemo_->setVisible(auftragsliste);
-    ergebnismemo_->setVisible(!auftragsliste);
+    ui_->auftragsMemo->setVisible(auftragsliste);
+    ui_->ergebnisMemo->setVisible(!auftragsliste);
     // The list switched on is shown at once.
     anzeigeTimer_->stop();
     listenOffen_ = true;
@@ -635,8 +541,8 @@ void THauptfenster::listenAuffrischen() {
         gezeigt.erste = zeilen.value(0);
         gezeigt.letzte = zeilen.isEmpty() ? QString() : zeilen.last();
     };
-    setzen(auftragsmemo_, state_.Auftragsliste, gezeigteAuftraege_);
-    setzen(ergebnismemo_, state_.Ergebnisliste, gezeigteErgebnisse_);
+    setzen(ui_->auftragsMemo, state_.Auftragsliste, gezeigteAuftraege_);
+    setzen(ui_->ergebnisMemo, state_.Ergebnisliste, gezeigteErgebnisse_);
     listenOffen_ = false;
     anzeigeTimer_->start();
 }
@@ -662,10 +568,10 @@ void THauptfenster::closeEvent(QCloseEvent* event) {
 }
 
 bool THauptfenster::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == jobsMemo_ && event->type() == QEvent::KeyPress) {
+    if (watched == ui_->jobsMemo && event->type() == QEvent::KeyPress) {
         const auto* taste = static_cast<QKeyEvent*>(event);
         if (taste->key() == Qt::Key_Tab && taste->modifiers() == Qt::ControlModifier) {
-            jobsMemo_->insertPlainText(QStringLiteral("\t"));
+            ui_->jobsMemo->insertPlainText(QStringLiteral("\t"));
             return true;
         }
     }
@@ -677,14 +583,14 @@ bool THauptfenster::eventFilter(QObject* watched, QEvent* event) {
         TorturmClick(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
         return true;
     }
-    if (watched == torturmBild_ && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == ui_->torturmBild && event->type() == QEvent::MouseButtonRelease) {
         ImageClick();
         return true;
     }
-    if (watched == jobsMemo_ && event->type() == QEvent::KeyPress && !state_.TastenGesperrt) {
+    if (watched == ui_->jobsMemo && event->type() == QEvent::KeyPress && !state_.TastenGesperrt) {
         const int taste = static_cast<QKeyEvent*>(event)->key();
         if (taste == Qt::Key_Escape) {
-            startButton_->setFocus();
+            ui_->startButton->setFocus();
             return true;
         }
         if (taste == Qt::Key_F3) {
@@ -692,15 +598,15 @@ bool THauptfenster::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (watched == wechselUeberschrift_ && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == ui_->wechselUeberschrift && event->type() == QEvent::MouseButtonRelease) {
         state_.Log.ToLog(QStringLiteral(" --> WechsellisteÜberschrift: ") +
-                         wechselUeberschrift_->text());
+                         ui_->wechselUeberschrift->text());
         state_.setAuftragslisteSichtbar(!state_.AuftragslisteSichtbar());
         return true;
     }
-    if (watched == jobsMemo_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == ui_->jobsMemo->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const int zeile =
-            jobsMemo_->cursorForPosition(static_cast<QMouseEvent*>(event)->position().toPoint())
+            ui_->jobsMemo->cursorForPosition(static_cast<QMouseEvent*>(event)->position().toPoint())
                 .blockNumber();
         Flip(state_, zeile);
         return true;
@@ -709,7 +615,7 @@ bool THauptfenster::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void THauptfenster::setKatalogName(const QString& name) {
-    katalogFenster_->setText(name);
+    ui_->katalogFenster->setText(name);
 }
 
 void THauptfenster::KatalognamenSetzen() {
@@ -815,7 +721,7 @@ void THauptfenster::TitelSetzen() {
 void THauptfenster::FarbeSetzen(bool purge) {
     QColor farbe;
     QString text = QStringLiteral("&Start");
-    QString hinweis = startButton_->toolTip();
+    QString hinweis = ui_->startButton->toolTip();
     switch (state_.ProgrammStatus) {
     case TProgrammStatus::InitStatus:
         farbe = QColor(192, 192, 192);
@@ -841,10 +747,10 @@ void THauptfenster::FarbeSetzen(bool purge) {
         break;
     }
     stoppSetzen();
-    lampeFaerben(meldelampe_, farbe);
+    lampeFaerben(ui_->Meldelampe, farbe);
     torturmFaerben(farbe);
-    startButton_->setText(text);
-    startButton_->setToolTip(hinweis);
+    ui_->startButton->setText(text);
+    ui_->startButton->setToolTip(hinweis);
 }
 
 // Stopp follows the status, not the locking: a running pass and a waiting
@@ -853,8 +759,8 @@ void THauptfenster::stoppSetzen() {
     const bool an = state_.ProgrammStatus == TProgrammStatus::DurchgangStatus ||
                     state_.ProgrammStatus == TProgrammStatus::TimerStatus;
     if (!an)
-        fokusRetten({stoppButton_});
-    stoppButton_->setEnabled(an);
+        fokusRetten({ui_->stoppButton});
+    ui_->stoppButton->setEnabled(an);
 }
 
 void THauptfenster::torturmFaerben(const QColor& innen) {
@@ -929,8 +835,8 @@ void THauptfenster::fokusRetten(const QList<QWidget*>& gesperrt) {
     };
     if (!betroffen(fokus))
         return;
-    for (QWidget* ziel :
-         std::initializer_list<QWidget*>{stoppButton_, startButton_, jobsMemo_, meldungenbox_}) {
+    for (QWidget* ziel : std::initializer_list<QWidget*>{ui_->stoppButton, ui_->startButton,
+                                                         ui_->jobsMemo, ui_->meldungenbox}) {
         if (ziel->isEnabled() && ziel->isVisible() && !betroffen(ziel)) {
             ziel->setFocus(Qt::OtherFocusReason);
             return;
@@ -949,19 +855,19 @@ void THauptfenster::DisableControls(const QString& text, bool force) {
     QPushButton* dauer = dauerbetriebLeiste_->dauerBetriebButton();
     // A waiting continuous operation is switched off with its own button.
     const bool dauerBleibt = state_.ProgrammStatus == TProgrammStatus::TimerStatus;
-    QList<QWidget*> gesperrt{jobslisteUeberschrift_,
-                             dokButton_,
-                             sButton_,
-                             speichernButton_,
-                             ladenButton_,
-                             jobsButton_,
-                             laufwerkeButton_,
-                             startButton_,
-                             konsoleButton_,
-                             endeButton_,
+    QList<QWidget*> gesperrt{ui_->jobslisteUeberschrift,
+                             ui_->dokButton,
+                             ui_->sButton,
+                             ui_->speichernButton,
+                             ui_->ladenButton,
+                             ui_->jobsButton,
+                             ui_->laufwerkeButton,
+                             ui_->startButton,
+                             ui_->konsoleButton,
+                             ui_->endeButton,
                              dauerbetriebLeiste_->taktButton(),
-                             neuButton_,
-                             jobsMemo_,
+                             ui_->neuButton,
+                             ui_->jobsMemo,
                              gruppen_[kKatalog],
                              gruppen_[kServicebox]};
     if (!dauerBleibt)
@@ -988,17 +894,17 @@ void THauptfenster::EnableControls(const QString& text, bool force) {
     stoppSetzen();
     // Continuous operation keeps locked what would change the job list or
     // leave the program while it waits.
-    const QList<QWidget*> ohneDauerbetrieb{dokButton_,   speichernButton_,
-                                           ladenButton_, konsoleButton_,
-                                           jobsButton_,  laufwerkeButton_,
-                                           endeButton_,  startButton_,
-                                           neuButton_,   dauerbetriebLeiste_->taktButton(),
-                                           jobsMemo_};
+    const QList<QWidget*> ohneDauerbetrieb{ui_->dokButton,   ui_->speichernButton,
+                                           ui_->ladenButton, ui_->konsoleButton,
+                                           ui_->jobsButton,  ui_->laufwerkeButton,
+                                           ui_->endeButton,  ui_->startButton,
+                                           ui_->neuButton,   dauerbetriebLeiste_->taktButton(),
+                                           ui_->jobsMemo};
     if (state_.AutoMode)
         fokusRetten(ohneDauerbetrieb);
     for (QWidget* w : ohneDauerbetrieb)
         w->setEnabled(!state_.AutoMode);
-    for (QWidget* w : std::initializer_list<QWidget*>{jobslisteUeberschrift_, sButton_,
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->jobslisteUeberschrift, ui_->sButton,
                                                       dauerbetriebLeiste_->dauerBetriebButton()})
         w->setEnabled(true);
     kommandoHinweise_ = state_.Einstellungen.HilfeOption;
@@ -1013,7 +919,7 @@ void THauptfenster::EnableControls(const QString& text, bool force) {
         gruppen_[i]->setEnabled(true);
     pausenanzeigeFaerben(Qt::black);
     for (int i = 0; i < kGruppen; ++i)
-        gruppen_[i]->setTitle(QString::fromUtf8(kGruppentitel[i]));
+        gruppen_[i]->setTitle(gruppentitel_[i]);
 }
 
 void THauptfenster::WaitBlinkOn() {
@@ -1025,22 +931,22 @@ void THauptfenster::WaitBlinkOn() {
         return;
     }
     blinkRot_ = true;
-    QPalette p = meldefeld_->palette();
+    QPalette p = ui_->meldefeld->palette();
     p.setColor(QPalette::Window, farbeAus(state_.MyColor()));
     p.setColor(QPalette::WindowText, Qt::red);
-    meldefeld_->setPalette(p);
-    meldefeld_->show();
-    meldefeld_->repaint();
+    ui_->meldefeld->setPalette(p);
+    ui_->meldefeld->show();
+    ui_->meldefeld->repaint();
     blinkTimer_->start();
     state_.Log.Leaving(QStringLiteral("WaitBlinkOn"));
 }
 
 void THauptfenster::warteBlinken() {
     blinkRot_ = !blinkRot_;
-    QPalette p = meldefeld_->palette();
+    QPalette p = ui_->meldefeld->palette();
     p.setColor(QPalette::WindowText, blinkRot_ ? QColor(Qt::red) : QColor(Qt::black));
-    meldefeld_->setPalette(p);
-    meldefeld_->repaint();
+    ui_->meldefeld->setPalette(p);
+    ui_->meldefeld->repaint();
 }
 
 bool THauptfenster::WartenBlinkt() const {
@@ -1050,7 +956,7 @@ bool THauptfenster::WartenBlinkt() const {
 void THauptfenster::WaitBlinkOff() {
     state_.Log.Entering(QStringLiteral("WaitBlinkOff"));
     blinkTimer_->stop();
-    meldefeld_->hide();
+    ui_->meldefeld->hide();
     kommandobox()->repaint();
     EnableControls();
     state_.Log.Leaving(QStringLiteral("WaitBlinkOff"));
@@ -1059,9 +965,9 @@ void THauptfenster::WaitBlinkOff() {
 void THauptfenster::eingabefarbeAnwenden(quint32 rgb) {
     const QColor farbe = farbeAus(rgb);
     QList<QWidget*> felder{
-        jobsMemo_,        ergebnismemo_,    auftragsmemo_,         jobsfenster_,
-        dsdNameText_,     meldungenbox_,    sicherungsartFenster_, katalogFenster_,
-        zaehlfenster_[0], zaehlfenster_[1], zaehlfenster_[2],      zaehlfenster_[3]};
+        ui_->jobsMemo,    ui_->ergebnisMemo, ui_->auftragsMemo,         ui_->jobsfenster,
+        ui_->dsdNameText, ui_->meldungenbox, ui_->sicherungsartFenster, ui_->katalogFenster,
+        zaehlfenster_[0], zaehlfenster_[1],  zaehlfenster_[2],          zaehlfenster_[3]};
     if (laufwerkeFenster_)
         felder << laufwerkeFenster_->tabelle();
     for (QWidget* feld : std::as_const(felder)) {
@@ -1085,8 +991,8 @@ void THauptfenster::SetUnterstuetzung(bool aktiv) {
 }
 
 void THauptfenster::SetImageHint() {
-    torturmBild_->setToolTip(FileVersion(QCoreApplication::applicationFilePath(), false, false) +
-                             QStringLiteral("-22"));
+    ui_->torturmBild->setToolTip(
+        FileVersion(QCoreApplication::applicationFilePath(), false, false) + QStringLiteral("-22"));
 }
 
 QString THauptfenster::SystemInfoText() const {

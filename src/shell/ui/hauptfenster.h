@@ -4,6 +4,12 @@
 #include <QPoint>
 #include <QTime>
 
+#include <memory>
+
+namespace Ui {
+class THauptfenster;
+}
+
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -26,48 +32,49 @@ class THauptfenster : public QMainWindow {
     Q_OBJECT
 public:
     THauptfenster(TEngineState& state, const QStringList& arguments, QWidget* parent = nullptr);
+    ~THauptfenster() override;
 
     // The start timer: Initialize runs about 2.4 s after the window appears.
     void startTimerEinschalten(int intervallMs = 2400);
 
     // What tests and the user see.
-    QPlainTextEdit* jobsMemo() const { return jobsMemo_; }
-    QListWidget* meldungenbox() const { return meldungenbox_; }
-    QLabel* dsdNameText() const { return dsdNameText_; }
-    QLabel* statusLampe() const { return statusLampe_; }
-    QLabel* meldelampe() const { return meldelampe_; }
-    QLabel* jobsfenster() const { return jobsfenster_; }
-    QLabel* jobsStatusZeile() const { return jobsStatusZeile_; }
-    QLabel* jobslisteUeberschrift() const { return jobslisteUeberschrift_; }
-    QLabel* sicherungsartFenster() const { return sicherungsartFenster_; }
-    QLabel* katalogFenster() const { return katalogFenster_; }
-    QLabel* meldefeld() const { return meldefeld_; }
-    TMausKnopf* startButton() const { return startButton_; }
-    TMausKnopf* stoppButton() const { return stoppButton_; }
-    TMausKnopf* endeButton() const { return endeButton_; }
-    TMausKnopf* neuButton() const { return neuButton_; }
-    TMausKnopf* ladenButton() const { return ladenButton_; }
-    TMausKnopf* speichernButton() const { return speichernButton_; }
+    QPlainTextEdit* jobsMemo() const;
+    QListWidget* meldungenbox() const;
+    QLabel* dsdNameText() const;
+    QLabel* statusLampe() const;
+    QLabel* meldelampe() const;
+    QLabel* jobsfenster() const;
+    QLabel* jobsStatusZeile() const;
+    QLabel* jobslisteUeberschrift() const;
+    QLabel* sicherungsartFenster() const;
+    QLabel* katalogFenster() const;
+    QLabel* meldefeld() const;
+    TMausKnopf* startButton() const;
+    TMausKnopf* stoppButton() const;
+    TMausKnopf* endeButton() const;
+    TMausKnopf* neuButton() const;
+    TMausKnopf* ladenButton() const;
+    TMausKnopf* speichernButton() const;
     QLabel* zaehlfenster(int t) const { return zaehlfenster_[t]; }
-    QLabel* wechselListeUeberschrift() const { return wechselUeberschrift_; }
-    QPlainTextEdit* auftragsMemo() const { return auftragsmemo_; }
-    QPlainTextEdit* ergebnisMemo() const { return ergebnismemo_; }
+    QLabel* wechselListeUeberschrift() const;
+    QPlainTextEdit* auftragsMemo() const;
+    QPlainTextEdit* ergebnisMemo() const;
     QMenu* zuletztMenu() const { return zuletztMenu_; }
-    QPushButton* laufwerkeButton() const { return laufwerkeButton_; }
+    QPushButton* laufwerkeButton() const;
     TDauerbetriebLeiste* dauerbetriebLeiste() const { return dauerbetriebLeiste_; }
 
     // The widgets the menus hang on.
-    QLabel* torturmBild() const { return torturmBild_; }
-    TMausKnopf* jobsButton() const { return jobsButton_; }
-    TMausKnopf* sButton() const { return sButton_; }
-    TMausKnopf* dokButton() const { return dokButton_; }
-    TMausKnopf* konsoleButton() const { return konsoleButton_; }
+    QLabel* torturmBild() const;
+    TMausKnopf* jobsButton() const;
+    TMausKnopf* sButton() const;
+    TMausKnopf* dokButton() const;
+    TMausKnopf* konsoleButton() const;
     QGroupBox* kommandobox() const { return gruppen_[kKommandoBox]; }
     QSystemTrayIcon* torturmIcon() const { return torturmIcon_; }
-    // The eight group boxes, in the order of their captions in kGruppentitel.
+    // The eight group boxes, in the order of the enum below; their captions
+    // are the form's.
     QGroupBox* gruppe(int i) const { return gruppen_[i]; }
     static constexpr int kGruppen = 8;
-    static const char* const kGruppentitel[kGruppen];
 
     // The catalog shows its name here; blank while none is open.
     void setKatalogName(const QString& name);
@@ -126,11 +133,10 @@ private:
         kMeldungbox
     };
     void aufbauen();
-    QWidget* linkeSpalteAufbauen();
-    QWidget* rechteSpalteAufbauen();
+    void meldefeldVorbereiten();
     void torturmAufbauen();
-    void tabfolgeSetzen();
-    void verbinden();
+    void zustandVerbinden();
+    void bedienungVerbinden();
     void jobslisteAnzeigen();
     void memoGeaendert();
     // The cursor's line and job under the editor. A line is judged whole,
@@ -178,36 +184,14 @@ private:
     TGezeigt gezeigteErgebnisse_;
     bool memoWirdGesetzt_ = false;
 
+    std::unique_ptr<Ui::THauptfenster> ui_;
+    // The form's group boxes by TGruppe and their captions, which come back
+    // when the window is unlocked.
     QGroupBox* gruppen_[kGruppen] = {};
-    QLabel* torturmBild_ = nullptr;
-    QLabel* katalogFenster_ = nullptr;
-    QLabel* jobslisteUeberschrift_ = nullptr;
-    QPlainTextEdit* jobsMemo_ = nullptr;
-    QLabel* jobsStatusZeile_ = nullptr;
-    QPlainTextEdit* ergebnismemo_ = nullptr;
-    QPlainTextEdit* auftragsmemo_ = nullptr;
-    QLabel* wechselUeberschrift_ = nullptr;
+    QString gruppentitel_[kGruppen];
     QLabel* zaehlfenster_[4] = {nullptr, nullptr, nullptr, nullptr};
     int markierteZeile_ = -1;
     int positionsZeile_ = -1; // the line positionZeigen judged last
-    QLabel* jobsfenster_ = nullptr;
-    QLabel* sicherungsartFenster_ = nullptr;
-    QLabel* dsdNameText_ = nullptr;
-    QLabel* statusLampe_ = nullptr;
-    QLabel* meldelampe_ = nullptr;
-    QLabel* meldefeld_ = nullptr;
-    QListWidget* meldungenbox_ = nullptr;
-    TMausKnopf* neuButton_ = nullptr;
-    TMausKnopf* ladenButton_ = nullptr;
-    TMausKnopf* speichernButton_ = nullptr;
-    TMausKnopf* jobsButton_ = nullptr;
-    TMausKnopf* sButton_ = nullptr;
-    TMausKnopf* dokButton_ = nullptr;
-    TMausKnopf* konsoleButton_ = nullptr;
-    TMausKnopf* startButton_ = nullptr;
-    TMausKnopf* stoppButton_ = nullptr;
-    TMausKnopf* endeButton_ = nullptr;
-    QPushButton* laufwerkeButton_ = nullptr;
     TLaufwerkefenster* laufwerkeFenster_ = nullptr;
     QMenu* zuletztMenu_ = nullptr;
     TDauerbetriebLeiste* dauerbetriebLeiste_ = nullptr;

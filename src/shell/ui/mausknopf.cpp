@@ -2,7 +2,7 @@
 
 #include <QMouseEvent>
 
-TMausKnopf::TMausKnopf(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+TMausKnopf::TMausKnopf(QWidget* parent) : QPushButton(parent) {
     // The keyboard still presses the button: treat it as a left click.
     connect(this, &QPushButton::clicked, this, [this] {
         if (gedrueckt_ == Qt::NoButton)

@@ -8,7 +8,7 @@
 class TMausKnopf : public QPushButton {
     Q_OBJECT
 public:
-    explicit TMausKnopf(const QString& text, QWidget* parent = nullptr);
+    explicit TMausKnopf(QWidget* parent = nullptr);
 
 Q_SIGNALS:
     void geklickt(Qt::MouseButton knopf, Qt::KeyboardModifiers tasten);
