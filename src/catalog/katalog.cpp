@@ -86,6 +86,22 @@ bool laufwerkEingehaengt(const QStringList& volumesListe, QChar buchstabe) {
 
 } // namespace
 
+bool EigenerIndex(const QString& sql) {
+    // SQLite keeps the statement without its "IF NOT EXISTS".
+    const QLatin1String wennFehlt("CREATE INDEX IF NOT EXISTS ");
+    for (const char* anweisung : kSchema) {
+        const QString eigene = QString::fromUtf8(anweisung);
+        if (eigene.startsWith(wennFehlt) &&
+            sql == QStringLiteral("CREATE INDEX ") + eigene.mid(wennFehlt.size()))
+            return true;
+    }
+    return false;
+}
+
+QString SqlBezeichner(const QString& name) {
+    return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
+}
+
 QString Tabellenname(TListe liste) {
     switch (liste) {
     case TListe::Hauptliste:

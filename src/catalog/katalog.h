@@ -21,6 +21,12 @@ QString Tabellenname(TListe liste); // Files, ZFiles, FoundTable
 // Rows of a query as their values, in the order the query names the columns.
 using TZeilen = QList<QVariantList>;
 
+// The statement of an index as SQLite keeps it is one the catalog makes
+// itself at every opening.
+bool EigenerIndex(const QString& sql);
+// A table's or index's name quoted for a statement, whatever it holds.
+QString SqlBezeichner(const QString& name);
+
 // The file catalog: one open database, the working file Database.sqlite in
 // the database folder. A catalog the user saves or loads is a copy of it.
 class TKatalog {

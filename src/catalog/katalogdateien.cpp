@@ -133,10 +133,6 @@ QStringList tabellenLesen(TSqlVerbindung& db, const char* schema, const char* sp
                       f);
 }
 
-QString bezeichner(const QString& name) {
-    return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
-}
-
 // The saved catalog holds the tables only: the indexes double its size and
 // are built again when it is loaded. A new file gets the working file's
 // tables, as they were created, and their rows; copying the whole file and
@@ -147,9 +143,10 @@ SqlErgebnis<void> ohneIndizesKopieren(const platform::WinPath& arbeitsdatei,
     TSqlVerbindung db;
     SqlErgebnis<void> e = db.oeffnen(kopie);
     // A scratch copy: a crash costs nothing but the copy, which the next
-    // save makes again, so its writes need neither journal nor disk syncs.
+    // save makes again, so its writes need neither a journal on disk nor
+    // disk syncs. (The connection's defensive mode refuses journal_mode OFF.)
     if (e.ok())
-        e = db.ausfuehren(QStringLiteral("PRAGMA journal_mode = OFF"));
+        e = db.ausfuehren(QStringLiteral("PRAGMA journal_mode = MEMORY"));
     if (e.ok())
         e = db.ausfuehren(QStringLiteral("PRAGMA synchronous = OFF"));
     // The host path byte for byte, whatever its names hold.
@@ -186,9 +183,9 @@ SqlErgebnis<void> ohneIndizesKopieren(const platform::WinPath& arbeitsdatei,
     for (qsizetype i = 0; i < tabellen.size(); ++i) {
         e = db.ausfuehren(anweisungen.at(i));
         if (e.ok())
-            e = db.ausfuehren(QStringLiteral("INSERT INTO main.") + bezeichner(tabellen.at(i)) +
+            e = db.ausfuehren(QStringLiteral("INSERT INTO main.") + SqlBezeichner(tabellen.at(i)) +
                               QStringLiteral(" SELECT * FROM arbeit.") +
-                              bezeichner(tabellen.at(i)));
+                              SqlBezeichner(tabellen.at(i)));
         if (!e.ok())
             return e;
     }
@@ -335,6 +332,65 @@ SqlErgebnis<void> katalogPruefen(const platform::WinPath& datei) {
         return f;
     if (files.isEmpty())
         return fehler(QStringLiteral("Die Datei ist kein Sicherhof-Katalog."));
+    return {};
+}
+
+// A loaded catalog keeps its tables, every row of them, and the indexes the
+// catalog makes itself. Views, triggers and other indexes are another
+// program's doing and would run code of their own, a trigger on Files on
+// every row a backup writes: they go before the file becomes the working
+// file, each named in the log.
+SqlErgebnis<void> nurTabellenBehalten(TLog& log, const platform::WinPath& datei,
+                                      const QString& name) {
+    TSqlVerbindung db;
+    SqlErgebnis<void> e = db.oeffnen(datei);
+    if (!e.ok())
+        return e;
+    struct TObjekt {
+        QString anweisung; // DROP ...
+        QString text;      // for the log
+    };
+    QList<TObjekt> fremde;
+    {
+        SqlErgebnis<TSqlAnweisung> a = db.vorbereiten(
+            QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('trigger', "
+                           "'view', 'index') AND sql IS NOT NULL ORDER BY type = 'index', rowid"));
+        if (!a.ok())
+            return a.fehler();
+        for (;;) {
+            const SqlErgebnis<bool> s = a.value().schritt();
+            if (!s.ok())
+                return s.fehler();
+            if (!s.value())
+                break;
+            const QString art = a.value().text(0);
+            if (art == QLatin1String("index") && EigenerIndex(a.value().text(2)))
+                continue;
+            const QString objekt = a.value().text(1);
+            const QString wort = art == QLatin1String("view")      ? QStringLiteral("Sicht")
+                                 : art == QLatin1String("trigger") ? QStringLiteral("Trigger")
+                                                                   : QStringLiteral("Index");
+            fremde << TObjekt{QStringLiteral("DROP ") + art.toUpper() +
+                                  QStringLiteral(" IF EXISTS ") + SqlBezeichner(objekt),
+                              wort + QStringLiteral(" \"") + objekt + u'"'};
+        }
+    }
+    if (fremde.isEmpty())
+        return {};
+    TSqlTransaktion t(db);
+    if (!t.beginn().ok())
+        return t.beginn();
+    for (const TObjekt& o : std::as_const(fremde)) {
+        e = db.ausfuehren(o.anweisung);
+        if (!e.ok())
+            return e;
+    }
+    e = t.bestaetigen();
+    if (!e.ok())
+        return e;
+    for (const TObjekt& o : std::as_const(fremde))
+        log.ToLog(QStringLiteral("Laden von ") + name + QStringLiteral(": ") + o.text +
+                  QStringLiteral(" entfernt"));
     return {};
 }
 
@@ -486,6 +542,8 @@ SqlErgebnis<void> Laderoutine(TKatalog& katalog, const QString& name) {
     }
     if (e.ok())
         e = katalogPruefen(neu);
+    if (e.ok())
+        e = nurTabellenBehalten(log, neu, name);
     if (!e.ok()) {
         wegraeumen(neu);
         return e;
@@ -564,7 +622,7 @@ SqlErgebnis<void> TabellenLeeren(TKatalog& katalog) {
             return f;
         for (const QString& tabelle : tabellen) {
             const SqlErgebnis<void> e =
-                db.ausfuehren(QStringLiteral("DELETE FROM ") + bezeichner(tabelle));
+                db.ausfuehren(QStringLiteral("DELETE FROM ") + SqlBezeichner(tabelle));
             if (!e.ok())
                 return e;
         }

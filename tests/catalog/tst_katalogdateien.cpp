@@ -114,6 +114,8 @@ private Q_SLOTS:
     void ladenAendertNichts_data();
     void ladenAendertNichts();
     void fremdeEintraegeWerdenUebergangen();
+    void ladenBehaeltNurTabellen_data();
+    void ladenBehaeltNurTabellen();
     void speichernMisslingtOhneSchaden_data();
     void speichernMisslingtOhneSchaden();
     void neuLaesstDateiBisZumSpeichern();
@@ -183,8 +185,9 @@ void TstKatalogdateien::rundreise() {
     QFETCH(QString, endung);
     katalogMitZeilen();
     TKatalog& k = *katalog_;
-    // What free SQL may have added goes along: a table, a view, a trigger
-    // and the header's user version.
+    // What free SQL may have added: a table goes along with its rows, and
+    // the header's user version; a view and a trigger are saved but do not
+    // come back with the loaded catalog.
     for (const char* sql :
          {"CREATE TABLE Eigene (x Text COLLATE NOCASE, y)",
           "INSERT INTO Eigene VALUES ('a', 1), ('B', 2)",
@@ -226,12 +229,14 @@ void TstKatalogdateien::rundreise() {
     QCOMPARE(k.KatalogDateiname, name);
     QVERIFY(!k.ModifiedFlag());
     QCOMPARE(k.AnzahlDatensaetze, qint64(2));
-    QCOMPARE(k.TExecute(QStringLiteral("SELECT x FROM EigeneSicht")).value(),
-             TZeilen{QVariantList{QStringLiteral("B")}});
-    QCOMPARE(k.TExecute(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = "
-                                       "'EigenerAusloeser'"))
+    QCOMPARE(k.TExecute(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('view', "
+                                       "'trigger')"))
                  .value(),
-             TZeilen{QVariantList{qint64(1)}});
+             TZeilen());
+    for (const char* objekt : {"Sicht \"EigeneSicht\"", "Trigger \"EigenerAusloeser\""})
+        QVERIFY(geloggt(umgebung_->state(), QStringLiteral("Laden von ") + name +
+                                                QStringLiteral(": ") + QString::fromUtf8(objekt) +
+                                                QStringLiteral(" entfernt")));
     QCOMPARE(k.TExecute(QStringLiteral("PRAGMA user_version")).value(),
              TZeilen{QVariantList{qint64(7)}});
     QVERIFY(!QFile::exists(host(kDb) + QStringLiteral("/Database.sqlite.laden")));
@@ -387,6 +392,58 @@ void TstKatalogdateien::fremdeEintraegeWerdenUebergangen() {
     QVERIFY(!QFile::exists(QStringLiteral("/tmp/sicherhof-absolut")));
     QVERIFY(geloggt(umgebung_->state(), QStringLiteral("Eintrag \"../x\" im Katalog ") + zip +
                                             QStringLiteral(" übergangen")));
+}
+
+void TstKatalogdateien::ladenBehaeltNurTabellen_data() {
+    QTest::addColumn<QString>("anweisung");
+    QTest::addColumn<QString>("objekt");
+    QTest::addColumn<QString>("nachher"); // the object's statement after loading
+    QTest::addColumn<QString>("log");     // the log's word for it; empty: kept silently
+    QTest::newRow("Sicht mit load_extension")
+        << "CREATE VIEW Boese AS SELECT load_extension('/tmp/boese.so')"
+        << "Boese" << QString() << "Sicht \"Boese\"";
+    QTest::newRow("Trigger auf Files")
+        << "CREATE TRIGGER Boese AFTER INSERT ON Files BEGIN DELETE FROM Files; END"
+        << "Boese" << QString() << "Trigger \"Boese\"";
+    QTest::newRow("fremder Index") << "CREATE INDEX Boese ON Files (Größe)"
+                                   << "Boese" << QString() << "Index \"Boese\"";
+    QTest::newRow("eigener Name, fremder Inhalt") << "CREATE INDEX Files_Name ON Files (Hash)"
+                                                  << "Files_Name"
+                                                  << "CREATE INDEX Files_Name ON Files (Name)"
+                                                  << "Index \"Files_Name\"";
+    QTest::newRow("eigener Index") << "CREATE INDEX Files_Name ON Files (Name)"
+                                   << "Files_Name"
+                                   << "CREATE INDEX Files_Name ON Files (Name)" << QString();
+}
+
+// A catalog file made or changed by another program: its tables come in
+// with every row, anything else it carries is left out and named in the
+// log; the catalog's own indexes are there after loading either way.
+void TstKatalogdateien::ladenBehaeltNurTabellen() {
+    QFETCH(QString, anweisung);
+    QFETCH(QString, objekt);
+    QFETCH(QString, nachher);
+    QFETCH(QString, log);
+    katalogMitZeilen();
+    TKatalog& k = *katalog_;
+    const QMap<QString, TZeilen> vorher = inhalt(k);
+    const QString name = kKataloge + QStringLiteral("\\Fremd.sqlite");
+    QVERIFY(KatalogSpeichern(k, name, false, false).ok());
+    {
+        TSqlVerbindung fremd;
+        QVERIFY(fremd.oeffnen(platform::WinPath::fromWindows(name)).ok());
+        QVERIFY(fremd.ausfuehren(anweisung).ok());
+    }
+    QVERIFY(LadenSub(k, name).ok());
+    QCOMPARE(inhalt(k), vorher);
+    const SqlErgebnis<TZeilen> z =
+        k.TExecute(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '") + objekt + u'\'');
+    QCOMPARE(z.value().value(0).value(0).toString(), nachher);
+    QCOMPARE(indizes(k.Base()).size(), 5);
+    const QString zeile = QStringLiteral("Laden von ") + name + QStringLiteral(": ") + log +
+                          QStringLiteral(" entfernt");
+    QCOMPARE(geloggt(umgebung_->state(), zeile), !log.isEmpty());
+    QVERIFY(!geloggt(umgebung_->state(), QStringLiteral(" entfernt")) || !log.isEmpty());
 }
 
 void TstKatalogdateien::speichernMisslingtOhneSchaden_data() {
