@@ -414,6 +414,8 @@ bool vorherSpeichern(TKatalog& katalog) {
     return KatalogSpeichern(katalog, katalog.KatalogDateiname, false, true).ok();
 }
 
+// Asked in the catalog's words after a save dialog that was told not to
+// ask itself: the user answers once.
 bool ersetzenErlaubt(TKatalog& katalog, const QString& name) {
     if (!katalog.FileExistsEx(name))
         return true;
@@ -662,7 +664,7 @@ void NeuKommando(TKatalog& katalog) {
     if (!platform::dialogPort().saveFile(
             QStringLiteral("Sicherhof-Katalog anlegen"),
             QStringLiteral("Sicherhof-Kataloge (*.shzip)|*.shzip|Alle Dateien (*.* )|*.*"),
-            QStringLiteral(".shzip"), &name)) {
+            QStringLiteral(".shzip"), &name, platform::DialogPort::Overwrite::CallerAsks)) {
         state.Log.ToLog(QStringLiteral("Form07.NeuButtonClick: OpenDialog.Execute returned False"));
         return;
     }
@@ -705,7 +707,8 @@ void SpeichernKommando(TKatalog& katalog, TSpeicherart art) {
     } else {
         name = dialogStart(katalog, name);
     }
-    if (!platform::dialogPort().saveFile(titel, filter, endung, &name) ||
+    if (!platform::dialogPort().saveFile(titel, filter, endung, &name,
+                                         platform::DialogPort::Overwrite::CallerAsks) ||
         !ersetzenErlaubt(katalog, name))
         return;
     const bool alsNeuerName = art == TSpeicherart::SpeichernAls;

@@ -18,6 +18,7 @@ namespace {
 
 const QString kDb = QStringLiteral("T:\\DB");
 const QString kKataloge = QStringLiteral("T:\\Kataloge");
+const QString kErsetzen = QStringLiteral("Katalog existiert bereits.\r\nDiesen Katalog ersetzen?");
 
 // Every table with its rows in rowid order: what a catalog holds.
 QMap<QString, TZeilen> inhalt(TKatalog& k) {
@@ -128,6 +129,7 @@ private Q_SLOTS:
 
 private:
     QString host(const QString& windowsPfad) const;
+    QStringList jaNeinFragen() const;
     void katalogMitZeilen(const QString& dbOrdner = kDb);
     std::unique_ptr<TestUmgebung> umgebung_;
     std::unique_ptr<TKatalog> katalog_;
@@ -151,6 +153,14 @@ void TstKatalogdateien::cleanup() {
 
 QString TstKatalogdateien::host(const QString& windowsPfad) const {
     return umgebung_->root() + u'/' + windowsPfad.mid(3).replace(u'\\', u'/');
+}
+
+QStringList TstKatalogdateien::jaNeinFragen() const {
+    QStringList texte;
+    for (const ScriptedDialogPort::Question& q : std::as_const(umgebung_->dialog().questions))
+        if (q.kind == ScriptedDialogPort::Kind::YesNo)
+            texte << q.text;
+    return texte;
 }
 
 void TstKatalogdateien::katalogMitZeilen(const QString& dbOrdner) {
@@ -274,6 +284,8 @@ void TstKatalogdateien::speichernNameUndZustand() {
     umgebung_->dialog().answer(Answer::Yes); // replace the existing file
     SpeichernKommando(k, TSpeicherart(art));
     QCOMPARE(umgebung_->dialog().pendingAnswers(), 0);
+    // Asked once, in the catalog's words, not by the file dialog as well.
+    QCOMPARE(jaNeinFragen(), QStringList{kErsetzen});
     QVERIFY(lesen(host(ziel)).size() > 3);
     QCOMPARE(k.KatalogDateiname, neuerName ? ziel : alt);
     QCOMPARE(k.ModifiedFlag(), !neuerName);
@@ -520,6 +532,7 @@ void TstKatalogdateien::neuLaesstDateiBisZumSpeichern() {
     umgebung_->dialog().answerText(neu);
     umgebung_->dialog().answer(Answer::Yes);
     NeuKommando(k);
+    QCOMPARE(jaNeinFragen(), QStringList{kErsetzen});
     // The modified catalog went to its own name first.
     QVERIFY(QFile::exists(host(kKataloge + QStringLiteral("\\Alt.shzip"))));
     QCOMPARE(lesen(host(neu)), QByteArray("vorhanden"));
