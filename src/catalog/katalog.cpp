@@ -7,8 +7,11 @@
 #include "platform/dialogport.h"
 #include "platform/drivetable.h"
 #include "platform/fileattributes.h"
+#include "platform/fileoperations.h"
 #include "platform/germanformat.h"
 #include "platform/volumes.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -71,6 +74,18 @@ SqlErgebnis<TZeilen> zeilenLesen(TSqlVerbindung& db, const QString& sql) {
 
 QString wahrheit(bool b) {
     return b ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// "row 3 missing from index Files_Hash" and its kin: the entries of an
+// index differ from the rows of its table, and built anew from those rows
+// it is right again. Any other finding of the integrity check concerns the
+// rows themselves (empty).
+QString beschaedigterIndex(const QString& befund) {
+    static const QRegularExpression index(
+        QStringLiteral("^(?:row \\d+ missing from index|wrong # of entries in index|"
+                       "non-unique entry in UNIQUE index) (\\S+)$"));
+    const QRegularExpressionMatch m = index.match(befund);
+    return m.hasMatch() ? m.captured(1) : QString();
 }
 
 // The drive letter is one of the mounted volumes ("label=e:\").
@@ -143,6 +158,15 @@ SqlErgebnis<void> TKatalog::CreateConnection(const platform::WinPath& datei) {
     SqlErgebnis<void> e = base_.oeffnen(datei);
     if (e.ok() && abbilden_)
         SetAbbilden(true);
+    // Looked at before anything is written to it.
+    if (e.ok() && DurchgangOffen()) {
+        const platform::Ergebnis<platform::FileIdentity> id = platform::fileIdentity(datei);
+        const std::pair<quint64, quint64> welche{id.value().device, id.value().inode};
+        if (!id.ok() || geprueft_ != welche)
+            e = nachAbbruchPruefen();
+        if (e.ok() && id.ok())
+            geprueft_ = welche;
+    }
     if (e.ok())
         e = schemaAnlegen();
     if (e.ok())
@@ -171,7 +195,50 @@ SqlErgebnis<void> TKatalog::schemaAnlegen() {
         if (!e.ok())
             return e;
     }
+    const SqlErgebnis<bool> markeDa = base_.liefertZeile(
+        QStringLiteral("SELECT 1 FROM pragma_table_info('StatusTable') WHERE name = 'Durchgang'"),
+        {});
+    if (!markeDa.ok())
+        return markeDa.fehler();
+    if (!markeDa.value()) {
+        const SqlErgebnis<void> e =
+            base_.ausfuehren(QStringLiteral("ALTER TABLE StatusTable ADD COLUMN Durchgang Text"));
+        if (!e.ok())
+            return e;
+    }
     return t.bestaetigen();
+}
+
+SqlErgebnis<void> TKatalog::nachAbbruchPruefen() {
+    const QString datei = base_.datei().windows();
+    state_.Log.ToLog(QStringLiteral("Katalog ") + datei +
+                     QStringLiteral(": der letzte Durchgang wurde nicht beendet; die Datei wird "
+                                    "geprüft"));
+    // At most one round of rebuilding: what it leaves is no index's fault.
+    for (int runde = 0;; ++runde) {
+        const SqlErgebnis<TZeilen> z = zeilenLesen(base_, QStringLiteral("PRAGMA integrity_check"));
+        QStringList befunde;
+        for (const QVariantList& zeile : z.value())
+            befunde << zeile.value(0).toString().simplified();
+        if (z.ok() && befunde == QStringList{QStringLiteral("ok")})
+            return {};
+        QStringList indizes;
+        for (const QString& befund : std::as_const(befunde))
+            indizes << beschaedigterIndex(befund);
+        indizes.removeDuplicates();
+        if (!z.ok() || runde > 0 || indizes.contains(QString()))
+            return SqlFehler{z.code(), QStringLiteral("Die Datenbank ist beschädigt und bleibt "
+                                                      "unverändert: ") +
+                                           (z.ok() ? befunde.value(0) : z.message())};
+        for (const QString& index : std::as_const(indizes)) {
+            const SqlErgebnis<void> e =
+                base_.ausfuehren(QStringLiteral("REINDEX ") + SqlBezeichner(index));
+            if (!e.ok())
+                return e;
+            state_.Log.ToLog(QStringLiteral("Katalog ") + datei + QStringLiteral(": Index ") +
+                             index + QStringLiteral(" war beschädigt und wurde neu aufgebaut"));
+        }
+    }
 }
 
 void TKatalog::Schliessen() {
@@ -193,29 +260,46 @@ bool TKatalog::GetModified() {
     return modifiedFlag_;
 }
 
-SqlErgebnis<void> TKatalog::PutModified() {
-    const auto ablauf = [&]() -> SqlErgebnis<void> {
-        TSqlTransaktion t(base_);
-        if (!t.beginn().ok())
-            return t.beginn();
-        const SqlErgebnis<TZeilen> z =
-            zeilenLesen(base_, QStringLiteral("SELECT * FROM StatusTable"));
-        if (!z.ok())
-            return z.fehler();
-        if (z.value().isEmpty()) {
-            const SqlErgebnis<void> e =
-                base_.ausfuehren(QStringLiteral("INSERT INTO StatusTable VALUES ('init')"));
-            if (!e.ok())
-                return e;
-        }
-        const SqlErgebnis<void> e = base_.ausfuehren(
-            modifiedFlag_ ? QStringLiteral("UPDATE StatusTable SET Modified = 'an'")
-                          : QStringLiteral("UPDATE StatusTable SET Modified = 'aus'"));
+SqlErgebnis<void> TKatalog::statusSchreiben(const QString& sql,
+                                            const QList<std::pair<QString, QVariant>>& werte) {
+    TSqlTransaktion t(base_);
+    if (!t.beginn().ok())
+        return t.beginn();
+    const SqlErgebnis<bool> da =
+        base_.liefertZeile(QStringLiteral("SELECT * FROM StatusTable"), {});
+    if (!da.ok())
+        return da.fehler();
+    if (!da.value()) {
+        // The column named: the table may have the mark's column as well.
+        const SqlErgebnis<void> e =
+            base_.ausfuehren(QStringLiteral("INSERT INTO StatusTable (Modified) VALUES ('init')"));
         if (!e.ok())
             return e;
-        return t.bestaetigen();
-    };
-    const SqlErgebnis<void> e = ablauf();
+    }
+    const SqlErgebnis<void> e = base_.ausfuehren(sql, werte);
+    if (!e.ok())
+        return e;
+    return t.bestaetigen();
+}
+
+bool TKatalog::DurchgangOffen() {
+    // A catalog of an older version has no such column, and no mark.
+    const SqlErgebnis<bool> z = base_.liefertZeile(
+        QStringLiteral("SELECT 1 FROM StatusTable WHERE Durchgang IS NOT NULL"), {});
+    return z.ok() && z.value();
+}
+
+SqlErgebnis<void> TKatalog::setDurchgangOffen(bool offen) {
+    if (!offen)
+        return statusSchreiben(QStringLiteral("UPDATE StatusTable SET Durchgang = NULL"));
+    return statusSchreiben(QStringLiteral("UPDATE StatusTable SET Durchgang = :Seit"),
+                           {{QStringLiteral("Seit"), DateTimeToIso(QDateTime::currentDateTime())}});
+}
+
+SqlErgebnis<void> TKatalog::PutModified() {
+    const SqlErgebnis<void> e =
+        statusSchreiben(modifiedFlag_ ? QStringLiteral("UPDATE StatusTable SET Modified = 'an'")
+                                      : QStringLiteral("UPDATE StatusTable SET Modified = 'aus'"));
     if (!e.ok())
         state_.Log.ToLog(QStringLiteral("Exception \"") + e.message() +
                          QStringLiteral("\" in PutModified"));
