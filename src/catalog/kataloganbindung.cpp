@@ -5,6 +5,7 @@
 #include "files/md5.h"
 #include "keywords/schlagwortstrom.h"
 #include "platform/fileattributes.h"
+#include "platform/fileoperations.h"
 #include "platform/volumes.h"
 
 #include <algorithm>
@@ -61,6 +62,30 @@ QList<std::pair<QString, QVariant>> diskOrdnerWerte(const QString& ordner) {
     return {{QStringLiteral("Ordner"), o}, {QStringLiteral("Praefix"), praefix}};
 }
 
+// The names, as stored, of the rows of a folder on a volume.
+SqlErgebnis<QSet<QString>> namenImOrdner(TSqlVerbindung& db, const QString& datentraeger,
+                                         const QString& ordner) {
+    SqlErgebnis<TSqlAnweisung> a = db.vorbereiten(QStringLiteral(
+        "SELECT Name FROM Files WHERE Datenträger = :Datentraeger AND Ordner = :Ordner"));
+    if (!a.ok())
+        return a.fehler();
+    SqlErgebnis<void> b =
+        a.value().binden(QStringLiteral("Datentraeger"), Eingerahmt(datentraeger));
+    if (b.ok())
+        b = a.value().binden(QStringLiteral("Ordner"), OrdnerSpeicherform(ordner));
+    if (!b.ok())
+        return b.fehler();
+    QSet<QString> namen;
+    for (;;) {
+        const SqlErgebnis<bool> s = a.value().schritt();
+        if (!s.ok())
+            return s.fehler();
+        if (!s.value())
+            return namen;
+        namen.insert(a.value().text(0));
+    }
+}
+
 } // namespace
 
 QString Dateihash(TEngineState& state, const QString& pfad) {
@@ -90,7 +115,7 @@ bool TKatalogAnbindung::nebenherBereit() {
 }
 
 TKatalogAnbindung::~TKatalogAnbindung() {
-    Bestaetigen();
+    Abschliessen();
     if (!nebenher_)
         return;
     {
@@ -124,6 +149,17 @@ void TKatalogAnbindung::DateiGeloescht(const QString& pfad, const QDateTime&) {
 
 void TKatalogAnbindung::JobBeginnt(const QDateTime& zeitstempel) {
     abwarten();
+    if (!imDurchgang_) {
+        imDurchgang_ = true;
+        unbestaetigt_ = false;
+        nachtragen_ = katalog_.Base().offen() && katalog_.DurchgangOffen();
+        nachgetragen_ = 0;
+        if (nachtragen_)
+            state_.Log.ToLog(QStringLiteral("Ein Durchgang wurde unterbrochen: fehlende "
+                                            "Katalogzeilen der Zielordner werden nachgetragen"));
+        // Before the first copy: a kill right after it finds the mark set.
+        markeSetzen();
+    }
     jobZeitstempel_ = zeitstempel;
     volumes_.clear(); // a medium may have been changed between jobs
     letzteWurzel_.clear();
@@ -559,6 +595,72 @@ void TKatalogAnbindung::OrdnerGetilgt(const QString& ordner, bool istDelete) {
     nachSchreiben();
 }
 
+void TKatalogAnbindung::ZielordnerGelesen(const QString& ordner,
+                                          const QList<platform::FindData>& eintraege) {
+    if (!nachtragen_ || !katalog_.Base().offen())
+        return;
+    const QString datentraeger = volumeVon(ordner);
+    const SqlErgebnis<QSet<QString>> mitZeile =
+        namenImOrdner(katalog_.Base(), datentraeger, ordner);
+    if (!mitZeile.ok()) {
+        fehler(QStringLiteral("Nachtragen"), mitZeile.message());
+        return;
+    }
+    for (const platform::FindData& e : eintraege) {
+        if ((e.attributes & platform::FILE_ATTRIBUTE_DIRECTORY) ||
+            platform::isTemporaryCopyName(e.name) || mitZeile.value().contains(Eingerahmt(e.name)))
+            continue;
+        ProcessFile(ordner + e.name, jobZeitstempel_, datentraeger);
+        ++nachgetragen_;
+    }
+}
+
+void TKatalogAnbindung::DurchgangEndet(bool vollstaendig) {
+    Bestaetigen();
+    if (nachtragen_)
+        state_.Log.ToLog(
+            QStringLiteral("Katalogzeilen nachgetragen: ") + QString::number(nachgetragen_) +
+            (vollstaendig ? QString()
+                          : QStringLiteral("; der nächste Durchgang trägt weiter nach")));
+    // A pass stopped early has not listed every folder it was to make good:
+    // the mark stays, also when the program ends now.
+    if (vollstaendig || !nachtragen_) {
+        markeLoesen();
+        nachtragen_ = false;
+    }
+    imDurchgang_ = false;
+}
+
+void TKatalogAnbindung::Abschliessen() {
+    Bestaetigen();
+    if (!nachtragen_)
+        markeLoesen();
+}
+
+void TKatalogAnbindung::markeSetzen() {
+    if (!imDurchgang_ || markiert_ || !katalog_.Base().offen())
+        return;
+    // The mark found is already there.
+    const SqlErgebnis<void> e =
+        nachtragen_ ? SqlErgebnis<void>() : katalog_.setDurchgangOffen(true);
+    if (e.ok())
+        markiert_ = true;
+    else
+        fehler(QStringLiteral("Durchgangsmarke"), e.message());
+}
+
+void TKatalogAnbindung::markeLoesen() {
+    // Rows lost to a failed confirmation are made good by the next pass.
+    if (unbestaetigt_ || !markiert_ || !katalog_.Base().offen())
+        return;
+    const SqlErgebnis<void> e = katalog_.setDurchgangOffen(false);
+    if (!e.ok()) {
+        fehler(QStringLiteral("Durchgangsmarke"), e.message());
+        return;
+    }
+    markiert_ = false;
+}
+
 void TKatalogAnbindung::Bestaetigen() {
     abwarten();
     // Rows others wrote or removed meanwhile count from here on.
@@ -572,8 +674,10 @@ void TKatalogAnbindung::Bestaetigen() {
     // An intake runs in one transaction over a whole volume: with the higher
     // mark its cache would grow with the volume.
     katalog_.Base().ausfuehren(kSpillWieUeblich);
-    if (!e.ok())
+    if (!e.ok()) {
+        unbestaetigt_ = true;
         fehler(QStringLiteral("Bestaetigen"), e.message());
+    }
 }
 
 bool TKatalogAnbindung::schreibbereit() {
@@ -582,6 +686,7 @@ bool TKatalogAnbindung::schreibbereit() {
     // The modified state is kept in its own short transaction, before the
     // rows it speaks of.
     katalog_.setModifiedFlag(true);
+    markeSetzen();                            // the catalog opened in the middle of a pass
     katalog_.Base().ausfuehren(kSpillErstAb); // without it only slower
     transaktion_ = std::make_unique<TSqlTransaktion>(katalog_.Base());
     if (!transaktion_->beginn().ok()) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/findfiles.h"
+
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 // What the backup tells the file catalog, and the one question it asks it.
@@ -22,6 +25,12 @@ public:
     // intake time, and what a job wrote is kept once the job is over.
     virtual void JobBeginnt(const QDateTime&) {}
     virtual void JobEndet() {}
+    // A pass broken off leaves copies whose rows never came. The next pass
+    // tells the catalog each destination folder planning lists, with what
+    // the listing found there, and at its end whether it went through every
+    // job: the catalog brings in the missing rows from there.
+    virtual void ZielordnerGelesen(const QString&, const QList<platform::FindData>&) {}
+    virtual void DurchgangEndet(bool) {}
 };
 
 class TKeinKatalog final : public TKatalogMelder {

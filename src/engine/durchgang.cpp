@@ -62,6 +62,7 @@ void JobfehlerBerichten(TEngineState& state, int naechste) {
 
 void jobschleife(TEngineState& state) {
     bool fehlgeschlagen = false;
+    bool vollstaendig = true;
     int naechste = 0;
     for (int i = 0; i < state.Jobsliste.size() && !state.Terminating; ++i) {
         naechste = i + 1;
@@ -91,13 +92,19 @@ void jobschleife(TEngineState& state) {
         if (state.ErrorFlag && !state.JobFehlergruende.contains(state.Jobindex))
             state.JobFehlergruende.insert(state.Jobindex,
                                           QStringLiteral("abgebrochen oder fehlerhaft"));
-        if (state.AbbrechenKommando)
+        if (state.AbbrechenKommando) {
+            vollstaendig = false;
             break;
+        }
         if (state.ErrorFlag)
             fehlgeschlagen = true;
-        if (state.StopFlag)
+        if (state.StopFlag) {
+            vollstaendig = false;
             break;
+        }
     }
+    // Stopped or ended early, the pass did not list every destination folder.
+    state.Katalog->DurchgangEndet(vollstaendig && !state.Terminating);
     state.BeendbarFlag = true;
     state.setLaufenderJob(-1, 0);
     if (fehlgeschlagen)

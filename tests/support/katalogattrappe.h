@@ -12,6 +12,8 @@ public:
     std::function<void(const QString& pfad)> dateiKopiert;
     std::function<void(const QString& pfad, const QDateTime& zeitpunkt)> dateiGeloescht;
     std::function<void(const QString& ordner, bool istDelete)> ordnerGetilgt;
+    std::function<void(const QString& ordner, const QList<platform::FindData>& eintraege)>
+        zielordnerGelesen;
 
     bool KenntDatei(const QString& ordner, const QString& name) override {
         return kenntDatei && kenntDatei(ordner, name);
@@ -27,5 +29,10 @@ public:
     void OrdnerGetilgt(const QString& ordner, bool istDelete) override {
         if (ordnerGetilgt)
             ordnerGetilgt(ordner, istDelete);
+    }
+    void ZielordnerGelesen(const QString& ordner,
+                           const QList<platform::FindData>& eintraege) override {
+        if (zielordnerGelesen)
+            zielordnerGelesen(ordner, eintraege);
     }
 };
