@@ -54,24 +54,6 @@ const char* const kSchema[] = {
     "CREATE INDEX IF NOT EXISTS ZFiles_Ort ON ZFiles (Datenträger, Ordner)",
 };
 
-SqlErgebnis<TZeilen> zeilenLesen(TSqlVerbindung& db, const QString& sql) {
-    SqlErgebnis<TSqlAnweisung> a = db.vorbereiten(sql);
-    if (!a.ok())
-        return a.fehler();
-    TZeilen zeilen;
-    for (;;) {
-        const SqlErgebnis<bool> s = a.value().schritt();
-        if (!s.ok())
-            return s.fehler();
-        if (!s.value())
-            return zeilen;
-        QVariantList zeile;
-        for (int i = 0; i < a.value().spaltenanzahl(); ++i)
-            zeile << a.value().wert(i);
-        zeilen << zeile;
-    }
-}
-
 QString wahrheit(bool b) {
     return b ? QStringLiteral("True") : QStringLiteral("False");
 }
@@ -115,6 +97,30 @@ bool EigenerIndex(const QString& sql) {
 
 QString SqlBezeichner(const QString& name) {
     return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
+}
+
+SqlErgebnis<TZeilen> ZeilenLesen(TSqlVerbindung& db, const QString& sql,
+                                 const QList<std::pair<QString, QVariant>>& werte) {
+    SqlErgebnis<TSqlAnweisung> a = db.vorbereiten(sql);
+    if (!a.ok())
+        return a.fehler();
+    for (const auto& [name, wert] : werte) {
+        const SqlErgebnis<void> b = a.value().binden(name, wert);
+        if (!b.ok())
+            return b.fehler();
+    }
+    TZeilen zeilen;
+    for (;;) {
+        const SqlErgebnis<bool> s = a.value().schritt();
+        if (!s.ok())
+            return s.fehler();
+        if (!s.value())
+            return zeilen;
+        QVariantList zeile;
+        for (int i = 0; i < a.value().spaltenanzahl(); ++i)
+            zeile << a.value().wert(i);
+        zeilen << zeile;
+    }
 }
 
 QString Tabellenname(TListe liste) {
@@ -216,7 +222,7 @@ SqlErgebnis<void> TKatalog::nachAbbruchPruefen() {
                                     "geprüft"));
     // At most one round of rebuilding: what it leaves is no index's fault.
     for (int runde = 0;; ++runde) {
-        const SqlErgebnis<TZeilen> z = zeilenLesen(base_, QStringLiteral("PRAGMA integrity_check"));
+        const SqlErgebnis<TZeilen> z = ZeilenLesen(base_, QStringLiteral("PRAGMA integrity_check"));
         QStringList befunde;
         for (const QVariantList& zeile : z.value())
             befunde << zeile.value(0).toString().simplified();
@@ -254,7 +260,7 @@ void TKatalog::setModifiedFlag(bool modified) {
 
 bool TKatalog::GetModified() {
     const SqlErgebnis<TZeilen> z =
-        zeilenLesen(base_, QStringLiteral("SELECT Modified FROM StatusTable"));
+        ZeilenLesen(base_, QStringLiteral("SELECT Modified FROM StatusTable"));
     modifiedFlag_ = z.ok() && !z.value().isEmpty() &&
                     z.value().first().value(0).toString() == QLatin1String("an");
     return modifiedFlag_;
@@ -324,12 +330,12 @@ SqlErgebnis<void> TKatalog::ZExecute(const QString& sql) {
 
 SqlErgebnis<TZeilen> TKatalog::TExecute(const QString& sql) {
     state_.Log.ToLogN(4, QStringLiteral("TExecute: Ausführung von ") + sql);
-    return zeilenLesen(base_, sql);
+    return ZeilenLesen(base_, sql);
 }
 
 qint64 TKatalog::AnzahlDatensaetzeErmitteln() {
     const SqlErgebnis<TZeilen> z =
-        zeilenLesen(base_, QStringLiteral("SELECT COUNT (Name) FROM Files"));
+        ZeilenLesen(base_, QStringLiteral("SELECT COUNT (Name) FROM Files"));
     if (!z.ok()) {
         state_.Log.ToLog(QStringLiteral("Exception in AnzahldatensätzeErmitteln: \"") +
                          z.message() + u'"');

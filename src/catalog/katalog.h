@@ -28,6 +28,9 @@ using TZeilen = QList<QVariantList>;
 bool EigenerIndex(const QString& sql);
 // A table's or index's name quoted for a statement, whatever it holds.
 QString SqlBezeichner(const QString& name);
+// The rows of a statement, its values bound by name.
+SqlErgebnis<TZeilen> ZeilenLesen(TSqlVerbindung& db, const QString& sql,
+                                 const QList<std::pair<QString, QVariant>>& werte = {});
 
 // The file catalog: one open database, the working file Database.sqlite in
 // the database folder. A catalog the user saves or loads is a copy of it.

@@ -62,30 +62,6 @@ QList<std::pair<QString, QVariant>> diskOrdnerWerte(const QString& ordner) {
     return {{QStringLiteral("Ordner"), o}, {QStringLiteral("Praefix"), praefix}};
 }
 
-// The names, as stored, of the rows of a folder on a volume.
-SqlErgebnis<QSet<QString>> namenImOrdner(TSqlVerbindung& db, const QString& datentraeger,
-                                         const QString& ordner) {
-    SqlErgebnis<TSqlAnweisung> a = db.vorbereiten(QStringLiteral(
-        "SELECT Name FROM Files WHERE Datenträger = :Datentraeger AND Ordner = :Ordner"));
-    if (!a.ok())
-        return a.fehler();
-    SqlErgebnis<void> b =
-        a.value().binden(QStringLiteral("Datentraeger"), Eingerahmt(datentraeger));
-    if (b.ok())
-        b = a.value().binden(QStringLiteral("Ordner"), OrdnerSpeicherform(ordner));
-    if (!b.ok())
-        return b.fehler();
-    QSet<QString> namen;
-    for (;;) {
-        const SqlErgebnis<bool> s = a.value().schritt();
-        if (!s.ok())
-            return s.fehler();
-        if (!s.value())
-            return namen;
-        namen.insert(a.value().text(0));
-    }
-}
-
 } // namespace
 
 QString Dateihash(TEngineState& state, const QString& pfad) {
@@ -600,15 +576,22 @@ void TKatalogAnbindung::ZielordnerGelesen(const QString& ordner,
     if (!nachtragen_ || !katalog_.Base().offen())
         return;
     const QString datentraeger = volumeVon(ordner);
-    const SqlErgebnis<QSet<QString>> mitZeile =
-        namenImOrdner(katalog_.Base(), datentraeger, ordner);
-    if (!mitZeile.ok()) {
-        fehler(QStringLiteral("Nachtragen"), mitZeile.message());
+    const SqlErgebnis<TZeilen> z = ZeilenLesen(
+        katalog_.Base(),
+        QStringLiteral(
+            "SELECT Name FROM Files WHERE Datenträger = :Datentraeger AND Ordner = :Ordner"),
+        {{QStringLiteral("Datentraeger"), Eingerahmt(datentraeger)},
+         {QStringLiteral("Ordner"), OrdnerSpeicherform(ordner)}});
+    if (!z.ok()) {
+        fehler(QStringLiteral("Nachtragen"), z.message());
         return;
     }
+    QSet<QString> mitZeile; // names as stored
+    for (const QVariantList& zeile : z.value())
+        mitZeile.insert(zeile.value(0).toString());
     for (const platform::FindData& e : eintraege) {
         if ((e.attributes & platform::FILE_ATTRIBUTE_DIRECTORY) ||
-            platform::isTemporaryCopyName(e.name) || mitZeile.value().contains(Eingerahmt(e.name)))
+            platform::isTemporaryCopyName(e.name) || mitZeile.contains(Eingerahmt(e.name)))
             continue;
         ProcessFile(ordner + e.name, jobZeitstempel_, datentraeger);
         ++nachgetragen_;

@@ -350,30 +350,23 @@ SqlErgebnis<void> nurTabellenBehalten(TLog& log, const platform::WinPath& datei,
         QString anweisung; // DROP ...
         QString text;      // for the log
     };
-    QList<TObjekt> fremde;
-    {
-        SqlErgebnis<TSqlAnweisung> a = db.vorbereiten(
-            QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('trigger', "
+    const SqlErgebnis<TZeilen> objekte = ZeilenLesen(
+        db, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('trigger', "
                            "'view', 'index') AND sql IS NOT NULL ORDER BY type = 'index', rowid"));
-        if (!a.ok())
-            return a.fehler();
-        for (;;) {
-            const SqlErgebnis<bool> s = a.value().schritt();
-            if (!s.ok())
-                return s.fehler();
-            if (!s.value())
-                break;
-            const QString art = a.value().text(0);
-            if (art == QLatin1String("index") && EigenerIndex(a.value().text(2)))
-                continue;
-            const QString objekt = a.value().text(1);
-            const QString wort = art == QLatin1String("view")      ? QStringLiteral("Sicht")
-                                 : art == QLatin1String("trigger") ? QStringLiteral("Trigger")
-                                                                   : QStringLiteral("Index");
-            fremde << TObjekt{QStringLiteral("DROP ") + art.toUpper() +
-                                  QStringLiteral(" IF EXISTS ") + SqlBezeichner(objekt),
-                              wort + QStringLiteral(" \"") + objekt + u'"'};
-        }
+    if (!objekte.ok())
+        return objekte.fehler();
+    QList<TObjekt> fremde;
+    for (const QVariantList& zeile : objekte.value()) {
+        const QString art = zeile.value(0).toString();
+        if (art == QLatin1String("index") && EigenerIndex(zeile.value(2).toString()))
+            continue;
+        const QString objekt = zeile.value(1).toString();
+        const QString wort = art == QLatin1String("view")      ? QStringLiteral("Sicht")
+                             : art == QLatin1String("trigger") ? QStringLiteral("Trigger")
+                                                               : QStringLiteral("Index");
+        fremde << TObjekt{QStringLiteral("DROP ") + art.toUpper() + QStringLiteral(" IF EXISTS ") +
+                              SqlBezeichner(objekt),
+                          wort + QStringLiteral(" \"") + objekt + u'"'};
     }
     if (fremde.isEmpty())
         return {};
