@@ -566,6 +566,8 @@ void TPlanung::ordnerbildLaden(const Ort& ort, bool rueckwaerts) {
     const platform::Ergebnis<QList<platform::FindData>> eintraege =
         lesen(ort, ordner + QStringLiteral("\\*.*"), kGegenstueckListe, kGegenstueckListe);
     if (eintraege.ok()) {
+        if (!rueckwaerts)
+            s_.Katalog->ZielordnerGelesen(ordner + u'\\', eintraege.value());
         bild_.lage = Ordnerbild::Lage::Gelesen;
         bild_.namen.reserve(eintraege.value().size());
         for (const platform::FindData& e : eintraege.value()) {

@@ -8,8 +8,11 @@
 #include "platform/drivetable.h"
 #include "platform/environment.h"
 #include "platform/fileattributes.h"
+#include "platform/fileoperations.h"
 #include "platform/germanformat.h"
 #include "platform/volumes.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -52,26 +55,20 @@ const char* const kSchema[] = {
     "CREATE INDEX IF NOT EXISTS ZFiles_Ort ON ZFiles (Datenträger, Ordner)",
 };
 
-SqlErgebnis<TZeilen> zeilenLesen(TSqlVerbindung& db, const QString& sql) {
-    SqlErgebnis<TSqlAnweisung> a = db.vorbereiten(sql);
-    if (!a.ok())
-        return a.fehler();
-    TZeilen zeilen;
-    for (;;) {
-        const SqlErgebnis<bool> s = a.value().schritt();
-        if (!s.ok())
-            return s.fehler();
-        if (!s.value())
-            return zeilen;
-        QVariantList zeile;
-        for (int i = 0; i < a.value().spaltenanzahl(); ++i)
-            zeile << a.value().wert(i);
-        zeilen << zeile;
-    }
-}
-
 QString wahrheit(bool b) {
     return b ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// "row 3 missing from index Files_Hash" and its kin: the entries of an
+// index differ from the rows of its table, and built anew from those rows
+// it is right again. Any other finding of the integrity check concerns the
+// rows themselves (empty).
+QString beschaedigterIndex(const QString& befund) {
+    static const QRegularExpression index(
+        QStringLiteral("^(?:row \\d+ missing from index|wrong # of entries in index|"
+                       "non-unique entry in UNIQUE index) (\\S+)$"));
+    const QRegularExpressionMatch m = index.match(befund);
+    return m.hasMatch() ? m.captured(1) : QString();
 }
 
 // The drive letter is one of the mounted volumes ("label=e:\").
@@ -86,6 +83,46 @@ bool laufwerkEingehaengt(const QStringList& volumesListe, QChar buchstabe) {
 }
 
 } // namespace
+
+bool EigenerIndex(const QString& sql) {
+    // SQLite keeps the statement without its "IF NOT EXISTS".
+    const QLatin1String wennFehlt("CREATE INDEX IF NOT EXISTS ");
+    for (const char* anweisung : kSchema) {
+        const QString eigene = QString::fromUtf8(anweisung);
+        if (eigene.startsWith(wennFehlt) &&
+            sql == QStringLiteral("CREATE INDEX ") + eigene.mid(wennFehlt.size()))
+            return true;
+    }
+    return false;
+}
+
+QString SqlBezeichner(const QString& name) {
+    return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
+}
+
+SqlErgebnis<TZeilen> ZeilenLesen(TSqlVerbindung& db, const QString& sql,
+                                 const QList<std::pair<QString, QVariant>>& werte) {
+    SqlErgebnis<TSqlAnweisung> a = db.vorbereiten(sql);
+    if (!a.ok())
+        return a.fehler();
+    for (const auto& [name, wert] : werte) {
+        const SqlErgebnis<void> b = a.value().binden(name, wert);
+        if (!b.ok())
+            return b.fehler();
+    }
+    TZeilen zeilen;
+    for (;;) {
+        const SqlErgebnis<bool> s = a.value().schritt();
+        if (!s.ok())
+            return s.fehler();
+        if (!s.value())
+            return zeilen;
+        QVariantList zeile;
+        for (int i = 0; i < a.value().spaltenanzahl(); ++i)
+            zeile << a.value().wert(i);
+        zeilen << zeile;
+    }
+}
 
 QString Tabellenname(TListe liste) {
     switch (liste) {
@@ -128,6 +165,15 @@ SqlErgebnis<void> TKatalog::CreateConnection(const platform::WinPath& datei) {
     SqlErgebnis<void> e = base_.oeffnen(datei);
     if (e.ok() && abbilden_)
         SetAbbilden(true);
+    // Looked at before anything is written to it.
+    if (e.ok() && DurchgangOffen()) {
+        const platform::Ergebnis<platform::FileIdentity> id = platform::fileIdentity(datei);
+        const std::pair<quint64, quint64> welche{id.value().device, id.value().inode};
+        if (!id.ok() || geprueft_ != welche)
+            e = nachAbbruchPruefen();
+        if (e.ok() && id.ok())
+            geprueft_ = welche;
+    }
     if (e.ok())
         e = schemaAnlegen();
     if (e.ok())
@@ -156,7 +202,50 @@ SqlErgebnis<void> TKatalog::schemaAnlegen() {
         if (!e.ok())
             return e;
     }
+    const SqlErgebnis<bool> markeDa = base_.liefertZeile(
+        QStringLiteral("SELECT 1 FROM pragma_table_info('StatusTable') WHERE name = 'Durchgang'"),
+        {});
+    if (!markeDa.ok())
+        return markeDa.fehler();
+    if (!markeDa.value()) {
+        const SqlErgebnis<void> e =
+            base_.ausfuehren(QStringLiteral("ALTER TABLE StatusTable ADD COLUMN Durchgang Text"));
+        if (!e.ok())
+            return e;
+    }
     return t.bestaetigen();
+}
+
+SqlErgebnis<void> TKatalog::nachAbbruchPruefen() {
+    const QString datei = base_.datei().windows();
+    state_.Log.ToLog(QStringLiteral("Katalog ") + datei +
+                     QStringLiteral(": der letzte Durchgang wurde nicht beendet; die Datei wird "
+                                    "geprüft"));
+    // At most one round of rebuilding: what it leaves is no index's fault.
+    for (int runde = 0;; ++runde) {
+        const SqlErgebnis<TZeilen> z = ZeilenLesen(base_, QStringLiteral("PRAGMA integrity_check"));
+        QStringList befunde;
+        for (const QVariantList& zeile : z.value())
+            befunde << zeile.value(0).toString().simplified();
+        if (z.ok() && befunde == QStringList{QStringLiteral("ok")})
+            return {};
+        QStringList indizes;
+        for (const QString& befund : std::as_const(befunde))
+            indizes << beschaedigterIndex(befund);
+        indizes.removeDuplicates();
+        if (!z.ok() || runde > 0 || indizes.contains(QString()))
+            return SqlFehler{z.code(), QStringLiteral("Die Datenbank ist beschädigt und bleibt "
+                                                      "unverändert: ") +
+                                           (z.ok() ? befunde.value(0) : z.message())};
+        for (const QString& index : std::as_const(indizes)) {
+            const SqlErgebnis<void> e =
+                base_.ausfuehren(QStringLiteral("REINDEX ") + SqlBezeichner(index));
+            if (!e.ok())
+                return e;
+            state_.Log.ToLog(QStringLiteral("Katalog ") + datei + QStringLiteral(": Index ") +
+                             index + QStringLiteral(" war beschädigt und wurde neu aufgebaut"));
+        }
+    }
 }
 
 void TKatalog::Schliessen() {
@@ -172,35 +261,52 @@ void TKatalog::setModifiedFlag(bool modified) {
 
 bool TKatalog::GetModified() {
     const SqlErgebnis<TZeilen> z =
-        zeilenLesen(base_, QStringLiteral("SELECT Modified FROM StatusTable"));
+        ZeilenLesen(base_, QStringLiteral("SELECT Modified FROM StatusTable"));
     modifiedFlag_ = z.ok() && !z.value().isEmpty() &&
                     z.value().first().value(0).toString() == QLatin1String("an");
     return modifiedFlag_;
 }
 
-SqlErgebnis<void> TKatalog::PutModified() {
-    const auto ablauf = [&]() -> SqlErgebnis<void> {
-        TSqlTransaktion t(base_);
-        if (!t.beginn().ok())
-            return t.beginn();
-        const SqlErgebnis<TZeilen> z =
-            zeilenLesen(base_, QStringLiteral("SELECT * FROM StatusTable"));
-        if (!z.ok())
-            return z.fehler();
-        if (z.value().isEmpty()) {
-            const SqlErgebnis<void> e =
-                base_.ausfuehren(QStringLiteral("INSERT INTO StatusTable VALUES ('init')"));
-            if (!e.ok())
-                return e;
-        }
-        const SqlErgebnis<void> e = base_.ausfuehren(
-            modifiedFlag_ ? QStringLiteral("UPDATE StatusTable SET Modified = 'an'")
-                          : QStringLiteral("UPDATE StatusTable SET Modified = 'aus'"));
+SqlErgebnis<void> TKatalog::statusSchreiben(const QString& sql,
+                                            const QList<std::pair<QString, QVariant>>& werte) {
+    TSqlTransaktion t(base_);
+    if (!t.beginn().ok())
+        return t.beginn();
+    const SqlErgebnis<bool> da =
+        base_.liefertZeile(QStringLiteral("SELECT * FROM StatusTable"), {});
+    if (!da.ok())
+        return da.fehler();
+    if (!da.value()) {
+        // The column named: the table may have the mark's column as well.
+        const SqlErgebnis<void> e =
+            base_.ausfuehren(QStringLiteral("INSERT INTO StatusTable (Modified) VALUES ('init')"));
         if (!e.ok())
             return e;
-        return t.bestaetigen();
-    };
-    const SqlErgebnis<void> e = ablauf();
+    }
+    const SqlErgebnis<void> e = base_.ausfuehren(sql, werte);
+    if (!e.ok())
+        return e;
+    return t.bestaetigen();
+}
+
+bool TKatalog::DurchgangOffen() {
+    // A catalog of an older version has no such column, and no mark.
+    const SqlErgebnis<bool> z = base_.liefertZeile(
+        QStringLiteral("SELECT 1 FROM StatusTable WHERE Durchgang IS NOT NULL"), {});
+    return z.ok() && z.value();
+}
+
+SqlErgebnis<void> TKatalog::setDurchgangOffen(bool offen) {
+    if (!offen)
+        return statusSchreiben(QStringLiteral("UPDATE StatusTable SET Durchgang = NULL"));
+    return statusSchreiben(QStringLiteral("UPDATE StatusTable SET Durchgang = :Seit"),
+                           {{QStringLiteral("Seit"), DateTimeToIso(QDateTime::currentDateTime())}});
+}
+
+SqlErgebnis<void> TKatalog::PutModified() {
+    const SqlErgebnis<void> e =
+        statusSchreiben(modifiedFlag_ ? QStringLiteral("UPDATE StatusTable SET Modified = 'an'")
+                                      : QStringLiteral("UPDATE StatusTable SET Modified = 'aus'"));
     if (!e.ok())
         state_.Log.ToLog(QStringLiteral("Exception \"") + e.message() +
                          QStringLiteral("\" in PutModified"));
@@ -225,12 +331,12 @@ SqlErgebnis<void> TKatalog::ZExecute(const QString& sql) {
 
 SqlErgebnis<TZeilen> TKatalog::TExecute(const QString& sql) {
     state_.Log.ToLogN(4, QStringLiteral("TExecute: Ausführung von ") + sql);
-    return zeilenLesen(base_, sql);
+    return ZeilenLesen(base_, sql);
 }
 
 qint64 TKatalog::AnzahlDatensaetzeErmitteln() {
     const SqlErgebnis<TZeilen> z =
-        zeilenLesen(base_, QStringLiteral("SELECT COUNT (Name) FROM Files"));
+        ZeilenLesen(base_, QStringLiteral("SELECT COUNT (Name) FROM Files"));
     if (!z.ok()) {
         state_.Log.ToLog(QStringLiteral("Exception in AnzahldatensätzeErmitteln: \"") +
                          z.message() + u'"');

@@ -11,6 +11,8 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class TEngineState;
 
@@ -20,6 +22,15 @@ QString Tabellenname(TListe liste); // Files, ZFiles, FoundTable
 
 // Rows of a query as their values, in the order the query names the columns.
 using TZeilen = QList<QVariantList>;
+
+// The statement of an index as SQLite keeps it is one the catalog makes
+// itself at every opening.
+bool EigenerIndex(const QString& sql);
+// A table's or index's name quoted for a statement, whatever it holds.
+QString SqlBezeichner(const QString& name);
+// The rows of a statement, its values bound by name.
+SqlErgebnis<TZeilen> ZeilenLesen(TSqlVerbindung& db, const QString& sql,
+                                 const QList<std::pair<QString, QVariant>>& werte = {});
 
 // The file catalog: one open database, the working file Database.sqlite in
 // the database folder. A catalog the user saves or loads is a copy of it.
@@ -55,6 +66,16 @@ public:
     void setModifiedFlag(bool modified);
     bool GetModified();
     SqlErgebnis<void> PutModified();
+
+    // A backup pass whose rows are not all confirmed: marked from its first
+    // job on, before anything is copied, and cleared once they are. Found at an opening, a
+    // pass was broken off: the file is checked before it is used (an index
+    // that lost entries is built anew, any other fault leaves the file as
+    // it is and the catalog closed), and the next pass brings in the rows
+    // its copies lack. A column of its own in StatusTable, which older
+    // versions of the program neither read nor clear.
+    bool DurchgangOffen();
+    SqlErgebnis<void> setDurchgangOffen(bool offen);
 
     // False also when the table cannot be read (logged).
     bool TableIsEmpty(const QString& tabelle);
@@ -104,6 +125,10 @@ public:
 
 private:
     SqlErgebnis<void> schemaAnlegen();
+    SqlErgebnis<void> nachAbbruchPruefen();
+    // One statement on the one row of StatusTable, made first when missing.
+    SqlErgebnis<void> statusSchreiben(const QString& sql,
+                                      const QList<std::pair<QString, QVariant>>& werte = {});
 
     TEngineState& state_;
     platform::WinPath databaseFilename_;
@@ -111,4 +136,8 @@ private:
     bool modifiedFlag_ = false;
     bool abbilden_ = false;
     QElapsedTimer showtime_;
+    // The file (device, inode) checked after a broken-off pass, once a run:
+    // opened again (the console closed it), it still carries the mark until
+    // a pass has brought in the missing rows. A loaded catalog is another file.
+    std::optional<std::pair<quint64, quint64>> geprueft_;
 };

@@ -5,6 +5,7 @@
 #include "files/md5.h"
 #include "keywords/schlagwortstrom.h"
 #include "platform/fileattributes.h"
+#include "platform/fileoperations.h"
 #include "platform/germanformat.h"
 #include "platform/volumes.h"
 
@@ -110,7 +111,7 @@ bool TKatalogAnbindung::nebenherBereit() {
 }
 
 TKatalogAnbindung::~TKatalogAnbindung() {
-    Bestaetigen();
+    Abschliessen();
     auslassungenMelden();
     if (!nebenher_)
         return;
@@ -146,6 +147,17 @@ void TKatalogAnbindung::DateiGeloescht(const QString& pfad, const QDateTime&) {
 void TKatalogAnbindung::JobBeginnt(const QDateTime& zeitstempel) {
     abwarten();
     auslassungenMelden();
+    if (!imDurchgang_) {
+        imDurchgang_ = true;
+        unbestaetigt_ = false;
+        nachtragen_ = katalog_.Base().offen() && katalog_.DurchgangOffen();
+        nachgetragen_ = 0;
+        if (nachtragen_)
+            state_.Log.ToLog(QStringLiteral("Ein Durchgang wurde unterbrochen: fehlende "
+                                            "Katalogzeilen der Zielordner werden nachgetragen"));
+        // Before the first copy: a kill right after it finds the mark set.
+        markeSetzen();
+    }
     jobZeitstempel_ = zeitstempel;
     volumes_.clear(); // a medium may have been changed between jobs
     letzteWurzel_.clear();
@@ -672,6 +684,79 @@ qint64 TKatalogAnbindung::ZeilenNichtGeschrieben() {
     return nichtGeschrieben_;
 }
 
+void TKatalogAnbindung::ZielordnerGelesen(const QString& ordner,
+                                          const QList<platform::FindData>& eintraege) {
+    if (!nachtragen_ || !katalog_.Base().offen())
+        return;
+    const QString datentraeger = volumeVon(ordner);
+    const SqlErgebnis<TZeilen> z = ZeilenLesen(
+        katalog_.Base(),
+        QStringLiteral(
+            "SELECT Name FROM Files WHERE Datenträger = :Datentraeger AND Ordner = :Ordner"),
+        {{QStringLiteral("Datentraeger"), Eingerahmt(datentraeger)},
+         {QStringLiteral("Ordner"), OrdnerSpeicherform(ordner)}});
+    if (!z.ok()) {
+        fehler(QStringLiteral("Nachtragen"), z.message());
+        return;
+    }
+    QSet<QString> mitZeile; // names as stored
+    for (const QVariantList& zeile : z.value())
+        mitZeile.insert(zeile.value(0).toString());
+    for (const platform::FindData& e : eintraege) {
+        if ((e.attributes & platform::FILE_ATTRIBUTE_DIRECTORY) ||
+            platform::isTemporaryCopyName(e.name) || mitZeile.contains(Eingerahmt(e.name)))
+            continue;
+        ProcessFile(ordner + e.name, jobZeitstempel_, datentraeger);
+        ++nachgetragen_;
+    }
+}
+
+void TKatalogAnbindung::DurchgangEndet(bool vollstaendig) {
+    Bestaetigen();
+    if (nachtragen_)
+        state_.Log.ToLog(
+            QStringLiteral("Katalogzeilen nachgetragen: ") + QString::number(nachgetragen_) +
+            (vollstaendig ? QString()
+                          : QStringLiteral("; der nächste Durchgang trägt weiter nach")));
+    // A pass stopped early has not listed every folder it was to make good:
+    // the mark stays, also when the program ends now.
+    if (vollstaendig || !nachtragen_) {
+        markeLoesen();
+        nachtragen_ = false;
+    }
+    imDurchgang_ = false;
+}
+
+void TKatalogAnbindung::Abschliessen() {
+    Bestaetigen();
+    if (!nachtragen_)
+        markeLoesen();
+}
+
+void TKatalogAnbindung::markeSetzen() {
+    if (!imDurchgang_ || markiert_ || !katalog_.Base().offen())
+        return;
+    // The mark found is already there.
+    const SqlErgebnis<void> e =
+        nachtragen_ ? SqlErgebnis<void>() : katalog_.setDurchgangOffen(true);
+    if (e.ok())
+        markiert_ = true;
+    else
+        fehler(QStringLiteral("Durchgangsmarke"), e.message());
+}
+
+void TKatalogAnbindung::markeLoesen() {
+    // Rows lost to a failed confirmation are made good by the next pass.
+    if (unbestaetigt_ || !markiert_ || !katalog_.Base().offen())
+        return;
+    const SqlErgebnis<void> e = katalog_.setDurchgangOffen(false);
+    if (!e.ok()) {
+        fehler(QStringLiteral("Durchgangsmarke"), e.message());
+        return;
+    }
+    markiert_ = false;
+}
+
 void TKatalogAnbindung::Bestaetigen() {
     bestaetigen();
     // A transaction whose confirmation failed just now gets one try of its
@@ -710,6 +795,9 @@ void TKatalogAnbindung::bestaetigen() {
         versuchGescheitert();
         return;
     }
+    // Rows lost to a failed confirmation are made good by the next pass.
+    if (zeilenfehler_ > 0)
+        unbestaetigt_ = true;
     nichtGeschrieben_ += zeilenfehler_;
     zeilenfehler_ = 0;
     ausstehend_.clear();
@@ -736,9 +824,11 @@ void TKatalogAnbindung::versuchGescheitert() {
 void TKatalogAnbindung::aufgeben() {
     const qint64 n = dateizeilen();
     nichtGeschrieben_ += n;
-    if (n > 0)
+    if (n > 0) {
+        unbestaetigt_ = true;
         state_.Log.ToLog(QStringLiteral("Katalog: ") + zeilenText(n) +
                          QStringLiteral(" endgültig nicht geschrieben"));
+    }
     ausstehend_.clear();
     geschrieben_ = 0;
     wiederholen_ = false;
@@ -755,6 +845,7 @@ bool TKatalogAnbindung::schreibbereit() {
     // The modified state is kept in its own short transaction, before the
     // rows it speaks of.
     katalog_.setModifiedFlag(true);
+    markeSetzen();                            // the catalog opened in the middle of a pass
     katalog_.Base().ausfuehren(kSpillErstAb); // without it only slower
     transaktion_ = std::make_unique<TSqlTransaktion>(katalog_.Base());
     if (!transaktion_->beginn().ok()) {

@@ -49,6 +49,13 @@ public:
     void JobBeginnt(const QDateTime& zeitstempel) override;
     void JobEndet() override;
     qint64 ZeilenNichtGeschrieben() override;
+    // The catalog is marked while a pass writes (TKatalog::DurchgangOffen).
+    // A pass that finds the mark of one broken off brings in a row for each
+    // file of the destination folders it lists that has none, and clears
+    // the mark once it has gone through every job.
+    void ZielordnerGelesen(const QString& ordner,
+                           const QList<platform::FindData>& eintraege) override;
+    void DurchgangEndet(bool vollstaendig) override;
 
     // The copy's row with the given intake time, replacing the row of the
     // same name, folder and volume; an empty volume is looked up.
@@ -58,6 +65,9 @@ public:
     // Confirms the open transaction: the last try for the rows waiting for
     // a locked or full catalog, before the connection closes or changes.
     void Bestaetigen();
+    // Confirms, and clears the mark of the pass when all its rows are in:
+    // the catalog closes cleanly.
+    void Abschliessen();
 
     // Volume + ";" + folder of each place a copy went to since the last
     // UpdateDisks; an entry stands for the folders below it as well.
@@ -162,6 +172,19 @@ private:
     bool schreibbereit();
     void nachSchreiben();
     void fehler(const QString& wo, const QString& meldung);
+
+    // The pass under way (jobs since the last DurchgangEndet): whether the
+    // catalog carries its mark (set before its first copy, or found), whether
+    // it makes good a pass broken off (still so after one stopped early) and
+    // how many rows that brought, and whether a confirmation failed (rows
+    // lost: the mark stays for the next pass).
+    bool imDurchgang_ = false;
+    bool markiert_ = false;
+    bool nachtragen_ = false;
+    qint64 nachgetragen_ = 0;
+    bool unbestaetigt_ = false;
+    void markeSetzen();
+    void markeLoesen();
 
     TEngineState& state_;
     TKatalog& katalog_;

@@ -133,10 +133,6 @@ QStringList tabellenLesen(TSqlVerbindung& db, const char* schema, const char* sp
                       f);
 }
 
-QString bezeichner(const QString& name) {
-    return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
-}
-
 // The saved catalog holds the tables only: the indexes double its size and
 // are built again when it is loaded. A new file gets the working file's
 // tables, as they were created, and their rows; copying the whole file and
@@ -147,9 +143,10 @@ SqlErgebnis<void> ohneIndizesKopieren(const platform::WinPath& arbeitsdatei,
     TSqlVerbindung db;
     SqlErgebnis<void> e = db.oeffnen(kopie);
     // A scratch copy: a crash costs nothing but the copy, which the next
-    // save makes again, so its writes need neither journal nor disk syncs.
+    // save makes again, so its writes need neither a journal on disk nor
+    // disk syncs. (The connection's defensive mode refuses journal_mode OFF.)
     if (e.ok())
-        e = db.ausfuehren(QStringLiteral("PRAGMA journal_mode = OFF"));
+        e = db.ausfuehren(QStringLiteral("PRAGMA journal_mode = MEMORY"));
     if (e.ok())
         e = db.ausfuehren(QStringLiteral("PRAGMA synchronous = OFF"));
     // The host path byte for byte, whatever its names hold.
@@ -186,9 +183,9 @@ SqlErgebnis<void> ohneIndizesKopieren(const platform::WinPath& arbeitsdatei,
     for (qsizetype i = 0; i < tabellen.size(); ++i) {
         e = db.ausfuehren(anweisungen.at(i));
         if (e.ok())
-            e = db.ausfuehren(QStringLiteral("INSERT INTO main.") + bezeichner(tabellen.at(i)) +
+            e = db.ausfuehren(QStringLiteral("INSERT INTO main.") + SqlBezeichner(tabellen.at(i)) +
                               QStringLiteral(" SELECT * FROM arbeit.") +
-                              bezeichner(tabellen.at(i)));
+                              SqlBezeichner(tabellen.at(i)));
         if (!e.ok())
             return e;
     }
@@ -338,6 +335,58 @@ SqlErgebnis<void> katalogPruefen(const platform::WinPath& datei) {
     return {};
 }
 
+// A loaded catalog keeps its tables, every row of them, and the indexes the
+// catalog makes itself. Views, triggers and other indexes are another
+// program's doing and would run code of their own, a trigger on Files on
+// every row a backup writes: they go before the file becomes the working
+// file, each named in the log.
+SqlErgebnis<void> nurTabellenBehalten(TLog& log, const platform::WinPath& datei,
+                                      const QString& name) {
+    TSqlVerbindung db;
+    SqlErgebnis<void> e = db.oeffnen(datei);
+    if (!e.ok())
+        return e;
+    struct TObjekt {
+        QString anweisung; // DROP ...
+        QString text;      // for the log
+    };
+    const SqlErgebnis<TZeilen> objekte = ZeilenLesen(
+        db, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('trigger', "
+                           "'view', 'index') AND sql IS NOT NULL ORDER BY type = 'index', rowid"));
+    if (!objekte.ok())
+        return objekte.fehler();
+    QList<TObjekt> fremde;
+    for (const QVariantList& zeile : objekte.value()) {
+        const QString art = zeile.value(0).toString();
+        if (art == QLatin1String("index") && EigenerIndex(zeile.value(2).toString()))
+            continue;
+        const QString objekt = zeile.value(1).toString();
+        const QString wort = art == QLatin1String("view")      ? QStringLiteral("Sicht")
+                             : art == QLatin1String("trigger") ? QStringLiteral("Trigger")
+                                                               : QStringLiteral("Index");
+        fremde << TObjekt{QStringLiteral("DROP ") + art.toUpper() + QStringLiteral(" IF EXISTS ") +
+                              SqlBezeichner(objekt),
+                          wort + QStringLiteral(" \"") + objekt + u'"'};
+    }
+    if (fremde.isEmpty())
+        return {};
+    TSqlTransaktion t(db);
+    if (!t.beginn().ok())
+        return t.beginn();
+    for (const TObjekt& o : std::as_const(fremde)) {
+        e = db.ausfuehren(o.anweisung);
+        if (!e.ok())
+            return e;
+    }
+    e = t.bestaetigen();
+    if (!e.ok())
+        return e;
+    for (const TObjekt& o : std::as_const(fremde))
+        log.ToLog(QStringLiteral("Laden von ") + name + QStringLiteral(": ") + o.text +
+                  QStringLiteral(" entfernt"));
+    return {};
+}
+
 // Both names lead to one file (a link, another spelling of the folder).
 bool dieselbeDatei(const platform::WinPath& a, const platform::WinPath& b) {
     const platform::Ergebnis<platform::FileIdentity> x = platform::fileIdentity(a);
@@ -358,6 +407,8 @@ bool vorherSpeichern(TKatalog& katalog) {
     return KatalogSpeichern(katalog, katalog.KatalogDateiname, false, true).ok();
 }
 
+// Asked in the catalog's words after a save dialog that was told not to
+// ask itself: the user answers once.
 bool ersetzenErlaubt(TKatalog& katalog, const QString& name) {
     if (!katalog.FileExistsEx(name))
         return true;
@@ -486,6 +537,8 @@ SqlErgebnis<void> Laderoutine(TKatalog& katalog, const QString& name) {
     }
     if (e.ok())
         e = katalogPruefen(neu);
+    if (e.ok())
+        e = nurTabellenBehalten(log, neu, name);
     if (!e.ok()) {
         wegraeumen(neu);
         return e;
@@ -564,7 +617,7 @@ SqlErgebnis<void> TabellenLeeren(TKatalog& katalog) {
             return f;
         for (const QString& tabelle : tabellen) {
             const SqlErgebnis<void> e =
-                db.ausfuehren(QStringLiteral("DELETE FROM ") + bezeichner(tabelle));
+                db.ausfuehren(QStringLiteral("DELETE FROM ") + SqlBezeichner(tabelle));
             if (!e.ok())
                 return e;
         }
@@ -604,7 +657,7 @@ void NeuKommando(TKatalog& katalog) {
     if (!platform::dialogPort().saveFile(
             QStringLiteral("Sicherhof-Katalog anlegen"),
             QStringLiteral("Sicherhof-Kataloge (*.shzip)|*.shzip|Alle Dateien (*.* )|*.*"),
-            QStringLiteral(".shzip"), &name)) {
+            QStringLiteral(".shzip"), &name, platform::DialogPort::Overwrite::CallerAsks)) {
         state.Log.ToLog(QStringLiteral("Form07.NeuButtonClick: OpenDialog.Execute returned False"));
         return;
     }
@@ -647,7 +700,8 @@ void SpeichernKommando(TKatalog& katalog, TSpeicherart art) {
     } else {
         name = dialogStart(katalog, name);
     }
-    if (!platform::dialogPort().saveFile(titel, filter, endung, &name) ||
+    if (!platform::dialogPort().saveFile(titel, filter, endung, &name,
+                                         platform::DialogPort::Overwrite::CallerAsks) ||
         !ersetzenErlaubt(katalog, name))
         return;
     const bool alsNeuerName = art == TSpeicherart::SpeichernAls;

@@ -341,6 +341,11 @@ SqlErgebnis<void> TSqlVerbindung::oeffnen(const platform::WinPath& datei) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_handler(db_, &TSqlVerbindung::sperreAbwarten, &sperrwarten_);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 1, nullptr);
+    // A catalog may come from anywhere: a view or trigger in it runs no
+    // function that could reach outside the file, and no statement can
+    // rewrite the schema or pages behind SQLite's back.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     // A file last used in write-ahead mode keeps that mode until told otherwise.
     const SqlErgebnis<void> journal = ausfuehren(QStringLiteral("PRAGMA journal_mode = DELETE"));
     if (!journal.ok()) {
@@ -403,8 +408,8 @@ SqlErgebnis<void> TSqlVerbindung::rohfunktionRegistrieren(const QString& name, i
         return SqlFehler{SQLITE_MISUSE, QStringLiteral("Keine Datenbank geöffnet")};
     warten();
     const int rc = sqlite3_create_function_v2(db_, name.toUtf8().constData(), argumente,
-                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funktion,
-                                              nullptr, nullptr, nullptr);
+                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                              nullptr, funktion, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         return fehler(rc);
     return {};

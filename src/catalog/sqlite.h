@@ -151,7 +151,9 @@ public:
     // literals are allowed in statements (statements kept from older
     // versions use them) and the journal is the plain rollback journal: a
     // catalog is copied around as one file, and a write-ahead log beside it
-    // would be left behind.
+    // would be left behind. The file's schema is not trusted (views and
+    // triggers call only functions without side effects) and the defensive
+    // mode keeps statements from writing the schema or pages directly.
     SqlErgebnis<void> oeffnen(const platform::WinPath& datei);
     void schliessen();
     bool offen() const { return db_ != nullptr; }
@@ -181,6 +183,7 @@ public:
     // (like) included, for every statement on this connection.
     SqlErgebnis<void> funktionRegistrieren(const QString& name, int argumente,
                                            TSqlFunktion funktion);
+    // A function registered this way has no side effects: a view may call it.
     SqlErgebnis<void> rohfunktionRegistrieren(const QString& name, int argumente,
                                               TSqlRohfunktion funktion);
     bool inTransaktion() const;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/findfiles.h"
+
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 // What the backup tells the file catalog, and the one question it asks it.
@@ -27,6 +30,12 @@ public:
     // locked or full catalog get their last try first: the pass asks at its
     // end.
     virtual qint64 ZeilenNichtGeschrieben() { return 0; }
+    // A pass broken off leaves copies whose rows never came. The next pass
+    // tells the catalog each destination folder planning lists, with what
+    // the listing found there, and at its end whether it went through every
+    // job: the catalog brings in the missing rows from there.
+    virtual void ZielordnerGelesen(const QString&, const QList<platform::FindData>&) {}
+    virtual void DurchgangEndet(bool) {}
 };
 
 class TKeinKatalog final : public TKatalogMelder {

@@ -76,6 +76,7 @@ void KatalogfehlerBerichten(TEngineState& state, qint64 vorher) {
 void jobschleife(TEngineState& state) {
     const qint64 katalogfehlerVorher = state.Katalog->ZeilenNichtGeschrieben();
     bool fehlgeschlagen = false;
+    bool vollstaendig = true;
     int naechste = 0;
     for (int i = 0; i < state.Jobsliste.size() && !state.Terminating; ++i) {
         naechste = i + 1;
@@ -105,13 +106,19 @@ void jobschleife(TEngineState& state) {
         if (state.ErrorFlag && !state.JobFehlergruende.contains(state.Jobindex))
             state.JobFehlergruende.insert(state.Jobindex,
                                           QStringLiteral("abgebrochen oder fehlerhaft"));
-        if (state.AbbrechenKommando)
+        if (state.AbbrechenKommando) {
+            vollstaendig = false;
             break;
+        }
         if (state.ErrorFlag)
             fehlgeschlagen = true;
-        if (state.StopFlag)
+        if (state.StopFlag) {
+            vollstaendig = false;
             break;
+        }
     }
+    // Stopped or ended early, the pass did not list every destination folder.
+    state.Katalog->DurchgangEndet(vollstaendig && !state.Terminating);
     state.BeendbarFlag = true;
     state.setLaufenderJob(-1, 0);
     if (fehlgeschlagen)

@@ -87,7 +87,8 @@ bool SchlagwortdateiSpeichern(TKennzeilStrom& strom, const QString& text) {
     }
     QString pfad;
     if (!platform::dialogPort().saveFile(QStringLiteral("Schlagwörter abspeichern"), kFilter,
-                                         QStringLiteral("txt"), &pfad))
+                                         QStringLiteral("txt"), &pfad,
+                                         platform::DialogPort::Overwrite::DialogAsks))
         return false;
     platform::TextFileContent inhalt;
     inhalt.lines = SchlagwortZeilen(text);

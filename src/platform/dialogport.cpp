@@ -25,7 +25,7 @@ public:
     bool openFile(const QString&, const QString&, const QString&, QString*) override {
         return false;
     }
-    bool saveFile(const QString&, const QString&, const QString&, QString*) override {
+    bool saveFile(const QString&, const QString&, const QString&, QString*, Overwrite) override {
         return false;
     }
     bool chooseFolder(const QString&, bool, QString*) override { return false; }

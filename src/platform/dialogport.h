@@ -44,8 +44,12 @@ public:
     // path holds the initial file or folder going in and the choice coming out.
     virtual bool openFile(const QString& title, const QString& filter,
                           const QString& defaultExtension, QString* path) = 0;
+    // Who asks before an existing file is chosen to be replaced: the save
+    // dialog, or the caller in its own words right after it (then the
+    // dialog does not, so the user is asked once).
+    enum class Overwrite { DialogAsks, CallerAsks };
     virtual bool saveFile(const QString& title, const QString& filter,
-                          const QString& defaultExtension, QString* path) = 0;
+                          const QString& defaultExtension, QString* path, Overwrite overwrite) = 0;
 
     // Folder chooser; allowCreate shows a "create folder" button.
     virtual bool chooseFolder(const QString& caption, bool allowCreate, QString* folder) = 0;

@@ -409,7 +409,7 @@ void Speichernsub(TEngineState& state, const QString& savName) {
         if (!platform::dialogPort().saveFile(
                 QStringLiteral("Dsd Speichern"),
                 QStringLiteral("Steuerungsdateien (*.dsd *.DSD)|*.dsd;*.DSD"),
-                QStringLiteral("dsd"), &gewaehlt))
+                QStringLiteral("dsd"), &gewaehlt, platform::DialogPort::Overwrite::DialogAsks))
             return ende();
         state.SpeicherdialogName = gewaehlt;
         if (!gewaehlt.toLower().endsWith(QStringLiteral(".dsd")))

@@ -145,7 +145,7 @@ void KatalognameMerken(TEngineState& state) {
 
 void KatalogSchliessen(TEngineState& state) {
     if (TKatalogBetrieb* b = betrieb(state)) {
-        b->anbindung.Bestaetigen();
+        b->anbindung.Abschliessen();
         b->katalog.Schliessen();
     }
 }

@@ -78,6 +78,8 @@ private Q_SLOTS:
 
     void sicherungsarten_data();
     void sicherungsarten();
+    void zielordnerFuerDenKatalog_data();
+    void zielordnerFuerDenKatalog();
     void toleranz_data();
     void toleranz();
     void filter_data();
@@ -333,6 +335,40 @@ void TstPlanung::sicherungsarten() {
     QVERIFY(!s_->ErrorFlag);
     QVERIFY(!p.Lesefehler());
     zielstaendePruefen(*s_, job_);
+}
+
+void TstPlanung::zielordnerFuerDenKatalog_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("gemeldet"); // folder: its entries
+    const QStringList ziel = {
+        "T:\\Z\\: aelter.txt ausserhalb.txt neuer.txt nurziel.txt schreibgeschuetzt.txt "
+        "toleranz.txt umstellung.txt Unter",
+        "T:\\Z\\Unter\\: nurziel.txt"};
+    QTest::newRow("Standardsicherung") << 0x083 << ziel;
+    // Copying back lists source folders as well: they are no destination.
+    QTest::newRow("Abgleichen") << 0x08F << ziel;
+    QTest::newRow("kein Aktionsbit") << 0x080 << QStringList();
+}
+
+// The catalog makes good the rows of a pass broken off from the destination
+// folders planning lists: each is told once, with what the listing found.
+void TstPlanung::zielordnerFuerDenKatalog() {
+    QFETCH(int, code);
+    QFETCH(QStringList, gemeldet);
+    KatalogAttrappe katalog;
+    QStringList ordner;
+    katalog.zielordnerGelesen = [&](const QString& o, const QList<platform::FindData>& e) {
+        QStringList namen;
+        for (const platform::FindData& d : e)
+            namen << d.name;
+        ordner << o + QStringLiteral(": ") + namen.join(u' ');
+    };
+    s_->setKatalog(&katalog);
+    job("T:\\Q", "T:\\Z", quint16(code));
+    QString botschaft;
+    QVERIFY(TPlanung(*s_, job_).Planen(botschaft));
+    s_->setKatalog(nullptr);
+    QCOMPARE(ordner, gemeldet);
 }
 
 void TstPlanung::toleranz_data() {

@@ -228,6 +228,9 @@ void TstAufnahme::fehlerBehaeltAlteZeilen() {
                                       })
                 .ok());
     QVERIFY(katalog_->ZExecute(QStringLiteral("CREATE TRIGGER kaputt ") + ausloeser).ok());
+    // The catalog trusts no schema to call a function with an effect; this
+    // trigger is the test's own.
+    QVERIFY(katalog_->ZExecute(QStringLiteral("PRAGMA trusted_schema = ON")).ok());
     katalog_->setModifiedFlag(false);
 
     TAufnahme aufnahme(state, *katalog_);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+#include <sqlite3.h>
 
 #include <memory>
 
@@ -25,6 +26,8 @@ private Q_SLOTS:
     void keineDatenbankBleibtUnberuehrt();
     void misslungeneAuffrischungAendertNichts();
     void modifiedUeberlebtNeustart();
+    void unterbrochenerDurchgangPrueftDieDatei_data();
+    void unterbrochenerDurchgangPrueftDieDatei();
     void leerUndZaehlen();
     void programmVergleichIstWoertlich();
     void reaktionAufFehler_data();
@@ -132,6 +135,10 @@ void TstKatalog::aeltererKatalogWirdAufgefrischt() {
         QCOMPARE(k.TExecute(QStringLiteral("SELECT Belegt FROM Disks")).value(), TZeilen({{60}}));
         QVERIFY(k.ModifiedFlag());
         QCOMPARE(k.AnzahlDatensaetzeErmitteln(), 2);
+        // The mark of a pass has a column of its own: the row older
+        // versions read and write stays as it was.
+        QCOMPARE(k.TExecute(QStringLiteral("SELECT * FROM StatusTable")).value(),
+                 TZeilen({{"an", QVariant()}}));
     }
 }
 
@@ -200,6 +207,134 @@ void TstKatalog::modifiedUeberlebtNeustart() {
     k.Schliessen();
     QVERIFY(!k.PutModified().ok());
     QVERIFY(geloggt(s, QStringLiteral("\" in PutModified")));
+}
+
+namespace {
+
+// Statements on a raw connection, which may write the schema by hand.
+bool roh(const platform::WinPath& datei, std::initializer_list<const char*> anweisungen) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(datei.host().constData(), &db) == SQLITE_OK;
+    for (const char* sql : anweisungen)
+        ok = ok && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+// A row the index Files_Hash never got: the index is taken out of the
+// schema, a row written, and the index put back as it was.
+bool indexVerderben(const platform::WinPath& datei) {
+    return roh(datei, {"PRAGMA writable_schema = ON",
+                       "CREATE TABLE Gemerkt AS SELECT * FROM sqlite_master WHERE name = "
+                       "'Files_Hash'",
+                       "DELETE FROM sqlite_master WHERE name = 'Files_Hash'"}) &&
+           roh(datei, {"INSERT INTO Files (Name, Hash) VALUES (' d ', 'h4')",
+                       "PRAGMA writable_schema = ON",
+                       "INSERT INTO sqlite_master SELECT * FROM Gemerkt"}) &&
+           roh(datei, {"DROP TABLE Gemerkt"});
+}
+
+// The first row of Files gets a row id above the next one's: a fault in
+// the table itself.
+bool tabelleVerderben(const platform::WinPath& datei) {
+    TSqlVerbindung db;
+    if (!db.oeffnen(datei).ok())
+        return false;
+    const qint64 seite = db.zahlLesen(QStringLiteral("PRAGMA page_size")).value();
+    const qint64 wurzel =
+        db.zahlLesen(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Files'"))
+            .value();
+    db.schliessen();
+    QFile f(QFile::decodeName(datei.host()));
+    if (wurzel < 2 || !f.open(QIODevice::ReadWrite))
+        return false;
+    const qint64 anfang = (wurzel - 1) * seite;
+    f.seek(anfang);
+    const QByteArray kopf = f.read(12);
+    // A leaf page of a table; its first cell: payload length, then row id.
+    qint64 zelle = anfang + ((uchar(kopf[8]) << 8) | uchar(kopf[9]));
+    f.seek(zelle);
+    while (f.read(1).at(0) & 0x80)
+        ++zelle;
+    f.seek(zelle + 1);
+    return kopf.at(0) == 0x0d && f.write("\x7f", 1) == 1;
+}
+
+QString integritaet(const platform::WinPath& datei) {
+    TSqlVerbindung db;
+    if (!db.oeffnen(datei).ok())
+        return QStringLiteral("nicht zu öffnen");
+    SqlErgebnis<TSqlAnweisung> a = db.vorbereiten(QStringLiteral("PRAGMA integrity_check"));
+    return a.ok() && a.value().schritt().value() ? a.value().text(0) : QStringLiteral("Fehler");
+}
+
+} // namespace
+
+void TstKatalog::unterbrochenerDurchgangPrueftDieDatei_data() {
+    QTest::addColumn<QString>("schaden");
+    QTest::addColumn<bool>("marke");
+    QTest::addColumn<bool>("oeffnet");
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<QString>("danach"); // the integrity check's first finding
+    const QString neu = QStringLiteral("Index Files_Hash war beschädigt und wurde neu aufgebaut");
+    QTest::newRow("heil") << "keiner" << true << true << QString() << "ok";
+    QTest::newRow("Index ohne Zeile") << "Index" << true << true << neu << "ok";
+    QTest::newRow("Tabelle beschaedigt")
+        << "Tabelle" << true << false
+        << "nicht geöffnet: Die Datenbank ist beschädigt und bleibt unverändert: *** in database "
+           "main *** On tree page 2 cell 0: Rowid 127 out of order"
+        << QString();
+    // Only a pass broken off is a reason to look: a clean end leaves nothing to fear.
+    QTest::newRow("Index ohne Zeile, sauber beendet")
+        << "Index" << false << true << QString() << "row 4 missing from index Files_Hash";
+}
+
+// After a pass broken off (its mark still in the file) the catalog is
+// checked before anything is written to it: an index that lost entries is
+// built anew, a fault in the rows leaves the file untouched and the catalog
+// closed, as a file that is no catalog at all.
+void TstKatalog::unterbrochenerDurchgangPrueftDieDatei() {
+    QFETCH(QString, schaden);
+    QFETCH(bool, marke);
+    QFETCH(bool, oeffnet);
+    QFETCH(QString, log);
+    QFETCH(QString, danach);
+    TEngineState& s = umgebung_->state();
+    const platform::WinPath datei = TKatalog::DatabaseFilenameErmitteln(s);
+    {
+        TKatalog k(s);
+        QVERIFY(k.CreateConnection().ok());
+        QVERIFY(k.ZExecute(QStringLiteral("INSERT INTO Files (Name, Hash) VALUES (' a ', 'h1'), "
+                                          "(' b ', 'h2'), (' c ', 'h3')"))
+                    .ok());
+        QVERIFY(k.setDurchgangOffen(marke).ok());
+    }
+    if (schaden == QLatin1String("Index"))
+        QVERIFY(indexVerderben(datei));
+    else if (schaden == QLatin1String("Tabelle"))
+        QVERIFY(tabelleVerderben(datei));
+    QFile f(QFile::decodeName(datei.host()));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray vorher = f.readAll();
+    f.close();
+
+    TKatalog k(s);
+    const SqlErgebnis<void> e = k.CreateConnection();
+    QCOMPARE(e.ok(), oeffnet);
+    QCOMPARE(k.Base().offen(), oeffnet);
+    QCOMPARE(geloggt(s, QStringLiteral("der letzte Durchgang wurde nicht beendet; die Datei "
+                                       "wird geprüft")),
+             marke);
+    if (!log.isEmpty())
+        QVERIFY2(geloggt(s, log), qPrintable(s.Log.Sitzungslog.join(u'\n')));
+    QVERIFY(!geloggt(s, QStringLiteral("neu aufgebaut")) || schaden == QLatin1String("Index"));
+    if (oeffnet) {
+        k.Schliessen();
+        QCOMPARE(integritaet(datei), danach);
+    } else {
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), vorher);
+    }
 }
 
 void TstKatalog::leerUndZaehlen() {

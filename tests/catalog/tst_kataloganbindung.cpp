@@ -2,6 +2,7 @@
 #include "files/dateihilfen.h"
 #include "files/md5.h"
 #include "keywords/schlagwortstrom.h"
+#include "platform/fileoperations.h"
 #include "platform/namedstreams.h"
 #include "support/envguard.h"
 #include "support/logpruefung.h"
@@ -72,8 +73,14 @@ private Q_SLOTS:
     void misslungeneZeileBehaeltDieAlte();
     void updateDiskSuccess();
     void datentraegerliste();
+    void durchgangsmarke_data();
+    void durchgangsmarke();
+    void unterbrochenerDurchgangWirdNachgetragen_data();
+    void unterbrochenerDurchgangWirdNachgetragen();
 
 private:
+    // The mark of a pass as another program opening the file would find it.
+    bool markeInDerDatei();
     QString datei(const QString& windowsPfad, const QByteArray& inhalt = "x");
     void zeile(const QString& datentraeger, const QString& ordner, const QString& name);
     TZeilen orte();
@@ -118,6 +125,15 @@ TZeilen TstKatalogAnbindung::orte() {
         ->TExecute(QStringLiteral("SELECT trim(Datenträger), trim(Ordner), trim(Name) FROM Files "
                                   "ORDER BY 1, 2, 3"))
         .value();
+}
+
+bool TstKatalogAnbindung::markeInDerDatei() {
+    TSqlVerbindung andere;
+    return andere.oeffnen(katalog_->DatabaseFilename()).ok() &&
+           andere
+               .liefertZeile(
+                   QStringLiteral("SELECT 1 FROM StatusTable WHERE Durchgang IS NOT NULL"), {})
+               .value();
 }
 
 void TstKatalogAnbindung::zweiteKopieErsetztZeile() {
@@ -593,6 +609,93 @@ void TstKatalogAnbindung::datentraegerliste() {
     QVERIFY(anbindung_->DTGelistet(QStringLiteral(" USB_1 ")));
     QVERIFY(!anbindung_->DTGelistet(QStringLiteral("USBX1")));
     QVERIFY(!anbindung_->DTGelistet(QStringLiteral("Archiv")));
+}
+
+namespace {
+enum class Ende { Vollstaendig, Abgebrochen, Programmende };
+} // namespace
+
+void TstKatalogAnbindung::durchgangsmarke_data() {
+    QTest::addColumn<int>("ende");
+    QTest::newRow("Durchgang beendet") << int(Ende::Vollstaendig);
+    QTest::newRow("Durchgang abgebrochen") << int(Ende::Abgebrochen);
+    QTest::newRow("Programmende mitten im Durchgang") << int(Ende::Programmende);
+}
+
+// The catalog is marked from a pass's first job on, before anything is
+// copied, until its rows are all in: a kill in between leaves the mark.
+void TstKatalogAnbindung::durchgangsmarke() {
+    QFETCH(int, ende);
+    QVERIFY(!markeInDerDatei());
+    anbindung_->JobBeginnt(QDateTime::currentDateTime());
+    QVERIFY(markeInDerDatei());
+    anbindung_->DateiKopiert(datei(QStringLiteral("T:\\Z\\a.txt")));
+    anbindung_->JobEndet();
+    anbindung_->JobBeginnt(QDateTime::currentDateTime());
+    anbindung_->DateiKopiert(datei(QStringLiteral("T:\\Z\\b.txt")));
+    QVERIFY(markeInDerDatei());
+    if (Ende(ende) == Ende::Programmende) {
+        anbindung_->Abschliessen();
+    } else {
+        anbindung_->JobEndet();
+        QVERIFY(markeInDerDatei());
+        anbindung_->DurchgangEndet(Ende(ende) == Ende::Vollstaendig);
+    }
+    QVERIFY(!markeInDerDatei());
+    QCOMPARE(orte().size(), 2);
+}
+
+void TstKatalogAnbindung::unterbrochenerDurchgangWirdNachgetragen_data() {
+    QTest::addColumn<bool>("marke");
+    QTest::addColumn<bool>("vollstaendig");
+    QTest::addColumn<QStringList>("zeilen");
+    QTest::addColumn<bool>("markeDanach");
+    QTest::newRow("nach Abbruch") << true << true << QStringList{"a.txt", "b.txt"} << false;
+    // Stopped before it listed every folder: the next pass goes on.
+    QTest::newRow("nach Abbruch, wieder abgebrochen")
+        << true << false << QStringList{"a.txt", "b.txt"} << true;
+    // A pass after one that ended cleanly leaves files without rows alone.
+    QTest::newRow("ohne Marke") << false << true << QStringList{"a.txt"} << false;
+}
+
+// A pass broken off left copies without rows and its mark; the next pass
+// gives every file of a destination folder it lists a row, a folder or a
+// leftover temporary copy none.
+void TstKatalogAnbindung::unterbrochenerDurchgangWirdNachgetragen() {
+    QFETCH(bool, marke);
+    QFETCH(bool, vollstaendig);
+    QFETCH(QStringList, zeilen);
+    QFETCH(bool, markeDanach);
+    const QString rest = QStringLiteral(".b.txt.SiHof-a1B2c3");
+    for (const QString& name : {QStringLiteral("a.txt"), QStringLiteral("b.txt"), rest})
+        datei(QStringLiteral("T:\\Z\\") + name);
+    datei(QStringLiteral("T:\\Z\\Unter\\c.txt"));
+    QVERIFY(platform::isTemporaryCopyName(rest));
+    zeile(volume(), QStringLiteral("T:\\Z\\"), QStringLiteral("a.txt"));
+    if (marke)
+        QVERIFY(katalog_->setDurchgangOffen(true).ok());
+    QList<platform::FindData> liste;
+    for (const QString& name : {QStringLiteral("a.txt"), QStringLiteral("b.txt"), rest})
+        liste << platform::FindData{name, 0, 1, {}, {}, {}};
+    liste << platform::FindData{
+        QStringLiteral("Unter"), platform::FILE_ATTRIBUTE_DIRECTORY, 0, {}, {}, {}};
+
+    anbindung_->JobBeginnt(QDateTime::currentDateTime());
+    anbindung_->ZielordnerGelesen(QStringLiteral("T:\\Z\\"), liste);
+    anbindung_->JobEndet();
+    anbindung_->DurchgangEndet(vollstaendig);
+    anbindung_->Abschliessen(); // the program ends
+
+    TZeilen erwartet;
+    for (const QString& name : std::as_const(zeilen))
+        erwartet << QVariantList{volume(), QStringLiteral("T:\\Z\\"), name};
+    QCOMPARE(orte(), erwartet);
+    QCOMPARE(markeInDerDatei(), markeDanach);
+    QCOMPARE(geloggt(umgebung_->state(), QStringLiteral("Katalogzeilen nachgetragen: 1")) ||
+                 geloggt(umgebung_->state(),
+                         QStringLiteral("Katalogzeilen nachgetragen: 1; der nächste Durchgang "
+                                        "trägt weiter nach")),
+             marke);
 }
 
 QTEST_GUILESS_MAIN(TstKatalogAnbindung)

@@ -18,6 +18,7 @@ namespace {
 
 const QString kDb = QStringLiteral("T:\\DB");
 const QString kKataloge = QStringLiteral("T:\\Kataloge");
+const QString kErsetzen = QStringLiteral("Katalog existiert bereits.\r\nDiesen Katalog ersetzen?");
 
 // Every table with its rows in rowid order: what a catalog holds.
 QMap<QString, TZeilen> inhalt(TKatalog& k) {
@@ -114,6 +115,8 @@ private Q_SLOTS:
     void ladenAendertNichts_data();
     void ladenAendertNichts();
     void fremdeEintraegeWerdenUebergangen();
+    void ladenBehaeltNurTabellen_data();
+    void ladenBehaeltNurTabellen();
     void speichernMisslingtOhneSchaden_data();
     void speichernMisslingtOhneSchaden();
     void neuLaesstDateiBisZumSpeichern();
@@ -126,6 +129,7 @@ private Q_SLOTS:
 
 private:
     QString host(const QString& windowsPfad) const;
+    QStringList jaNeinFragen() const;
     void katalogMitZeilen(const QString& dbOrdner = kDb);
     std::unique_ptr<TestUmgebung> umgebung_;
     std::unique_ptr<TKatalog> katalog_;
@@ -149,6 +153,14 @@ void TstKatalogdateien::cleanup() {
 
 QString TstKatalogdateien::host(const QString& windowsPfad) const {
     return umgebung_->root() + u'/' + windowsPfad.mid(3).replace(u'\\', u'/');
+}
+
+QStringList TstKatalogdateien::jaNeinFragen() const {
+    QStringList texte;
+    for (const ScriptedDialogPort::Question& q : std::as_const(umgebung_->dialog().questions))
+        if (q.kind == ScriptedDialogPort::Kind::YesNo)
+            texte << q.text;
+    return texte;
 }
 
 void TstKatalogdateien::katalogMitZeilen(const QString& dbOrdner) {
@@ -183,8 +195,9 @@ void TstKatalogdateien::rundreise() {
     QFETCH(QString, endung);
     katalogMitZeilen();
     TKatalog& k = *katalog_;
-    // What free SQL may have added goes along: a table, a view, a trigger
-    // and the header's user version.
+    // What free SQL may have added: a table goes along with its rows, and
+    // the header's user version; a view and a trigger are saved but do not
+    // come back with the loaded catalog.
     for (const char* sql :
          {"CREATE TABLE Eigene (x Text COLLATE NOCASE, y)",
           "INSERT INTO Eigene VALUES ('a', 1), ('B', 2)",
@@ -226,12 +239,14 @@ void TstKatalogdateien::rundreise() {
     QCOMPARE(k.KatalogDateiname, name);
     QVERIFY(!k.ModifiedFlag());
     QCOMPARE(k.AnzahlDatensaetze, qint64(2));
-    QCOMPARE(k.TExecute(QStringLiteral("SELECT x FROM EigeneSicht")).value(),
-             TZeilen{QVariantList{QStringLiteral("B")}});
-    QCOMPARE(k.TExecute(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = "
-                                       "'EigenerAusloeser'"))
+    QCOMPARE(k.TExecute(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('view', "
+                                       "'trigger')"))
                  .value(),
-             TZeilen{QVariantList{qint64(1)}});
+             TZeilen());
+    for (const char* objekt : {"Sicht \"EigeneSicht\"", "Trigger \"EigenerAusloeser\""})
+        QVERIFY(geloggt(umgebung_->state(), QStringLiteral("Laden von ") + name +
+                                                QStringLiteral(": ") + QString::fromUtf8(objekt) +
+                                                QStringLiteral(" entfernt")));
     QCOMPARE(k.TExecute(QStringLiteral("PRAGMA user_version")).value(),
              TZeilen{QVariantList{qint64(7)}});
     QVERIFY(!QFile::exists(host(kDb) + QStringLiteral("/Database.sqlite.laden")));
@@ -269,6 +284,8 @@ void TstKatalogdateien::speichernNameUndZustand() {
     umgebung_->dialog().answer(Answer::Yes); // replace the existing file
     SpeichernKommando(k, TSpeicherart(art));
     QCOMPARE(umgebung_->dialog().pendingAnswers(), 0);
+    // Asked once, in the catalog's words, not by the file dialog as well.
+    QCOMPARE(jaNeinFragen(), QStringList{kErsetzen});
     QVERIFY(lesen(host(ziel)).size() > 3);
     QCOMPARE(k.KatalogDateiname, neuerName ? ziel : alt);
     QCOMPARE(k.ModifiedFlag(), !neuerName);
@@ -389,6 +406,58 @@ void TstKatalogdateien::fremdeEintraegeWerdenUebergangen() {
                                             QStringLiteral(" übergangen")));
 }
 
+void TstKatalogdateien::ladenBehaeltNurTabellen_data() {
+    QTest::addColumn<QString>("anweisung");
+    QTest::addColumn<QString>("objekt");
+    QTest::addColumn<QString>("nachher"); // the object's statement after loading
+    QTest::addColumn<QString>("log");     // the log's word for it; empty: kept silently
+    QTest::newRow("Sicht mit load_extension")
+        << "CREATE VIEW Boese AS SELECT load_extension('/tmp/boese.so')"
+        << "Boese" << QString() << "Sicht \"Boese\"";
+    QTest::newRow("Trigger auf Files")
+        << "CREATE TRIGGER Boese AFTER INSERT ON Files BEGIN DELETE FROM Files; END"
+        << "Boese" << QString() << "Trigger \"Boese\"";
+    QTest::newRow("fremder Index") << "CREATE INDEX Boese ON Files (Größe)"
+                                   << "Boese" << QString() << "Index \"Boese\"";
+    QTest::newRow("eigener Name, fremder Inhalt") << "CREATE INDEX Files_Name ON Files (Hash)"
+                                                  << "Files_Name"
+                                                  << "CREATE INDEX Files_Name ON Files (Name)"
+                                                  << "Index \"Files_Name\"";
+    QTest::newRow("eigener Index") << "CREATE INDEX Files_Name ON Files (Name)"
+                                   << "Files_Name"
+                                   << "CREATE INDEX Files_Name ON Files (Name)" << QString();
+}
+
+// A catalog file made or changed by another program: its tables come in
+// with every row, anything else it carries is left out and named in the
+// log; the catalog's own indexes are there after loading either way.
+void TstKatalogdateien::ladenBehaeltNurTabellen() {
+    QFETCH(QString, anweisung);
+    QFETCH(QString, objekt);
+    QFETCH(QString, nachher);
+    QFETCH(QString, log);
+    katalogMitZeilen();
+    TKatalog& k = *katalog_;
+    const QMap<QString, TZeilen> vorher = inhalt(k);
+    const QString name = kKataloge + QStringLiteral("\\Fremd.sqlite");
+    QVERIFY(KatalogSpeichern(k, name, false, false).ok());
+    {
+        TSqlVerbindung fremd;
+        QVERIFY(fremd.oeffnen(platform::WinPath::fromWindows(name)).ok());
+        QVERIFY(fremd.ausfuehren(anweisung).ok());
+    }
+    QVERIFY(LadenSub(k, name).ok());
+    QCOMPARE(inhalt(k), vorher);
+    const SqlErgebnis<TZeilen> z =
+        k.TExecute(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '") + objekt + u'\'');
+    QCOMPARE(z.value().value(0).value(0).toString(), nachher);
+    QCOMPARE(indizes(k.Base()).size(), 5);
+    const QString zeile = QStringLiteral("Laden von ") + name + QStringLiteral(": ") + log +
+                          QStringLiteral(" entfernt");
+    QCOMPARE(geloggt(umgebung_->state(), zeile), !log.isEmpty());
+    QVERIFY(!geloggt(umgebung_->state(), QStringLiteral(" entfernt")) || !log.isEmpty());
+}
+
 void TstKatalogdateien::speichernMisslingtOhneSchaden_data() {
     QTest::addColumn<QString>("ziel");
     QTest::addColumn<QString>("fall");
@@ -463,6 +532,7 @@ void TstKatalogdateien::neuLaesstDateiBisZumSpeichern() {
     umgebung_->dialog().answerText(neu);
     umgebung_->dialog().answer(Answer::Yes);
     NeuKommando(k);
+    QCOMPARE(jaNeinFragen(), QStringList{kErsetzen});
     // The modified catalog went to its own name first.
     QVERIFY(QFile::exists(host(kKataloge + QStringLiteral("\\Alt.shzip"))));
     QCOMPARE(lesen(host(neu)), QByteArray("vorhanden"));

@@ -1,3 +1,4 @@
+#include "catalog/like.h"
 #include "catalog/sqlite.h"
 #include "support/testdrives.h"
 
@@ -27,6 +28,8 @@ private Q_SLOTS:
     void unerreichbarerPfad();
     void wiederholteAnweisungOhneAltlasten();
     void gemerkteZeilenzahlBisZurAenderung();
+    void schemaRuftNurHarmlosesAuf_data();
+    void schemaRuftNurHarmlosesAuf();
 
 private:
     int zeilen(const QString& sql);
@@ -303,3 +306,41 @@ void TstSqlite::gemerkteZeilenzahlBisZurAenderung() {
 
 QTEST_GUILESS_MAIN(TstSqlite)
 #include "tst_sqlite.moc"
+
+void TstSqlite::schemaRuftNurHarmlosesAuf_data() {
+    QTest::addColumn<QStringList>("anlegen");
+    QTest::addColumn<QString>("probe");
+    QTest::addColumn<QString>("fehler"); // empty: the probe runs
+    QTest::newRow("Sicht mit Funktion mit Nebenwirkung")
+        << QStringList{"CREATE VIEW v AS SELECT verdoppeln(Name) FROM t"} << "SELECT * FROM v"
+        << "unsafe use of verdoppeln()";
+    QTest::newRow("Trigger mit Funktion mit Nebenwirkung")
+        << QStringList{"CREATE TRIGGER tr AFTER INSERT ON t BEGIN SELECT verdoppeln(new.Name); "
+                       "END"}
+        << "INSERT INTO t VALUES ('a', 1)"
+        << "unsafe use of verdoppeln()";
+    QTest::newRow("Sicht mit like") << QStringList{"CREATE VIEW v AS SELECT Name FROM t WHERE "
+                                                   "Name LIKE 'a%'"}
+                                    << "SELECT * FROM v" << QString();
+    QTest::newRow("Schema von Hand geschrieben")
+        << QStringList{"PRAGMA writable_schema = ON"} << "UPDATE sqlite_master SET sql = sql"
+        << "table sqlite_master may not be modified";
+}
+
+// A catalog file may come from anywhere: what its schema holds calls only
+// functions without side effects, and no statement writes the schema itself.
+void TstSqlite::schemaRuftNurHarmlosesAuf() {
+    QFETCH(QStringList, anlegen);
+    QFETCH(QString, probe);
+    QFETCH(QString, fehler);
+    QVERIFY(db_->funktionRegistrieren(
+                   QStringLiteral("verdoppeln"), 1,
+                   [](const QList<QVariant>& a) { return SqlErgebnis<QVariant>(a[0].toString()); })
+                .ok());
+    QVERIFY(db_->rohfunktionRegistrieren(QStringLiteral("like"), 2, LikeRoh).ok());
+    for (const QString& sql : std::as_const(anlegen))
+        QVERIFY2(db_->ausfuehren(sql).ok(), qPrintable(sql));
+    const SqlErgebnis<void> e = db_->ausfuehren(probe);
+    QCOMPARE(e.message(), fehler);
+    QCOMPARE(e.ok(), fehler.isEmpty());
+}

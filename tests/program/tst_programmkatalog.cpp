@@ -1,6 +1,7 @@
 #include "catalog/katalog.h"
 #include "core/enginestate.h"
 #include "platform/winpath.h"
+#include "support/baum.h"
 #include "support/programmumgebung.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -24,6 +26,8 @@ private Q_SLOTS:
     void tilgenBehaeltNachbarn();
     void geaendertUeberdauertNeustart_data();
     void geaendertUeberdauertNeustart();
+    void unterbrochenerDurchgangWirdNachgetragen_data();
+    void unterbrochenerDurchgangWirdNachgetragen();
 
 private:
     static void einstellungen(Programm& p) {
@@ -204,6 +208,68 @@ void TstProgrammKatalog::geaendertUeberdauertNeustart() {
     const std::unique_ptr<TKatalog> k = katalog(p, state);
     QVERIFY(k);
     QCOMPARE(k->ModifiedFlag(), kopieren);
+}
+
+void TstProgrammKatalog::unterbrochenerDurchgangWirdNachgetragen_data() {
+    QTest::addColumn<bool>("toeten");
+    QTest::newRow("Marke, Zeilen fehlen") << false;
+    QTest::newRow("getoetet mitten im Durchgang") << true;
+}
+
+// A pass broken off leaves copies without rows; the next pass, which finds
+// the copies there and copies nothing, brings in a row for each of them.
+void TstProgrammKatalog::unterbrochenerDurchgangWirdNachgetragen() {
+    QFETCH(bool, toeten);
+    Programm p;
+    ersterDurchlauf(p, [&](TKatalog& k) {
+        // As a pass killed after its copies leaves the catalog.
+        if (!toeten)
+            QVERIFY(k.setDurchgangOffen(true).ok());
+    });
+    if (QTest::currentTestFailed())
+        return;
+    const int anzahl = toeten ? 2000 : 30;
+    for (int i = 0; i < anzahl; ++i) {
+        const QString pfad = QStringLiteral("Ordner%1\\Datei%2.txt").arg(i % 10).arg(i);
+        p.drives().writeFile(QStringLiteral("T:\\Q\\") + pfad, "x");
+        if (!toeten)
+            p.drives().writeFile(QStringLiteral("T:\\Z\\") + pfad, "x");
+    }
+    const QString ziel = p.wurzel() + QStringLiteral("/Z");
+    // Left unset only when the pass ended on its own before the moment came.
+    bool unterbrochen = !toeten;
+    if (toeten) {
+        QProcess lauf;
+        p.starten(lauf);
+        QVERIFY(lauf.waitForStarted(30000));
+        while (lauf.state() == QProcess::Running && anzahlDateien(ziel) < 200)
+            if (lauf.waitForFinished(1))
+                break;
+        if (lauf.state() == QProcess::Running) {
+            ::kill(pid_t(lauf.processId()), SIGKILL);
+            QVERIFY(lauf.waitForFinished(30000));
+            unterbrochen = true;
+        }
+    }
+    QCOMPARE(p.durchlaufen(), 0);
+    QCOMPARE(p.logText().contains(QStringLiteral("Katalogzeilen nachgetragen: ")), unterbrochen);
+
+    QStringList dateien;
+    for (const QString& pfad : lesenBaum(ziel).keys())
+        dateien << QStringLiteral("T:\\Z\\") + QString(pfad).replace(u'/', u'\\');
+    dateien.sort();
+    QCOMPARE(dateien.size(), anzahl + 1);
+    TEngineState state;
+    const std::unique_ptr<TKatalog> k = katalog(p, state);
+    QVERIFY(k);
+    const TZeilen z =
+        k->TExecute(QStringLiteral("SELECT trim(Ordner) || trim(Name) FROM Files ORDER BY 1"))
+            .value();
+    QStringList zeilen;
+    for (const QVariantList& zeile : z)
+        zeilen << zeile.value(0).toString();
+    QCOMPARE(zeilen, dateien);
+    QVERIFY(!k->DurchgangOffen());
 }
 
 QTEST_GUILESS_MAIN(TstProgrammKatalog)

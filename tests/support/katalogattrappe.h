@@ -13,6 +13,8 @@ public:
     std::function<void(const QString& pfad, const QDateTime& zeitpunkt)> dateiGeloescht;
     std::function<void(const QString& ordner, bool istDelete)> ordnerGetilgt;
     std::function<qint64()> zeilenNichtGeschrieben;
+    std::function<void(const QString& ordner, const QList<platform::FindData>& eintraege)>
+        zielordnerGelesen;
 
     bool KenntDatei(const QString& ordner, const QString& name) override {
         return kenntDatei && kenntDatei(ordner, name);
@@ -31,5 +33,10 @@ public:
     }
     qint64 ZeilenNichtGeschrieben() override {
         return zeilenNichtGeschrieben ? zeilenNichtGeschrieben() : 0;
+    }
+    void ZielordnerGelesen(const QString& ordner,
+                           const QList<platform::FindData>& eintraege) override {
+        if (zielordnerGelesen)
+            zielordnerGelesen(ordner, eintraege);
     }
 };

@@ -1,5 +1,7 @@
 #include "scripteddialogport.h"
 
+#include "platform/fileattributes.h"
+
 #include <QTest>
 
 using Answer = platform::DialogPort::Answer;
@@ -86,8 +88,14 @@ bool ScriptedDialogPort::openFile(const QString& title, const QString& filter, c
 }
 
 bool ScriptedDialogPort::saveFile(const QString& title, const QString& filter, const QString&,
-                                  QString* path) {
-    return takeText(Kind::SaveFile, title, filter, path);
+                                  QString* path, Overwrite overwrite) {
+    if (!takeText(Kind::SaveFile, title, filter, path))
+        return false;
+    if (overwrite == Overwrite::CallerAsks ||
+        platform::pathState(*path) != platform::PathState::Exists)
+        return true;
+    return yesNo(title, QString::fromLatin1(kUeberschreiben).arg(*path), Answer::No, 0) ==
+           Answer::Yes;
 }
 
 bool ScriptedDialogPort::chooseFolder(const QString& caption, bool, QString* folder) {

@@ -42,8 +42,13 @@ public:
     bool inputBox(const QString& caption, const QString& prompt, QString* value) override;
     bool openFile(const QString& title, const QString& filter, const QString& defaultExtension,
                   QString* path) override;
+    // A chosen file that exists is asked about as the save dialog asks
+    // (caption the dialog's title, text kUeberschreiben with the path), and
+    // that question takes a queued answer, unless the caller asks itself.
     bool saveFile(const QString& title, const QString& filter, const QString& defaultExtension,
-                  QString* path) override;
+                  QString* path, Overwrite overwrite) override;
+    static constexpr char kUeberschreiben[] =
+        "%1 existiert bereits.\nSoll die Datei ersetzt werden?";
     bool chooseFolder(const QString& caption, bool allowCreate, QString* folder) override;
 
 private:

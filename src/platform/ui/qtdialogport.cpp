@@ -194,9 +194,10 @@ bool QtDialogPort::openFile(const QString& title, const QString& filter, const Q
 }
 
 bool QtDialogPort::saveFile(const QString& title, const QString& filter,
-                            const QString& defaultExtension, QString* path) {
+                            const QString& defaultExtension, QString* path, Overwrite overwrite) {
     QFileDialog dialog(parent(), title, hostStart(*path), qtFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, overwrite == Overwrite::CallerAsks);
     dateidialogEinrichten(dialog);
     dialog.setDefaultSuffix(defaultExtension.startsWith(u'.') ? defaultExtension.mid(1)
                                                               : defaultExtension);

@@ -26,7 +26,7 @@ public:
     bool openFile(const QString& title, const QString& filter, const QString& defaultExtension,
                   QString* path) override;
     bool saveFile(const QString& title, const QString& filter, const QString& defaultExtension,
-                  QString* path) override;
+                  QString* path, Overwrite overwrite) override;
     bool chooseFolder(const QString& caption, bool allowCreate, QString* folder) override;
 
     // "Text (*.txt)|*.txt|Alle|*.*" -> "Text (*.txt) (*.txt);;Alle (*.*)"
