@@ -5,7 +5,7 @@
 // the choice. Each line gives the time and the heap the model holds then, in
 // bytes a row; the grid must stay far below the rows' own size.
 
-#include "catalog/ausgabemodell.h"
+#include "console/ausgabemodell.h"
 #include "core/enginestate.h"
 #include "platform/drivetable.h"
 

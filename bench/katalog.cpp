@@ -11,10 +11,10 @@
 //
 // Each command prints one line: what it did and its own time in ms.
 
-#include "catalog/katalog.h"
+#include "catalogdb/katalog.h"
 #include "catalog/aufnahme.h"
 #include "catalog/katalogdateien.h"
-#include "catalog/katalogformen.h"
+#include "catalogdb/katalogformen.h"
 #include "core/enginestate.h"
 #include "joblang/volumesliste.h"
 #include "platform/environment.h"

@@ -18,13 +18,13 @@
 // Prints "<case>: <ms> ms", the heap the console holds for it in bytes a
 // row of the catalog where that matters, and what it found to check by.
 
-#include "catalog/konsole.h"
-#include "catalog/katalog.h"
-#include "catalog/konsolenmenue.h"
-#include "catalog/suchausdruck.h"
-#include "catalog/ui/konsolenfenster.h"
-#include "catalog/ui/konsolenmenues.h"
-#include "catalog/ui/konsolenverbund.h"
+#include "console/konsole.h"
+#include "catalogdb/katalog.h"
+#include "console/konsolenmenue.h"
+#include "console/suchausdruck.h"
+#include "console/ui/konsolenfenster.h"
+#include "console/ui/konsolenmenues.h"
+#include "console/ui/konsolenverbund.h"
 #include "core/enginestate.h"
 #include "joblang/volumesliste.h"
 #include "platform/environment.h"

@@ -8,8 +8,8 @@ import re
 import sys
 
 # Lowest first: a layer may include itself and those before it.
-SCHICHTEN = ['platform', 'core', 'joblang', 'files', 'keywords', 'backup', 'catalog',
-             'engine', 'program', 'shell', 'kennzeil']
+SCHICHTEN = ['platform', 'core', 'joblang', 'files', 'keywords', 'catalogdb', 'backup',
+             'catalog', 'console', 'engine', 'program', 'shell', 'kennzeil']
 
 top = pathlib.Path(__file__).resolve().parent.parent
 src = top / 'src'

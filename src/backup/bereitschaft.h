@@ -16,23 +16,6 @@ bool QuelleBereit(TEngineState& state, const QString& ordner, const QString& nam
 // of its own and may block for as long as the file system does.
 using TDatentraegerprobe = std::function<bool(const QString& hostOrdner)>;
 
-// How a probe run by MitWartezeitPruefen ended.
-struct TProbenausgang {
-    enum class Art { Beantwortet, Abgebrochen, Zeitablauf, NichtStartbar };
-    Art art = Art::NichtStartbar;
-    bool antwort = false; // the probe's answer when Beantwortet
-    QString grund;        // why the thread did not start
-};
-
-// Runs a probe of something that may hang (a dead network mount) on a
-// worker thread while this thread keeps processing window messages. The
-// wait ends when the probe answers, when LoopStopFlag is set (the console's
-// stop button), or after ZielBereitWartezeitMs, so an unattended run goes
-// on. A probe that hangs is left to finish on its own; it holds only its own
-// copy of what it needs and reports into a record nobody reads any more, so
-// it can outlive this call (and is ended with the process).
-TProbenausgang MitWartezeitPruefen(TEngineState& state, std::function<bool()> probe);
-
 // The destination volume answers and holds its medium (platform::mediumState),
 // so nothing lands in the bare mount folder of a missing stick. The expanded blind destination
 // ("\\") is ready at once. A destination still in the volume-label form ("\\\LABEL\..." after the

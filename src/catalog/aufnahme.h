@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalog/katalog.h"
+#include "catalogdb/katalog.h"
 #include "platform/winpath.h"
 
 #include <QDateTime>

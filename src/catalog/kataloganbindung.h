@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalog/katalog.h"
+#include "catalogdb/katalog.h"
 #include "core/katalogmelder.h"
 
 #include <QDateTime>

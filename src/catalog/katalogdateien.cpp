@@ -1,5 +1,6 @@
 #include "catalog/katalogdateien.h"
 
+#include "catalog/dateiexistenz.h"
 #include "core/enginestate.h"
 #include "platform/attributebits.h"
 #include "platform/dialogport.h"
@@ -410,7 +411,7 @@ bool vorherSpeichern(TKatalog& katalog) {
 // Asked in the catalog's words after a save dialog that was told not to
 // ask itself: the user answers once.
 bool ersetzenErlaubt(TKatalog& katalog, const QString& name) {
-    if (!katalog.FileExistsEx(name))
+    if (!FileExistsEx(katalog, name))
         return true;
     return platform::dialogPort().yesNo(
                QStringLiteral("Sicherhof"),
@@ -517,7 +518,7 @@ SqlErgebnis<void> KatalogSpeichern(TKatalog& katalog, const QString& name, bool 
 
 SqlErgebnis<void> Laderoutine(TKatalog& katalog, const QString& name) {
     TLog& log = katalog.State().Log;
-    if (!katalog.FileExistsEx(name))
+    if (!FileExistsEx(katalog, name))
         return fehler(QStringLiteral("Die Datei wurde nicht gefunden."));
     const platform::WinPath quelle = platform::WinPath::fromWindows(name);
     const platform::WinPath arbeitsdatei = katalog.DatabaseFilename();
@@ -644,7 +645,7 @@ SqlErgebnis<void> NeuButtonSub(TKatalog& katalog, const QString& name) {
 }
 
 SqlErgebnis<void> KatalogOeffnenOderAnlegen(TKatalog& katalog, const QString& name) {
-    if (katalog.FileExistsEx(name))
+    if (FileExistsEx(katalog, name))
         return LadenSub(katalog, name);
     if (!vorherSpeichern(katalog))
         return fehler(QStringLiteral("Der bisherige Katalog konnte nicht gespeichert werden."));
@@ -743,7 +744,7 @@ void KatalogBeimSchliessenSichern(TKatalog& katalog) {
     if (katalog.ModifiedFlag() && !name.isEmpty() && anzahl > 0) {
         QString frage = QStringLiteral("Der aktuelle Katalog wurde noch nicht gesichert.\r\n"
                                        "Soll er jetzt gesichert werden?\r\n");
-        if (katalog.FileExistsEx(name))
+        if (FileExistsEx(katalog, name))
             frage +=
                 QStringLiteral("\r\n") + QStringLiteral("Dabei wird eine ältere Sicherung des") +
                 QStringLiteral("\r\n") + QStringLiteral("Katalogs \"") + KatalogAnzeigename(name) +

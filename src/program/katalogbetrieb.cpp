@@ -1,9 +1,9 @@
 #include "program/katalogbetrieb.h"
 
-#include "catalog/htable.h"
-#include "catalog/katalog.h"
 #include "catalog/kataloganbindung.h"
 #include "catalog/katalogdateien.h"
+#include "catalogdb/htable.h"
+#include "catalogdb/katalog.h"
 #include "core/enginestate.h"
 
 #include "platform/fileoperations.h"

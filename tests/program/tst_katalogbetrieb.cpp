@@ -1,6 +1,6 @@
-#include "catalog/katalog.h"
 #include "catalog/katalogdateien.h"
-#include "catalog/sqlite.h"
+#include "catalogdb/katalog.h"
+#include "catalogdb/sqlite.h"
 #include "program/engineanbindung.h"
 #include "program/katalogbetrieb.h"
 #include "support/logpruefung.h"

@@ -1,4 +1,4 @@
-#include "catalog/katalog.h"
+#include "catalogdb/katalog.h"
 #include "core/enginestate.h"
 #include "platform/winpath.h"
 #include "support/baum.h"

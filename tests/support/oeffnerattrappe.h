@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalog/dateioeffnen.h"
+#include "console/dateioeffnen.h"
 
 #include <QList>
 #include <QStringList>

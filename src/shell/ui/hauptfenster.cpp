@@ -1,8 +1,8 @@
 #include "shell/ui/hauptfenster.h"
 
 #include "catalog/katalogdateien.h"
-#include "catalog/ui/konsolenfenster.h"
-#include "catalog/ui/konsolenverbund.h"
+#include "console/ui/konsolenfenster.h"
+#include "console/ui/konsolenverbund.h"
 #include "core/enginestate.h"
 #include "core/programmversion.h"
 #include "engine/dauerbetrieb.h"
