@@ -1,6 +1,7 @@
 #include "backup/bereitschaft.h"
 
 #include "core/enginestate.h"
+#include "core/rootlaufwerk.h"
 #include "files/dateihilfen.h"
 #include "files/wartezeitprobe.h"
 #include "platform/drivetable.h"

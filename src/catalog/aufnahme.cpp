@@ -4,6 +4,7 @@
 #include "catalog/kataloganbindung.h"
 #include "core/enginestate.h"
 #include "core/fragen.h"
+#include "core/rootlaufwerk.h"
 #include "files/dateihilfen.h"
 #include "files/textfunktionen.h"
 #include "joblang/volumesliste.h"

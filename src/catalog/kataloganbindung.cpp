@@ -1,6 +1,7 @@
 #include "catalog/kataloganbindung.h"
 
 #include "core/enginestate.h"
+#include "core/rootlaufwerk.h"
 #include "files/dateihilfen.h"
 #include "files/md5.h"
 #include "keywords/schlagwortstrom.h"

@@ -2,6 +2,7 @@
 #include "files/textfunktionen.h"
 
 #include "core/enginestate.h"
+#include "core/rootlaufwerk.h"
 #include "platform/eventpump.h"
 #include "platform/fileoperations.h"
 #include "platform/findfiles.h"
@@ -332,20 +333,6 @@ QString VolumeNameFunction(TEngineState& state, const QString& pfad) {
 
 int FLaufwerkArt(QChar laufwerk) {
     return platform::getDriveType(QString(laufwerk) + u':');
-}
-
-QString RootLaufwerk(const QString& pfad) {
-    if (pfad.startsWith(QLatin1String("\\\\"))) {
-        // "\\server\share": up to the backslash after the share.
-        const qsizetype server = pfad.indexOf(u'\\', 2);
-        if (server < 0)
-            return pfad;
-        const qsizetype share = pfad.indexOf(u'\\', server + 1);
-        return share < 0 ? pfad : pfad.left(share);
-    }
-    if (pfad.size() >= 2 && pfad[1] == u':' && pfad[0].isLetter())
-        return pfad.left(2);
-    return {};
 }
 
 QString Fehlerzusatz(int windowsCode) {

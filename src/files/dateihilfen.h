@@ -91,8 +91,6 @@ bool ContainsIllegalChar(const QString& text);
 QString VolumeNameFunction(TEngineState& state, const QString& pfad);
 // GetDriveType of "X:" (platform::DriveType numbers).
 int FLaufwerkArt(QChar laufwerk);
-// "C:" of a drive path, "\\server\share" of a network path, else empty.
-QString RootLaufwerk(const QString& pfad);
 
 // "; " and the system message of a Windows error number, or nothing for
 // ERROR_SUCCESS.

@@ -4,6 +4,7 @@
 #include "keywords/schlagwortstrom.h"
 #include "keywords/schlagworttext.h"
 
+#include "core/rootlaufwerk.h"
 #include "platform/fileattributes.h"
 #include "platform/fileoperations.h"
 #include "platform/germanformat.h"
@@ -52,27 +53,13 @@ bool TKennzeilStrom::DFExists(const QString& path) {
     return false;
 }
 
-QString TKennzeilStrom::ExtractFileDrive(const QString& path) {
-    if (path.size() >= 2 && path.at(1) == u':' && path.at(0).isLetter())
-        return path.left(2);
-    if (path.startsWith(QLatin1String("\\\\"))) {
-        // "\\server\share": up to the backslash after the share.
-        const qsizetype server = path.indexOf(u'\\', 2);
-        if (server < 0)
-            return path;
-        const qsizetype share = path.indexOf(u'\\', server + 1);
-        return share < 0 ? path : path.left(share);
-    }
-    return {};
-}
-
 QString TKennzeilStrom::VolumeInformation(const QString& path) {
     melder_.Zeile(TSchlagwortMelder::kImmer,
                   QStringLiteral("In VolumeInformation. Vor ExtractFileDrive. s: \"") + path +
                       u'"');
     melder_.Zeile(TSchlagwortMelder::kImmer,
                   QStringLiteral("Länge von s: ") + QString::number(path.size()));
-    const QString laufwerk = ExtractFileDrive(path);
+    const QString laufwerk = RootLaufwerk(path);
     melder_.Zeile(TSchlagwortMelder::kImmer,
                   QStringLiteral("In VolumeInformation. Nach ExtractFileDrive. ss: \"") + laufwerk +
                       u'"');

@@ -36,9 +36,6 @@ public:
     // whatever happens.
     bool WriteAds(const QString& path, const QString& content);
 
-    // "C:" or "\\server\share" of a path, empty when it has neither.
-    static QString ExtractFileDrive(const QString& path);
-
 private:
     // Runs schreiben with the read-only bit cleared, then puts the attributes back.
     bool OhneSchreibschutz(const QString& path, bool (*schreiben)(const QString&, const QString&),

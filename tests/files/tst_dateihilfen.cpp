@@ -1,4 +1,5 @@
 #include "core/enginestate.h"
+#include "core/rootlaufwerk.h"
 #include "files/dateihilfen.h"
 #include "joblang/optionencode.h"
 #include "platform/drivetable.h"
