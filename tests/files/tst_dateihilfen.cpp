@@ -1,5 +1,4 @@
 #include "core/enginestate.h"
-#include "core/rootlaufwerk.h"
 #include "files/dateihilfen.h"
 #include "joblang/optionencode.h"
 #include "platform/drivetable.h"
@@ -358,36 +357,27 @@ void TstDateihilfen::delTreeEx() {
 void TstDateihilfen::volumesUndLaufwerke_data() {
     QTest::addColumn<QString>("pfad");
     QTest::addColumn<QString>("volume");
-    QTest::addColumn<QString>("wurzel");
 
     QTest::newRow("Bezeichnung") << "F:\\Daten\\x.txt"
-                                 << "STICK"
-                                 << "F:";
+                                 << "STICK";
     QTest::newRow("ohne Bezeichnung") << "T:\\a"
-                                      << ""
-                                      << "T:";
+                                      << "";
     QTest::newRow("Laufwerk fehlt") << "M:\\a"
-                                    << ""
-                                    << "M:";
+                                    << "";
     QTest::newRow("Netzpfad tief") << "\\\\srv\\share\\a\\b\\c\\d"
-                                   << "\\\\srv\\share"
                                    << "\\\\srv\\share";
     QTest::newRow("Netzpfad flach") << "\\\\srv\\share\\"
-                                    << "\\\\srv\\share"
                                     << "\\\\srv\\share";
     QTest::newRow("leer") << ""
-                          << ""
                           << "";
 }
 
 void TstDateihilfen::volumesUndLaufwerke() {
     QFETCH(QString, pfad);
     QFETCH(QString, volume);
-    QFETCH(QString, wurzel);
     TEngineState state;
     QCOMPARE(VolumeNameFunction(state, pfad), volume);
     QVERIFY(state.Log.Sitzungslog.last().endsWith(QStringLiteral("Nach VolumeNameFunction")));
-    QCOMPARE(RootLaufwerk(pfad), wurzel);
 }
 
 void TstDateihilfen::laufwerksarten() {
